@@ -1,0 +1,363 @@
+#include "database.h"
+
+#include "codepage.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <limits>
+#include <utility>
+
+namespace zx {
+
+namespace {
+
+QString joinMessage(const QString &step, const QString &reason)
+{
+    return reason.isEmpty() ? step : step + QStringLiteral(": ") + reason;
+}
+
+// SQLite's messages are ASCII apart from quoted statement text, which we sent as Windows-1252.
+QString sqliteMessage(sqlite3 *db)
+{
+    return db ? fromAnsi(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+bool isDeclaredInteger(const char *declared)
+{
+    return declared && QByteArrayView(declared).trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+// --- DbError ---------------------------------------------------------------------------------
+
+DbError::DbError(const QString &step, const QString &reason, int code)
+    : std::runtime_error(joinMessage(step, reason).toStdString()), m_step(step), m_reason(reason), m_code(code)
+{
+}
+
+QString DbError::message() const
+{
+    return joinMessage(m_step, m_reason);
+}
+
+// --- QueryResult -----------------------------------------------------------------------------
+
+void QueryResult::next()
+{
+    if (m_current < m_rows)
+        ++m_current;
+}
+
+int QueryResult::fieldIndex(const QString &name) const
+{
+    if (m_rows == 0)
+        throw DbError(QStringLiteral("Feld suchen"),
+                      QStringLiteral("Das Ergebnis enthält keine Zeilen (Feld \"%1\")").arg(name));
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DbError(QStringLiteral("Feld suchen"), QStringLiteral("Feld \"%1\" nicht gefunden").arg(name));
+}
+
+void QueryResult::checkCell(int index) const
+{
+    if (atEnd())
+        throw DbError(QStringLiteral("Feld lesen"), QStringLiteral("Keine aktuelle Zeile"));
+    if (index < 0 || index >= m_names.size())
+        throw DbError(QStringLiteral("Feld lesen"),
+                      QStringLiteral("Feldnummer %1 außerhalb des Ergebnisses").arg(index));
+}
+
+QString QueryResult::fieldAsText(int index) const
+{
+    checkCell(index);
+    return m_cells[size_t(m_current * m_names.size() + index)];
+}
+
+bool QueryResult::isNull(int index) const
+{
+    checkCell(index);
+    return m_nulls[size_t(m_current * m_names.size() + index)];
+}
+
+// --- Database --------------------------------------------------------------------------------
+
+struct Database::Statement
+{
+    sqlite3_stmt *stmt = nullptr;
+    Statement() = default;
+    explicit Statement(sqlite3_stmt *s) : stmt(s) {}
+    Statement(Statement &&o) noexcept : stmt(std::exchange(o.stmt, nullptr)) {}
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement &operator=(Statement &&) = delete;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+Database::~Database()
+{
+    close();
+}
+
+Database::Database(Database &&other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::exchange(other.m_path, QString()))
+{
+}
+
+Database &Database::operator=(Database &&other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::exchange(other.m_path, QString());
+    }
+    return *this;
+}
+
+void Database::open(const QString &path)
+{
+    close();
+    const QString step = QStringLiteral("Datenbank öffnen");
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        // SQLite reads the file header only at the first statement; read the catalogue now so that
+        // a file that is no database is refused here. Reading never writes to the file.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const QString reason = sqliteMessage(db);
+        sqlite3_close_v2(db);
+        throw DbError(step, reason, rc);
+    }
+    m_db = db;
+    m_path = path;
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    if (inTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_path.clear();
+}
+
+void Database::requireOpen(const char *step) const
+{
+    if (!m_db)
+        throw DbError(QString::fromUtf8(step), QStringLiteral("Die Datenbank ist nicht geöffnet"));
+}
+
+void Database::fail(const QString &step, int code) const
+{
+    throw DbError(step, sqliteMessage(m_db), code);
+}
+
+Database::Statement Database::prepare(const QString &sql, const QVariantList &params)
+{
+    requireOpen("Anweisung vorbereiten");
+    const QByteArray text = toAnsi(sql);
+    sqlite3_stmt *raw = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &raw, &tail);
+    Statement st(raw);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Anweisung vorbereiten"), rc);
+    // One statement per call keeps the parameters unambiguous.
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty())
+        throw DbError(QStringLiteral("Anweisung vorbereiten"), QStringLiteral("Mehr als eine Anweisung"));
+
+    const int expected = raw ? sqlite3_bind_parameter_count(raw) : 0;
+    if (expected != params.size())
+        throw DbError(QStringLiteral("Parameter binden"),
+                      QStringLiteral("%1 Parameter erwartet, %2 übergeben").arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant &v = params.at(i);
+        const int pos = i + 1;
+        int brc = SQLITE_OK;
+        switch (v.metaType().id()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            brc = sqlite3_bind_null(raw, pos);
+            break;
+        case QMetaType::QString: {
+            const QByteArray bytes = toAnsi(v.toString());
+            brc = sqlite3_bind_text(raw, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            brc = sqlite3_bind_blob(raw, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            brc = sqlite3_bind_int64(raw, pos, v.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong: {
+            bool ok = false;
+            const qlonglong n = v.toLongLong(&ok); // fails above the signed range
+            if (!ok || v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                throw DbError(QStringLiteral("Parameter binden"), QStringLiteral("Parameter %1 ist zu groß").arg(pos));
+            brc = sqlite3_bind_int64(raw, pos, n);
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            brc = sqlite3_bind_double(raw, pos, v.toDouble());
+            break;
+        default:
+            throw DbError(QStringLiteral("Parameter binden"),
+                          QStringLiteral("Parameter %1 hat einen nicht unterstützten Typ (%2)")
+                              .arg(pos)
+                              .arg(QString::fromLatin1(v.metaType().name())));
+        }
+        if (brc != SQLITE_OK)
+            fail(QStringLiteral("Parameter binden"), brc);
+    }
+    return st;
+}
+
+void Database::execute(const QString &sql, const QVariantList &params)
+{
+    Statement st = prepare(sql, params);
+    if (!st.stmt)
+        return; // only blanks or comments
+    const int rc = sqlite3_step(st.stmt);
+    if (rc == SQLITE_ROW)
+        throw DbError(QStringLiteral("Anweisung ausführen"), QStringLiteral("Die Anweisung liefert Zeilen"), rc);
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("Anweisung ausführen"), rc);
+}
+
+QueryResult Database::query(const QString &sql, const QVariantList &params)
+{
+    Statement st = prepare(sql, params);
+    QueryResult result;
+    if (!st.stmt)
+        return result;
+    const int columns = sqlite3_column_count(st.stmt);
+    std::vector<char> integerKind(size_t(columns), 0);
+    std::vector<char> declared(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        result.m_names << fromAnsi(sqlite3_column_name(st.stmt, c));
+        const char *type = sqlite3_column_decltype(st.stmt, c);
+        declared[size_t(c)] = type != nullptr;
+        integerKind[size_t(c)] = isDeclaredInteger(type);
+    }
+
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        if (result.m_rows == 0) {
+            // A computed column has no declared type: its first value decides.
+            for (int c = 0; c < columns; ++c)
+                if (!declared[size_t(c)])
+                    integerKind[size_t(c)] = sqlite3_column_type(st.stmt, c) == SQLITE_INTEGER;
+        }
+        for (int c = 0; c < columns; ++c) {
+            const int type = sqlite3_column_type(st.stmt, c);
+            if (type == SQLITE_NULL) {
+                result.m_cells.emplace_back(QLatin1String(""));
+                result.m_nulls.push_back(true);
+            } else if (integerKind[size_t(c)]) {
+                result.m_cells.push_back(QString::number(sqlite3_column_int64(st.stmt, c)));
+                result.m_nulls.push_back(false);
+            } else {
+                const auto *bytes = type == SQLITE_BLOB
+                                        ? static_cast<const char *>(sqlite3_column_blob(st.stmt, c))
+                                        : reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, c));
+                const int size = sqlite3_column_bytes(st.stmt, c);
+                result.m_cells.push_back(fromAnsi(QByteArrayView(bytes, size)));
+                result.m_nulls.push_back(false);
+            }
+        }
+        ++result.m_rows;
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("Abfrage lesen"), rc);
+    return result;
+}
+
+bool Database::tableExists(const QString &name)
+{
+    const QueryResult r = query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {name});
+    return r.rowCount() > 0;
+}
+
+void Database::beginTransaction()
+{
+    requireOpen("Transaktion beginnen");
+    if (inTransaction())
+        throw DbError(QStringLiteral("Transaktion beginnen"), QStringLiteral("Es ist bereits eine Transaktion offen"));
+    execute(QStringLiteral("BEGIN TRANSACTION"));
+}
+
+void Database::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+void Database::rollback()
+{
+    if (inTransaction())
+        execute(QStringLiteral("ROLLBACK"));
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    requireOpen("Zeilennummer lesen");
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    requireOpen("Änderungen zählen");
+    return sqlite3_changes(m_db);
+}
+
+// --- TransactionGuard ------------------------------------------------------------------------
+
+TransactionGuard::TransactionGuard(Database &db) : m_db(db)
+{
+    m_db.beginTransaction();
+}
+
+TransactionGuard::~TransactionGuard()
+{
+    if (m_done)
+        return;
+    try {
+        m_db.rollback();
+    } catch (const DbError &) {
+        // Nothing more can be done here; SQLite rolls back itself when the connection closes.
+    }
+}
+
+void TransactionGuard::commit()
+{
+    m_db.commit();
+    m_done = true;
+}
+
+} // namespace zx
