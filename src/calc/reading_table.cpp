@@ -1,0 +1,150 @@
+#include "reading_table.h"
+
+#include "formulas.h"
+#include "number_text.h"
+
+#include "date_text.h"
+#include "message_seam.h"
+
+#include <QDate>
+
+#include <cstdlib>
+
+namespace zx {
+
+namespace {
+
+bool isGasMeter(const QString &zaehlerTyp)
+{
+    bool ok = false;
+    const int type = zaehlerTyp.toInt(&ok);
+    return ok && type == 1;
+}
+
+} // namespace
+
+QList<ReadingColumn> readingColumns(bool withCosts)
+{
+    QList<ReadingColumn> columns;
+    columns.reserve(8);
+    columns.append({QStringLiteral("Nr"), 40, Qt::AlignLeft});
+    columns.append({QStringLiteral("Datum"), 80, Qt::AlignLeft});
+    columns.append({QStringLiteral("Zählerstand"), 90, Qt::AlignRight});
+    columns.append({QStringLiteral("Rivadivir"), 90, Qt::AlignRight});
+    columns.append({QStringLiteral("Ø Monat"), 90, Qt::AlignRight});
+    if (withCosts) {
+        columns.append({QStringLiteral("Kosten"), 70, Qt::AlignRight});
+        columns.append({QStringLiteral("Ø Kosten"), 70, Qt::AlignRight});
+    }
+    columns.append({QStringLiteral("Bemerkung"), -1, Qt::AlignLeft});
+    return columns;
+}
+
+int remarkColumnWidth(int listWidth, bool withCosts)
+{
+    int others = 0;
+    for (const ReadingColumn &c : readingColumns(withCosts))
+        if (c.width > 0)
+            others += c.width;
+    return listWidth - others - 2;
+}
+
+QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts)
+{
+    QList<ReadingRow> out;
+    if (rows.isEmpty())
+        return out;
+    out.reserve(rows.size());
+    const qsizetype cellCount = withCosts ? 7 : 5;
+
+    // The first reading is compared with the meter's start. Afterwards the previous reading is
+    // carried as stored (not as the rounded cell text), the previous date as shown, including
+    // an empty one, so a reading without date leaves the next row without an average too.
+    QStringView previousStand = rows.constFirst().Anfangsstand;
+    QDate previousDate = readDate(rows.constFirst().AnfangsDatum);
+
+    for (const ReadingQueryRow &row : rows) {
+        const QDate date = readDate(row.Datum);
+        const bool gas = isGasMeter(row.ZaehlerTyp);
+
+        QStringList cells;
+        cells.reserve(cellCount);
+        cells.append(dateToDisplay(date));
+        cells.append(formatDecimal(row.Stand, 0, gas ? 3 : 1));
+        const QString verbrauch = gas ? gasConsumptionKwh(previousStand, row.Stand, row.Zusatzzahl, row.Brennwert)
+                                      : consumption(previousStand, row.Stand);
+        cells.append(verbrauch);
+        QString monat;
+        if (previousDate.isValid() && date.isValid()) {
+            // Readings may lie before the meter's start; the distance counts either way.
+            const int days = int(std::llabs(previousDate.daysTo(date)));
+            monat = gas ? gasMonthlyAverage(verbrauch, row.Zusatzzahl, row.Brennwert, days)
+                        : monthlyAverage(verbrauch, days);
+        }
+        cells.append(monat);
+        if (withCosts) {
+            cells.append(cost(verbrauch, row.Kosten));
+            cells.append(cost(monat, row.Kosten));
+        }
+        cells.append(row.Bemerkung);
+        out.append(ReadingRow{row.Daten_ID, std::move(cells)});
+
+        previousStand = row.Stand;
+        previousDate = date;
+    }
+    return out;
+}
+
+ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
+                                     const QString &currencySymbol)
+{
+    ReadingSummary summary;
+    summary.text = kNoReadingDataText;
+    if (rows.isEmpty())
+        return summary;
+    const QDate start = readDate(meter.AnfangsDatum);
+    const ReadingRow &last = rows.constLast();
+    const QDate end = readDate(last.cells.value(CellDatum));
+    if (!start.isValid() || !end.isValid())
+        return summary;
+    if (start >= end) {
+        summary.outcome = ReadingSummary::StartDateError;
+        return summary;
+    }
+    const int days = int(start.daysTo(end));
+    const QString lastStand = last.cells.value(CellStand); // as shown, rounded
+
+    const bool gas = meter.ZaehlerTyp == 1;
+    QString total, monthly, yearly;
+    if (gas) {
+        total = gasConsumptionKwh(meter.AnfangsStand, lastStand, meter.Zusatzzahl, meter.Brennwert);
+        monthly = gasMonthlyAverage(total, meter.Zusatzzahl, meter.Brennwert, days);
+        yearly = gasYearlyAverage(total, meter.Zusatzzahl, meter.Brennwert, days);
+    } else {
+        total = consumption(meter.AnfangsStand, lastStand);
+        monthly = monthlyAverage(total, days);
+        yearly = yearlyAverage(total, days);
+    }
+
+    // Cost parts whenever the meter has a price, whether or not the cost columns are shown.
+    auto costPart = [&](const QString &amount) -> QString {
+        const QString c = cost(amount, meter.Kosten);
+        if (c.trimmed().isEmpty())
+            return QString();
+        return QStringLiteral("  (") + c + QLatin1Char(' ') + currencySymbol + QLatin1Char(')');
+    };
+    const QString unit = gas ? QStringLiteral("kWh") : meter.Einheit;
+
+    summary.outcome = ReadingSummary::Summary;
+    summary.text = QStringLiteral("Ø Gesamtverbrauch  Monat: ") + monthly + QLatin1Char(' ') + unit +
+                   costPart(monthly) + QStringLiteral("  /  Jahr: ") + yearly + QLatin1Char(' ') + unit +
+                   costPart(yearly);
+    return summary;
+}
+
+void showStartDateError()
+{
+    showError(kStartDateErrorText);
+}
+
+} // namespace zx
