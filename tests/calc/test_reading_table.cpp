@@ -1,0 +1,223 @@
+#include "reading_table.h"
+
+#include "recording_presenter.h"
+
+#include <QTest>
+
+namespace {
+
+// Meter columns of the readings query: ZaehlerTyp, Zusatzzahl, Brennwert, Anfangsstand,
+// AnfangsDatum (stored), Kosten. Reading columns: Daten_ID, Datum (stored), Stand, Bemerkung.
+QList<zx::ReadingQueryRow> queryRows(const QStringList &meter, const QList<QStringList> &readings)
+{
+    QList<zx::ReadingQueryRow> rows;
+    for (const QStringList &r : readings) {
+        zx::ReadingQueryRow q;
+        q.Daten_ID = r[0];
+        q.Datum = r[1];
+        q.Stand = r[2];
+        q.Bemerkung = r.value(3);
+        q.ZaehlerTyp = meter[0];
+        q.Zusatzzahl = meter[1];
+        q.Brennwert = meter[2];
+        q.Anfangsstand = meter[3];
+        q.AnfangsDatum = meter[4];
+        q.Kosten = meter[5];
+        rows.append(q);
+    }
+    return rows;
+}
+
+const QStringList kWater{"0", "", "", "1000", "2024-01-01", "0.25"};
+const QStringList kGas{"1", "0,95", "11,2", "100", "2024-01-01", "0.1"};
+
+} // namespace
+
+class TestReadingTable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void columns()
+    {
+        const auto with = zx::readingColumns(true);
+        QStringList captions;
+        QList<int> widths;
+        for (const auto &c : with) {
+            captions << c.caption;
+            widths << c.width;
+        }
+        QCOMPARE(captions, QStringList({"Nr", "Datum", "Zählerstand", "Rivadivir", "Ø Monat", "Kosten", "Ø Kosten",
+                                        "Bemerkung"}));
+        QCOMPARE(widths, QList<int>({40, 80, 90, 90, 90, 70, 70, -1}));
+        QCOMPARE(with[1].alignment, Qt::AlignLeft);
+        QCOMPARE(with[2].alignment, Qt::AlignRight);
+        QCOMPARE(with[6].alignment, Qt::AlignRight);
+        QCOMPARE(with[7].alignment, Qt::AlignLeft);
+
+        const auto without = zx::readingColumns(false);
+        QCOMPARE(without.size(), 6);
+        QCOMPARE(without[4].caption, QStringLiteral("Ø Monat"));
+        QCOMPARE(without[5].caption, QStringLiteral("Bemerkung"));
+
+        QCOMPARE(zx::remarkColumnWidth(600, true), 600 - 530 - 2);
+        QCOMPARE(zx::remarkColumnWidth(600, false), 600 - 390 - 2);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<QStringList>("meter");
+        QTest::addColumn<QList<QStringList>>("readings");
+        QTest::addColumn<QList<QStringList>>("expected"); // Daten_ID, then the cells with costs
+
+        QTest::newRow("first against the meter's start, then the previous reading")
+            << kWater << QList<QStringList>{{"DT1", "2024-01-31", "1045.5", "erste"}, {"DT2", "2024-03-01", "1100", ""}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "1045,5", "45,5", "45,5", "11,38", "11,38", "erste"},
+                                  {"DT2", "01.03.2024", "1100,0", "54,5", "54,5", "13,63", "13,63", ""}};
+        QTest::newRow("previous reading as stored, not as shown")
+            << kWater << QList<QStringList>{{"DT1", "2024-01-31", "1000.06"}, {"DT2", "2024-03-01", "1000.14"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "1000,1", "0,1", "0,1", "0,03", "0,03", ""},
+                                  {"DT2", "01.03.2024", "1000,1", "0,1", "0,1", "0,03", "0,03", ""}};
+        QTest::newRow("reading without date and the row after it")
+            << kWater
+            << QList<QStringList>{{"DT1", "", "1010"}, {"DT2", "2024-01-31", "1030"}, {"DT3", "2024-03-01", "1090"}}
+            << QList<QStringList>{{"DT1", "", "1010,0", "10,0", "", "2,50", "", ""},
+                                  {"DT2", "31.01.2024", "1030,0", "20,0", "", "5,00", "", ""},
+                                  {"DT3", "01.03.2024", "1090,0", "60,0", "60,0", "15,00", "15,00", ""}};
+        QTest::newRow("first reading before the start date")
+            << kWater << QList<QStringList>{{"DT1", "2023-12-02", "1010"}}
+            << QList<QStringList>{{"DT1", "02.12.2023", "1010,0", "10,0", "10,0", "2,50", "2,50", ""}};
+        QTest::newRow("gas meter in kWh")
+            << kGas << QList<QStringList>{{"DT1", "2024-01-31", "110"}, {"DT2", "2024-02-15", "120"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "110,000", "106,40", "106,40", "10,64", "10,64", ""},
+                                  {"DT2", "15.02.2024", "120,000", "106,40", "212,80", "10,64", "21,28", ""}};
+        QTest::newRow("gas meter without factors")
+            << QStringList{"1", "", "11,2", "100", "2024-01-01", "0.1"}
+            << QList<QStringList>{{"DT1", "2024-01-31", "110"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "110,000", "", "", "", "", ""}};
+        QTest::newRow("meter without price")
+            << QStringList{"0", "", "", "0", "2024-01-01", ""} << QList<QStringList>{{"DT1", "2024-01-31", "30"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "30,0", "30,0", "30,0", "", "", ""}};
+        QTest::newRow("reading that is not a number")
+            << kWater << QList<QStringList>{{"DT1", "2024-01-31", "abc"}, {"DT2", "2024-03-01", "1050"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "", "", "", "", "", ""},
+                                  {"DT2", "01.03.2024", "1050,0", "", "", "", "", ""}};
+        QTest::newRow("two readings on one day and a meter reset")
+            << kWater << QList<QStringList>{{"DT1", "2024-01-31", "1030"}, {"DT2", "2024-01-31", "5"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "1030,0", "30,0", "30,0", "7,50", "7,50", ""},
+                                  {"DT2", "31.01.2024", "5,0", "-1025,0", "0", "-256,25", "0,00", ""}};
+        QTest::newRow("meter without start date")
+            << QStringList{"0", "", "", "1000", "", "0.25"} << QList<QStringList>{{"DT1", "2024-01-31", "1030"}}
+            << QList<QStringList>{{"DT1", "31.01.2024", "1030,0", "30,0", "", "7,50", "", ""}};
+    }
+    void rows()
+    {
+        QFETCH(QStringList, meter);
+        QFETCH(QList<QStringList>, readings);
+        QFETCH(QList<QStringList>, expected);
+        const QList<zx::ReadingRow> rows = zx::computeReadingRows(queryRows(meter, readings), true);
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            QCOMPARE(QStringList(rows[i].Daten_ID) + rows[i].cells, expected[i]);
+    }
+
+    void rowsWithoutCosts()
+    {
+        const auto rows = zx::computeReadingRows(
+            queryRows(kWater, {{"DT1", "2024-01-31", "1045.5", "erste"}, {"DT2", "2024-03-01", "1100", "zweite"}}),
+            false);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].cells, QStringList({"31.01.2024", "1045,5", "45,5", "45,5", "erste"}));
+        QCOMPARE(rows[1].bemerkung(), QStringLiteral("zweite"));
+        QVERIFY(zx::computeReadingRows({}, true).isEmpty());
+    }
+
+    void summary_data()
+    {
+        // Meter fields: ZaehlerTyp, Zusatzzahl, Brennwert, AnfangsStand, Einheit, Kosten, AnfangsDatum (shown).
+        QTest::addColumn<QStringList>("meter");
+        QTest::addColumn<QList<QStringList>>("readings"); // Datum (stored), Stand
+        QTest::addColumn<bool>("withCosts");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("text");
+
+        const QStringList water{"0", "", "", "1000", "m³", "2", "01.01.2024"};
+        const QList<QStringList> year{{"2024-01-31", "1030"}, {"2024-12-31", "1365"}};
+        const QString withPrice = QStringLiteral("Ø Gesamtverbrauch  Monat: 30,0 m³  (60,00 €)  /  Jahr: 365,0 m³  "
+                                                 "(730,00 €)");
+        QTest::newRow("general meter") << water << year << true << int(zx::ReadingSummary::Summary) << withPrice;
+        QTest::newRow("costs not shown, summary still with costs")
+            << water << year << false << int(zx::ReadingSummary::Summary) << withPrice;
+        QTest::newRow("meter without price") << QStringList{"0", "", "", "1000", "m³", "", "01.01.2024"} << year << true
+                                             << int(zx::ReadingSummary::Summary)
+                                             << QStringLiteral("Ø Gesamtverbrauch  Monat: 30,0 m³  /  Jahr: 365,0 m³");
+        QTest::newRow("gas meter in kWh")
+            << QStringList{"1", "0,95", "11,2", "100", "m³", "", "01.01.2024"}
+            << QList<QStringList>{{"2024-01-31", "110"}} << true << int(zx::ReadingSummary::Summary)
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 106,40 kWh  /  Jahr: 1294,53 kWh");
+        QTest::newRow("last reading enters as shown")
+            << QStringList{"0", "", "", "0.06", "m³", "", "01.01.2023"} << QList<QStringList>{{"2024-01-01", "1.04"}}
+            << true << int(zx::ReadingSummary::Summary)
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 0,1 m³  /  Jahr: 0,9 m³");
+        QTest::newRow("an early first reading does not matter")
+            << QStringList{"0", "", "", "1000", "m³", "", "01.01.2024"}
+            << QList<QStringList>{{"2023-12-02", "1010"}, {"2024-01-31", "1030"}} << true
+            << int(zx::ReadingSummary::Summary)
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 30,0 m³  /  Jahr: 365,0 m³");
+        QTest::newRow("only reading before the start date")
+            << water << QList<QStringList>{{"2023-12-15", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
+            << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("last reading on the start date")
+            << water << QList<QStringList>{{"2024-01-01", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
+            << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("no readings") << water << QList<QStringList>{} << true << int(zx::ReadingSummary::NoData)
+                                     << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("meter without start date")
+            << QStringList{"0", "", "", "1000", "m³", "2", ""} << year << true << int(zx::ReadingSummary::NoData)
+            << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("latest reading without date")
+            << water << QList<QStringList>{{"", "1030"}} << true << int(zx::ReadingSummary::NoData)
+            << QStringLiteral("Keine Daten vorhanden");
+    }
+    void summary()
+    {
+        QFETCH(QStringList, meter);
+        QFETCH(QList<QStringList>, readings);
+        QFETCH(bool, withCosts);
+        QFETCH(int, outcome);
+        QFETCH(QString, text);
+
+        zx::MeterCalcFields fields;
+        fields.ZaehlerTyp = meter[0].toInt();
+        fields.Zusatzzahl = meter[1];
+        fields.Brennwert = meter[2];
+        fields.AnfangsStand = meter[3];
+        fields.Einheit = meter[4];
+        fields.Kosten = meter[5];
+        fields.AnfangsDatum = meter[6];
+        QList<QStringList> withIds;
+        for (const QStringList &r : readings)
+            withIds.append({QStringLiteral("DT"), r[0], r[1]});
+        const QStringList queryMeter{meter[0], meter[1], meter[2], meter[3], meter[6], meter[5]};
+        const auto rows = zx::computeReadingRows(queryRows(queryMeter, withIds), withCosts);
+
+        const zx::ReadingSummary summary = zx::computeReadingSummary(fields, rows, QStringLiteral("€"));
+        QCOMPARE(int(summary.outcome), outcome);
+        QCOMPARE(summary.text, text);
+    }
+
+    void startDateErrorMessage()
+    {
+        zxtest::RecordingPresenter presenter;
+        zx::showStartDateError();
+        QCOMPARE(presenter.messages.size(), 1);
+        const zx::MessageRequest &m = presenter.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Verbrauchsberechnung nicht möglich, da ein Ablesedatum vor dem "
+                                        "Anfangsdatum des Zählers liegt!"));
+        QCOMPARE(m.kind, zx::DialogKind::Error);
+        QCOMPARE(m.sound, zx::SoundKind::Error);
+        QCOMPARE(m.buttons, zx::MsgButtons(zx::BtnOk));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadingTable)
+#include "test_reading_table.moc"
