@@ -10,7 +10,19 @@ DbFixture::DbFixture() : DbFixture(QString()) {}
 DbFixture::DbFixture(const QString &path)
     : m_path(path.isEmpty() ? m_dir.filePath(QStringLiteral("Rivadivir.dbs")) : path)
 {
-    zx::openProgramDatabase(m_db, m_path);
+    // The program's own sequence, on a connection that skips fsync: tests create many files and
+    // never need them to survive a power cut.
+    try {
+        m_db.open(m_path);
+        m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        if (!zx::createMissingTables(m_db))
+            m_db.close();
+        else
+            zx::upgradeSchema(m_db);
+    } catch (const zx::DbError &e) {
+        qWarning("DbFixture: %s", e.what());
+        m_db.close();
+    }
 }
 
 QString DbFixture::addObject(const ObjectValues &v)

@@ -64,7 +64,7 @@ struct ContactValues
 };
 
 // A program database with all four tables in a fresh temporary folder (or at a given path, e.g.
-// zxtest::TempHome::databasePath()), made by the program's own start-up sequence. The helpers
+// zxtest::TempHome::databasePath()), made by the program's own table creation and upgrade. The helpers
 // insert rows and return their keys; they throw zx::DbError when a statement fails.
 class DbFixture
 {
@@ -74,7 +74,9 @@ public:
     DbFixture(const DbFixture &) = delete;
     DbFixture &operator=(const DbFixture &) = delete;
 
+    // False when the file could not be set up (the reason went to the log).
     bool isValid() const { return m_db.isOpen(); }
+    // The open connection; db().close() lets code under test open the file itself.
     zx::Database &db() { return m_db; }
     QString path() const { return m_path; }
 

@@ -1,0 +1,355 @@
+#include "db_fixture.h"
+#include "recording_presenter.h"
+#include "records.h"
+
+#include <QTest>
+
+using zxtest::DbFixture;
+
+namespace {
+
+// Every row of a table as "v1|v2|...", in key order: enough to see that nothing changed.
+QStringList dump(zx::Database &db, const QString &table)
+{
+    QStringList out;
+    zx::QueryResult r = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" ORDER BY 1"));
+    for (; !r.atEnd(); r.next()) {
+        QStringList cells;
+        for (int i = 0; i < r.columnCount(); ++i)
+            cells << (r.isNull(i) ? QStringLiteral("<NULL>") : r.fieldAsText(i));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+// Stands in for the program's number formatting: 2 decimals, decimal comma, empty when no number.
+QString formatCost(const QString &stored)
+{
+    bool ok = false;
+    const double value = QString(stored).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok ? QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
+}
+
+} // namespace
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newRecordKey_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QString>("key");
+        const QString dt = QStringLiteral("DT"), daten = QStringLiteral("tab_daten"), id = QStringLiteral("Daten_ID");
+        QTest::newRow("empty table") << dt << daten << id << QStringList() << "DT00000001";
+        QStringList nine;
+        for (int i = 1; i <= 9; ++i)
+            nine << QStringLiteral("DT%1").arg(i, 8, 10, QLatin1Char('0'));
+        QTest::newRow("one to nine") << dt << daten << id << nine << "DT00000010";
+        // As text "DT9" sorts above "DT00000010"; the maximum must be numeric.
+        QTest::newRow("numeric not text maximum")
+            << dt << daten << id << QStringList{QStringLiteral("DT00000010"), QStringLiteral("DT9")} << "DT00000011";
+        QTest::newRow("nine digits written in full")
+            << QStringLiteral("ZH") << QStringLiteral("tab_zaehler") << QStringLiteral("Zaehler_ID")
+            << QStringList{QStringLiteral("ZH00000002"), QStringLiteral("ZH123456789")} << "ZH123456790";
+        QTest::newRow("objects") << QStringLiteral("OB") << QStringLiteral("tab_objekte") << QStringLiteral("Objekt_ID")
+                                 << QStringList{QStringLiteral("OB00000041")} << "OB00000042";
+        QTest::newRow("contacts, table name in other case")
+            << QStringLiteral("KT") << QStringLiteral("TAB_KONTAKTE") << QStringLiteral("Kontakt_ID") << QStringList()
+            << "KT00000001";
+        QTest::newRow("missing table") << dt << QStringLiteral("tab_gibtsnicht") << id << QStringList() << "";
+    }
+    void newRecordKey()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QStringList, existing);
+        QFETCH(QString, key);
+        DbFixture f;
+        QVERIFY(f.isValid());
+        for (const QString &k : existing)
+            f.db().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + column +
+                               QStringLiteral(") VALUES (?)"),
+                           {k});
+        QCOMPARE(zx::newRecordKey(f.db(), prefix, table, column), key);
+    }
+
+    void nextMeterPosition_data()
+    {
+        QTest::addColumn<QVariantList>("positions");
+        QTest::addColumn<int>("next");
+        QTest::newRow("empty table") << QVariantList() << 1;
+        QTest::newRow("1, 2 and 7") << QVariantList{1, 7, 2} << 8;
+        QTest::newRow("only NULL positions of an upgraded file") << QVariantList{QVariant(), QVariant()} << 1;
+        QTest::newRow("numeric not text maximum") << QVariantList{QStringLiteral("9"), QStringLiteral("10")} << 11;
+    }
+    void nextMeterPosition()
+    {
+        QFETCH(QVariantList, positions);
+        QFETCH(int, next);
+        DbFixture f;
+        for (const QVariant &p : positions) {
+            zxtest::MeterValues m;
+            m.positionNr = p.isValid() ? p : QVariant(QString()); // fixture: invalid means "next"
+            const QString id = f.addMeter(m);
+            if (!p.isValid())
+                f.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = NULL WHERE Zaehler_ID = ?"), {id});
+        }
+        QCOMPARE(zx::nextMeterPosition(f.db()), next);
+    }
+
+    void readMeterCalcFields()
+    {
+        DbFixture f;
+        zxtest::MeterValues gas;
+        gas.zaehlerTyp = 1;
+        gas.zusatzzahl = QStringLiteral("0.95");
+        gas.brennwert = QStringLiteral("11.2");
+        gas.anfangsStand = QStringLiteral("1234.5");
+        gas.einheit = QStringLiteral("m³");
+        gas.kosten = QStringLiteral("0.0815");
+        gas.anfangsDatum = QStringLiteral("2015-03-07");
+        const QString gasId = f.addMeter(gas);
+
+        zx::MeterCalcFields fields;
+        QVERIFY(zx::readMeterCalcFields(f.db(), gasId, &fields));
+        QCOMPARE(fields.zaehlerTyp, 1);
+        QCOMPARE(fields.zusatzzahl, QStringLiteral("0.95"));
+        QCOMPARE(fields.brennwert, QStringLiteral("11.2"));
+        QCOMPARE(fields.anfangsStand, QStringLiteral("1234.5"));
+        QCOMPARE(fields.einheit, QStringLiteral("m³"));
+        QCOMPARE(fields.kosten, QStringLiteral("0.0815"));
+        QCOMPARE(fields.anfangsDatum, QStringLiteral("07.03.2015"));
+
+        // No date and a type that is not an integer: the caller's date stays, the type becomes 0.
+        zxtest::MeterValues odd;
+        odd.zaehlerTyp = QStringLiteral("abc");
+        const QString oddId = f.addMeter(odd);
+        fields.anfangsDatum = QStringLiteral("vorher");
+        QVERIFY(zx::readMeterCalcFields(f.db(), oddId, &fields));
+        QCOMPARE(fields.zaehlerTyp, 0);
+        QCOMPARE(fields.anfangsDatum, QStringLiteral("vorher"));
+
+        QVERIFY(!zx::readMeterCalcFields(f.db(), QStringLiteral("ZH99999999"), &fields));
+    }
+
+    void meterInfoLines_data()
+    {
+        QTest::addColumn<QString>("kosten");
+        QTest::addColumn<QVariant>("datum");
+        QTest::addColumn<QString>("objekt");
+        QTest::addColumn<QString>("standort");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("bare meter: three lines") << "" << QVariant() << ""
+                                                 << "" << QStringList();
+        QTest::newRow("everything") << "0.5" << QVariant(QStringLiteral("2015-03-07")) << "Haus am See"
+                                    << "Keller"
+                                    << QStringList{QStringLiteral("Kosten pro Einheit: 0,50 €"),
+                                                   QStringLiteral("Datum: 07.03.2015"),
+                                                   QStringLiteral("Objekt: Haus am See"),
+                                                   QStringLiteral("Standort: Keller")};
+        QTest::newRow("cost that is no number") << "abc" << QVariant() << ""
+                                                << "" << QStringList();
+        QTest::newRow("blank object name and location") << "" << QVariant(QStringLiteral("kein Datum")) << "   "
+                                                        << "  " << QStringList();
+    }
+    void meterInfoLines()
+    {
+        QFETCH(QString, kosten);
+        QFETCH(QVariant, datum);
+        QFETCH(QString, objekt);
+        QFETCH(QString, standort);
+        QFETCH(QStringList, extra);
+        DbFixture f;
+        zxtest::MeterValues m;
+        m.bezeichnung = QStringLiteral("Wasser Küche");
+        m.nummer = QStringLiteral("W-17");
+        m.anfangsStand = QStringLiteral("12.5");
+        m.einheit = QStringLiteral("m³");
+        m.kosten = kosten;
+        m.anfangsDatum = datum;
+        m.standort = standort;
+        if (!objekt.isEmpty()) {
+            zxtest::ObjectValues o;
+            o.bezeichnung = objekt;
+            m.objektId = f.addObject(o);
+        }
+        const QString id = f.addMeter(m);
+
+        QStringList lines{QStringLiteral("alt")};
+        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("€"), formatCost));
+        QCOMPARE(lines, QStringList({QStringLiteral("Wasser Küche"), QStringLiteral("Zählernummer: W-17"),
+                                     QStringLiteral("Zählerstand: 12.5 m³")}) +
+                            extra);
+    }
+
+    void meterInfoLinesFailures()
+    {
+        DbFixture f;
+        zxtest::MeterValues m;
+        m.objektId = QStringLiteral("OB00000077"); // no such object: no object line
+        m.kosten = QStringLiteral("2");
+        const QString id = f.addMeter(m);
+        QStringList lines{QStringLiteral("alt")};
+        QVERIFY(!zx::meterInfoLines(f.db(), QStringLiteral("ZH00000099"), &lines, QStringLiteral("€"), formatCost));
+        QCOMPARE(lines, QStringList{QStringLiteral("alt")});
+        QVERIFY(!zx::meterInfoLines(f.db(), id, nullptr, QStringLiteral("€"), formatCost));
+        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("sfr"), formatCost));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.last(), QStringLiteral("Kosten pro Einheit: 2,00 sfr"));
+    }
+
+    void deleteMeterRemovesItsRowsOnly()
+    {
+        DbFixture f;
+        const QString a = f.addMeter();
+        const QString b = f.addMeter();
+        f.addReading(a, QStringLiteral("2024-01-01"), QStringLiteral("10"));
+        f.addReading(a, QStringLiteral("2024-02-01"), QStringLiteral("20"));
+        const QString keep = f.addReading(b, QStringLiteral("2024-01-01"), QStringLiteral("5"));
+        f.addContact(a);
+        f.addContact(b);
+
+        QVERIFY(zx::deleteMeter(f.db(), a));
+        QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
+        QCOMPARE(f.db().query(QStringLiteral("SELECT Daten_ID FROM tab_daten")).text(QStringLiteral("Daten_ID")), keep);
+        QCOMPARE(f.db().query(QStringLiteral("SELECT Zaehler_ID FROM tab_kontakte")).text(QStringLiteral("Zaehler_ID")),
+                 b);
+        QVERIFY(!f.db().inTransaction());
+    }
+
+    // The last of the three deletes fails: the first two must be undone.
+    void deleteMeterFailingInTheMiddleChangesNothing()
+    {
+        DbFixture f;
+        const QString a = f.addMeter();
+        f.addReading(a, QStringLiteral("2024-01-01"), QStringLiteral("10"));
+        f.addContact(a);
+        f.db().execute(QStringLiteral("CREATE TRIGGER block BEFORE DELETE ON tab_kontakte "
+                                      "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        const QString tables[] = {QStringLiteral("tab_zaehler"), QStringLiteral("tab_daten"),
+                                  QStringLiteral("tab_kontakte")};
+        QList<QStringList> before;
+        for (const QString &t : tables)
+            before << dump(f.db(), t);
+
+        zxtest::RecordingPresenter presenter;
+        QVERIFY(!zx::deleteMeter(f.db(), a));
+        QVERIFY(presenter.messages.isEmpty());
+        QVERIFY(!f.db().inTransaction());
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(dump(f.db(), tables[i]), before.at(i));
+        // The database stays usable.
+        f.db().execute(QStringLiteral("DROP TRIGGER block"));
+        QVERIFY(zx::deleteMeter(f.db(), a));
+        QCOMPARE(f.rowCount(QStringLiteral("tab_kontakte")), 0);
+    }
+
+    void deleteMeterInsideOpenTransactionFails()
+    {
+        DbFixture f;
+        const QString a = f.addMeter();
+        f.db().beginTransaction();
+        QVERIFY(!zx::deleteMeter(f.db(), a));
+        QVERIFY(f.db().inTransaction()); // the caller's transaction is left alone
+        f.db().rollback();
+        QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
+    }
+
+    void deleteReading()
+    {
+        DbFixture f;
+        const QString m = f.addMeter();
+        const QString r1 = f.addReading(m, QStringLiteral("2024-01-01"), QStringLiteral("10"));
+        const QString r2 = f.addReading(m, QStringLiteral("2024-02-01"), QStringLiteral("20"));
+        QVERIFY(zx::deleteReading(f.db(), r1));
+        QCOMPARE(dump(f.db(), QStringLiteral("tab_daten")).size(), 1);
+
+        f.db().execute(QStringLiteral("CREATE TRIGGER block BEFORE DELETE ON tab_daten "
+                                      "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+        zxtest::RecordingPresenter presenter;
+        QVERIFY(!zx::deleteReading(f.db(), r2));
+        QVERIFY(presenter.messages.isEmpty());
+        QCOMPARE(f.rowCount(QStringLiteral("tab_daten")), 1);
+        QVERIFY(!f.db().inTransaction());
+    }
+
+    void emptyKeysAreRefusedWithMessage_data()
+    {
+        QTest::addColumn<bool>("meter");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        const QString meterMsg = QStringLiteral("Keine \"Zaehler_ID\" zum Löschen vorhanden!");
+        QTest::newRow("meter, empty") << true << "" << meterMsg;
+        QTest::newRow("meter, blanks") << true << "   " << meterMsg;
+        QTest::newRow("reading, empty") << false << "" << QStringLiteral("Keine \"Daten_ID\" zum Löschen vorhanden!");
+    }
+    void emptyKeysAreRefusedWithMessage()
+    {
+        QFETCH(bool, meter);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        DbFixture f;
+        f.addMeter();
+        zxtest::RecordingPresenter presenter;
+        QVERIFY(!(meter ? zx::deleteMeter(f.db(), key) : zx::deleteReading(f.db(), key)));
+        QCOMPARE(presenter.texts(), QStringList{message});
+        QCOMPARE(presenter.messages.first().kind, zx::DialogKind::Error);
+        QCOMPARE(presenter.messages.first().sound, zx::SoundKind::Error);
+        QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
+    }
+
+    void objectName()
+    {
+        DbFixture f;
+        zxtest::ObjectValues o;
+        o.bezeichnung = QStringLiteral("Ferienhaus Ölmühle");
+        const QString id = f.addObject(o);
+        QCOMPARE(zx::objectName(f.db(), id), QStringLiteral("Ferienhaus Ölmühle"));
+        QCOMPARE(zx::objectName(f.db(), QStringLiteral("OB00000002")), QString());
+        QCOMPARE(zx::objectName(f.db(), QStringLiteral("  ")), QString());
+        QCOMPARE(zx::objectName(f.db(), QStringLiteral("' OR '1'='1")), QString());
+    }
+
+    // Values shaped like SQL are data: stored and read back exactly, and they touch nothing else.
+    void injectionShapedValuesAreStoredExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("drop table") << QStringLiteral("'); DROP TABLE tab_daten; --");
+        QTest::newRow("quotes") << QStringLiteral("O'Neil \"Zähler\" ''");
+        QTest::newRow("always true") << QStringLiteral("x' OR '1'='1");
+        QTest::newRow("percent and question mark") << QStringLiteral("50 % ? ?1 :a @b $c");
+    }
+    void injectionShapedValuesAreStoredExactly()
+    {
+        QFETCH(QString, value);
+        DbFixture f;
+        zxtest::MeterValues m;
+        m.bezeichnung = value;
+        m.standort = value;
+        const QString id = f.addMeter(m);
+        const QString other = f.addMeter();
+        f.addReading(id, QStringLiteral("2024-01-01"), QStringLiteral("1"), value);
+        f.addReading(other, QStringLiteral("2024-01-01"), QStringLiteral("1"));
+
+        QVERIFY(f.db().tableExists(QStringLiteral("tab_daten")));
+        zx::QueryResult r = f.db().query(QStringLiteral("SELECT Bemerkung FROM tab_daten WHERE Zaehler_ID = ?"), {id});
+        QCOMPARE(r.text(QStringLiteral("Bemerkung")), value);
+        QStringList lines;
+        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("€"), formatCost));
+        QCOMPARE(lines.first(), value);
+        QCOMPARE(lines.last(), QStringLiteral("Standort: ") + value);
+
+        // A key shaped like SQL matches nothing.
+        QVERIFY(zx::deleteMeter(f.db(), value));
+        QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 2);
+        QCOMPARE(f.rowCount(QStringLiteral("tab_daten")), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "test_records.moc"
