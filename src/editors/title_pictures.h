@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPixmap>
+
+// The 32 x 32 pictures at the head of the record dialogs, drawn in code so they
+// share one look: a meter dial, a calendar sheet, a house and a person with a
+// badge, with a green plus for "new" and a pencil for "edit".
+namespace zx {
+
+inline constexpr int TitlePictureSize = 32;
+
+QPixmap titlePictureNewMeter();
+QPixmap titlePictureEditMeter();
+QPixmap titlePictureNewReading();
+QPixmap titlePictureEditReading();
+QPixmap titlePictureObject();
+QPixmap titlePictureSupplierContact();
+QPixmap titlePictureServiceContact();
+QPixmap titlePictureOwnerContact();
+
+} // namespace zx
