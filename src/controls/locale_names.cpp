@@ -10,4 +10,4 @@ QLocale displayLocale()
     return system;
 }
 
-}  // namespace zx
+} // namespace zx

@@ -8,4 +8,4 @@ namespace zx {
 // the system gives none (the C/POSIX locale would otherwise yield English names).
 QLocale displayLocale();
 
-}  // namespace zx
+} // namespace zx
