@@ -14,6 +14,40 @@ namespace zx {
 
 namespace {
 
+// A reading's date and its display text. The query gives dates in the stored form "yyyy-MM-dd";
+// that form is taken apart by hand here because the general date readers cost about a
+// microsecond per row, which tells on long tables. Any other text goes the general way.
+struct RowDate
+{
+    QDate date;
+    QString display;
+};
+
+RowDate readRowDate(const QString &text)
+{
+    const QChar *c = text.constData();
+    auto digit = [c](int i) { return c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9'); };
+    auto value = [c](int i) { return c[i].unicode() - '0'; };
+    if (text.size() == 10 && c[4] == QLatin1Char('-') && c[7] == QLatin1Char('-') && c[0] != QLatin1Char('0') &&
+        digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        RowDate r;
+        r.date = QDate(value(0) * 1000 + value(1) * 100 + value(2) * 10 + value(3), value(5) * 10 + value(6),
+                       value(8) * 10 + value(9));
+        if (!r.date.isValid())
+            return r;
+        r.display.resize(10);
+        QChar *d = r.display.data();
+        d[0] = c[8], d[1] = c[9], d[2] = QLatin1Char('.');
+        d[3] = c[5], d[4] = c[6], d[5] = QLatin1Char('.');
+        d[6] = c[0], d[7] = c[1], d[8] = c[2], d[9] = c[3];
+        return r;
+    }
+    RowDate r;
+    r.date = readDate(text);
+    r.display = dateToDisplay(r.date);
+    return r;
+}
+
 bool isGasMeter(const QString &zaehlerTyp)
 {
     bool ok = false;
@@ -64,12 +98,13 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     QDate previousDate = readDate(rows.constFirst().AnfangsDatum);
 
     for (const ReadingQueryRow &row : rows) {
-        const QDate date = readDate(row.Datum);
+        const RowDate rowDate = readRowDate(row.Datum);
+        const QDate &date = rowDate.date;
         const bool gas = isGasMeter(row.ZaehlerTyp);
 
         QStringList cells;
         cells.reserve(cellCount);
-        cells.append(dateToDisplay(date));
+        cells.append(rowDate.display);
         cells.append(formatDecimal(row.Stand, 0, gas ? 3 : 1));
         const QString verbrauch = gas ? gasConsumptionKwh(previousStand, row.Stand, row.Zusatzzahl, row.Brennwert)
                                       : consumption(previousStand, row.Stand);
