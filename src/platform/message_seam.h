@@ -24,6 +24,8 @@ struct MessageRequest
 // Flags of the update check's system-style message box.
 enum UpdateIcon : int { UpdIconNone = 0, UpdIconStop = 0x10, UpdIconQuestion = 0x20, UpdIconWarning = 0x30, UpdIconInformation = 0x40 };
 enum UpdateButtons : int { UpdOk = 0x0, UpdOkCancel = 0x1, UpdYesNoCancel = 0x3, UpdYesNo = 0x4 };
+// Combines an icon and a button set without C++20's warning about mixing enumerations.
+constexpr int operator|(UpdateIcon icon, UpdateButtons buttons) { return int(icon) | int(buttons); }
 
 struct UpdateMessageRequest
 {

@@ -1,0 +1,107 @@
+#include "ini_file.h"
+
+#include <QStringList>
+
+namespace zx {
+
+namespace {
+QString keyPath(const QString &section, const QString &key)
+{
+    return section + QLatin1Char('/') + key;
+}
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_settings(path, QSettings::IniFormat) {}
+
+QString IniFile::rawValue(const QString &section, const QString &key) const
+{
+    QString path = keyPath(section, key);
+    if (!m_settings.contains(path)) {
+        path.clear();
+        const QString wanted = keyPath(section, key);
+        const QStringList keys = m_settings.allKeys();
+        for (const QString &k : keys) {
+            if (k.compare(wanted, Qt::CaseInsensitive) == 0) {
+                path = k;
+                break;
+            }
+        }
+        if (path.isEmpty())
+            return QString();
+    }
+    const QVariant v = m_settings.value(path);
+    // An unquoted comma makes QSettings split the text into a list; the file meant one text.
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QLatin1Char(','));
+    QString s = v.toString();
+    if (s.isNull())
+        s = QLatin1String(""); // present but empty is not the same as missing
+    return s;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const QString text = rawValue(section, key);
+    if (text.isNull())
+        return defaultValue;
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const QString text = rawValue(section, key);
+    return text.isNull() ? defaultValue : text;
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    m_settings.setValue(keyPath(section, key), value);
+}
+
+void IniFile::writeBool(const QString &section, const QString &key, bool value)
+{
+    writeInteger(section, key, value ? 1 : 0);
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    // A null QString would be stored as an invalid variant ("@Invalid()").
+    m_settings.setValue(keyPath(section, key), value.isNull() ? QString(QLatin1String("")) : value);
+}
+
+bool IniFile::sync()
+{
+    m_settings.sync();
+    return m_settings.status() == QSettings::NoError;
+}
+
+WindowPlace WindowPlace::read(const IniFile &ini, const QString &section, const WindowPlace &defaults)
+{
+    WindowPlace p;
+    p.maximized = ini.readBool(section, QStringLiteral("Maximized"), defaults.maximized);
+    p.left = qMax(0, ini.readInteger(section, QStringLiteral("Left"), defaults.left));
+    p.top = qMax(0, ini.readInteger(section, QStringLiteral("Top"), defaults.top));
+    p.width = ini.readInteger(section, QStringLiteral("Width"), defaults.width);
+    p.height = ini.readInteger(section, QStringLiteral("Height"), defaults.height);
+    return p;
+}
+
+void WindowPlace::write(IniFile &ini, const QString &section) const
+{
+    ini.writeBool(section, QStringLiteral("Maximized"), maximized);
+    if (maximized)
+        return;
+    ini.writeInteger(section, QStringLiteral("Left"), left);
+    ini.writeInteger(section, QStringLiteral("Top"), top);
+    ini.writeInteger(section, QStringLiteral("Width"), width);
+    ini.writeInteger(section, QStringLiteral("Height"), height);
+}
+
+} // namespace zx

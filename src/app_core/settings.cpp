@@ -1,0 +1,199 @@
+#include "settings.h"
+
+#include "message_seam.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace zx {
+
+namespace {
+const QString kWindow = QStringLiteral("WINDOW");
+const QString kSplitter = QStringLiteral("SPLITTER");
+const QString kLast = QStringLiteral("LAST");
+const QString kPrinter = QStringLiteral("PRINTER");
+const QString kConfig = QStringLiteral("CONFIG");
+const QString kBackup = QStringLiteral("BACKUP");
+const QString kChart = QStringLiteral("CHART");
+const QString kPreview = QStringLiteral("PREVIEW");
+
+constexpr int kMainWidth = 850;
+constexpr int kMainHeight = 550;
+} // namespace
+
+QString settingsFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zaehlix/");
+}
+
+QString settingsFilePath()
+{
+    return settingsFolder() + QStringLiteral("Rivadivir.ini");
+}
+
+bool createSettingsFolder()
+{
+    return QDir().mkpath(settingsFolder());
+}
+
+SettingsEnvironment SettingsEnvironment::fromSystem(int printerCount, int currentPrinterIndex)
+{
+    SettingsEnvironment env;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            env.screenSize = screen->geometry().size();
+    }
+    env.printerCount = printerCount;
+    env.currentPrinterIndex = currentPrinterIndex;
+    return env;
+}
+
+Settings::Settings()
+{
+    reset(SettingsEnvironment{});
+}
+
+WindowPlace Settings::defaultMainWindow(QSize screenSize)
+{
+    // Centres an 850 x 550 window on the screen.
+    return WindowPlace{false, screenSize.width() / 2 - kMainWidth / 2, screenSize.height() / 2 - kMainHeight / 2,
+                       kMainWidth, kMainHeight};
+}
+
+WindowPlace Settings::defaultChartWindow()
+{
+    return WindowPlace{false, 80, 50, 900, 650};
+}
+
+WindowPlace Settings::defaultPreviewWindow()
+{
+    return WindowPlace{false, 125, 85, 800, 600};
+}
+
+QString Settings::defaultWaehrung()
+{
+    return QStringLiteral("€");
+}
+
+void Settings::reset(const SettingsEnvironment &env)
+{
+    window = defaultMainWindow(env.screenSize);
+    splitterZaehler = 240;
+    lastMenu = 0;
+    lastZaehler = -1;
+    lastObjekt.clear();
+    printerIndex = env.printerCount > 0 ? env.currentPrinterIndex : -1;
+    waehrung = defaultWaehrung();
+    kosten = true;
+    farben = true;
+    chartFarbe = true;
+    backupPath.clear();
+    backupDate.clear();
+    chart = defaultChartWindow();
+    chartTyp = 3;
+    preview = defaultPreviewWindow();
+}
+
+void Settings::read(const QString &path, const SettingsEnvironment &env)
+{
+    const IniFile ini(path);
+
+    window = WindowPlace::read(ini, kWindow, defaultMainWindow(env.screenSize));
+    splitterZaehler = ini.readInteger(kSplitter, QStringLiteral("Zaehler"), 240);
+
+    lastMenu = ini.readInteger(kLast, QStringLiteral("Menu"), 0);
+    lastZaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
+    lastObjekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
+
+    if (env.printerCount > 0) {
+        printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), env.currentPrinterIndex);
+    } else {
+        showPrinterWarning();
+        printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), -1);
+    }
+
+    waehrung = ini.readString(kConfig, QStringLiteral("Waehrung"), defaultWaehrung());
+    if (waehrung.trimmed().isEmpty())
+        waehrung = defaultWaehrung();
+    kosten = ini.readBool(kConfig, QStringLiteral("Kosten"), true);
+    farben = ini.readBool(kConfig, QStringLiteral("Farben"), true);
+    chartFarbe = ini.readBool(kConfig, QStringLiteral("ChartFarbe"), true);
+
+    backupPath = ini.readString(kBackup, QStringLiteral("Path"), QString());
+    backupDate = ini.readString(kBackup, QStringLiteral("Date"), QString());
+}
+
+bool Settings::write(const QString &path) const
+{
+    IniFile ini(path);
+
+    window.write(ini, kWindow);
+    ini.writeInteger(kSplitter, QStringLiteral("Zaehler"), splitterZaehler);
+
+    ini.writeInteger(kLast, QStringLiteral("Menu"), lastMenu);
+    ini.writeInteger(kLast, QStringLiteral("Zaehler"), lastZaehler);
+    ini.writeString(kLast, QStringLiteral("Objekt"), lastObjekt);
+
+    ini.writeInteger(kPrinter, QStringLiteral("Index"), printerIndex);
+    ini.writeString(kConfig, QStringLiteral("Waehrung"), waehrung);
+    ini.writeBool(kConfig, QStringLiteral("Kosten"), kosten);
+    ini.writeBool(kConfig, QStringLiteral("Farben"), farben);
+    ini.writeBool(kConfig, QStringLiteral("ChartFarbe"), chartFarbe);
+    ini.writeString(kBackup, QStringLiteral("Path"), backupPath);
+    ini.writeString(kBackup, QStringLiteral("Date"), backupDate);
+    return ini.sync();
+}
+
+void Settings::readChart(const QString &path)
+{
+    const IniFile ini(path);
+    chart = WindowPlace::read(ini, kChart, defaultChartWindow());
+    chartTyp = ini.readInteger(kChart, QStringLiteral("Typ"), 3);
+    if (chartTyp < 1 || chartTyp > 3)
+        chartTyp = 3;
+}
+
+bool Settings::writeChart(const QString &path) const
+{
+    IniFile ini(path);
+    chart.write(ini, kChart);
+    ini.writeInteger(kChart, QStringLiteral("Typ"), chartTyp);
+    return ini.sync();
+}
+
+void Settings::readPreview(const QString &path)
+{
+    const IniFile ini(path);
+    preview = WindowPlace::read(ini, kPreview, defaultPreviewWindow());
+}
+
+bool Settings::writePreview(const QString &path) const
+{
+    IniFile ini(path);
+    preview.write(ini, kPreview);
+    return ini.sync();
+}
+
+Settings &settings()
+{
+    static Settings instance;
+    return instance;
+}
+
+QString printerWarningText()
+{
+    return QStringLiteral(
+        "Es wurde kein Drucker gefunden! Ohne Drucker können Probleme während der Programmausführung "
+        "auftreten.\r\n\r\n"
+        "Bitte richten Sie in den Druckereinstellungen des Systems einen Drucker ein und legen Sie ihn als "
+        "Standarddrucker fest. Auch ohne Drucker können Sie Berichte als PDF-Datei speichern.");
+}
+
+void showPrinterWarning()
+{
+    messageBox(printerWarningText(), DialogKind::Information, SoundKind::Information, BtnOk);
+}
+
+} // namespace zx

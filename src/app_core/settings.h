@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ini_file.h"
+
+#include <QSize>
+#include <QString>
+
+namespace zx {
+
+// ~/.config/Zaehlix/ (with the trailing slash); the folder is created at start-up.
+QString settingsFolder();
+// settingsFolder() + "Rivadivir.ini".
+QString settingsFilePath();
+// Creates the settings folder with its parents; false when that fails.
+bool createSettingsFolder();
+
+// What the defaults depend on: the screen (the main window opens centred) and the printers.
+struct SettingsEnvironment
+{
+    QSize screenSize;             // primary screen in pixels
+    int printerCount = 0;         // printers the system lists
+    int currentPrinterIndex = -1; // index of the system's current printer in that list
+
+    // The primary screen's size (nothing without a GUI application); printers as given.
+    static SettingsEnvironment fromSystem(int printerCount, int currentPrinterIndex);
+};
+
+// Window places, last selections and options that live for the whole run and reach the
+// settings file only when the main window goes away. Members carry the file's section and key.
+class Settings
+{
+public:
+    Settings();
+
+    // [WINDOW] Maximized, Left, Top, Width, Height
+    WindowPlace window;
+    // [SPLITTER] Zaehler: width of the meter pane
+    int splitterZaehler = 240;
+    // [LAST] Menu, Zaehler, Objekt
+    int lastMenu = 0;
+    int lastZaehler = -1;
+    QString lastObjekt;
+    // [PRINTER] Index
+    int printerIndex = -1;
+    // [CONFIG] Waehrung, Kosten, Farben, ChartFarbe
+    QString waehrung;
+    bool kosten = true;
+    bool farben = true;
+    bool chartFarbe = true;
+    // [BACKUP] Path, Date ("dd.MM.yyyy hh:mm")
+    QString backupPath;
+    QString backupDate;
+    // [CHART] Maximized, Left, Top, Width, Height, Typ (1 line, 2 area, 3 bars)
+    WindowPlace chart;
+    int chartTyp = 3;
+    // [PREVIEW] Maximized, Left, Top, Width, Height
+    WindowPlace preview;
+
+    // Every value back to its default for the given screen and printers.
+    void reset(const SettingsEnvironment &env);
+
+    // Reads the main window's sections (WINDOW to BACKUP) with their defaults and rules.
+    // With no printer installed the printer warning is shown and the printer index defaults
+    // to -1. CHART and PREVIEW are left alone: their windows read them when they open.
+    void read(const QString &path, const SettingsEnvironment &env);
+    // Writes the main window's sections; false when the file could not be written.
+    bool write(const QString &path) const;
+
+    // The chart window's section; a chart kind outside 1 to 3 reads as 3.
+    void readChart(const QString &path);
+    bool writeChart(const QString &path) const;
+    // The print preview's section.
+    void readPreview(const QString &path);
+    bool writePreview(const QString &path) const;
+
+    static WindowPlace defaultMainWindow(QSize screenSize);
+    static WindowPlace defaultChartWindow();
+    static WindowPlace defaultPreviewWindow();
+    static QString defaultWaehrung();
+};
+
+// The program-wide settings of this run.
+Settings &settings();
+
+// Shown when the system lists no printer.
+QString printerWarningText();
+// The printer warning as an information message (information sound, OK).
+void showPrinterWarning();
+
+} // namespace zx
