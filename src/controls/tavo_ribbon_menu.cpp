@@ -111,7 +111,8 @@ void TTavoRibbonMenuTab::paintEvent(QPaintEvent *)
         font = m_active ? c.TabActiveFont : c.TabHoverFont;
         // The active tab opens into its tool bar: its last row stays in the bar colour. A hovered
         // tab keeps the row's base line.
-        const int bodyBottom = m_active ? h : h - 1;
+        const bool open = m_active && !m_ribbon->collapse();
+        const int bodyBottom = open ? h : h - 1;
         QPainterPath outline;
         outline.moveTo(0.5, bodyBottom);
         outline.lineTo(0.5, 3.5);
@@ -131,7 +132,7 @@ void TTavoRibbonMenuTab::paintEvent(QPaintEvent *)
         p.setPen(outer);
         p.drawPath(outline);
         p.setRenderHint(QPainter::Antialiasing, false);
-        if (!m_active) {
+        if (!open) {
             p.setPen(c.TabFrameActive);
             p.drawLine(0, h - 1, w - 1, h - 1);
         }
@@ -417,6 +418,8 @@ void TTavoRibbonMenu::setCollapse(bool on)
     m_collapse = on;
     setFixedHeight(on ? TabRowHeight : FullHeight);
     updateToolBarVisibility();
+    for (TTavoRibbonMenuTab *t : std::as_const(m_tabs))
+        t->update();
     update();
 }
 
