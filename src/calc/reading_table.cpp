@@ -130,7 +130,7 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     return out;
 }
 
-ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
+ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol)
 {
     ReadingSummary summary;

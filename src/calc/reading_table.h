@@ -64,7 +64,7 @@ int remarkColumnWidth(int listWidth, bool withCosts);
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts);
 
 // The calculation fields of one meter.
-struct MeterCalcFields
+struct ReadingMeterFields
 {
     int ZaehlerTyp = 0; // 1: gas meter
     QString Zusatzzahl;
@@ -92,7 +92,7 @@ struct ReadingSummary
 // before the latest reading's date: the caller shows kStartDateErrorText (showStartDateError).
 // Callers without a selected meter or without readable meter fields show kNoReadingDataText
 // without calling this.
-ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
+ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol);
 
 // The start-date error through the message helper (error kind and sound, OK button).

@@ -194,7 +194,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, text);
 
-        zx::MeterCalcFields fields;
+        zx::ReadingMeterFields fields;
         fields.ZaehlerTyp = meter[0].toInt();
         fields.Zusatzzahl = meter[1];
         fields.Brennwert = meter[2];
