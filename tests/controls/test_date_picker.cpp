@@ -1,0 +1,425 @@
+#include "platform/clock.h"
+#include "screenshot.h"
+#include "tavo_date_picker_edit.h"
+#include "tavo_month_calendar.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A dialog-like window holding one labelled date field.
+struct Form
+{
+    QWidget window;
+    TTavoDatePickerEdit *edit = nullptr;
+
+    Form()
+    {
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("Datum:")));
+        edit = new TTavoDatePickerEdit;
+        edit->setFixedWidth(110);
+        layout->addWidget(edit);
+        layout->addStretch();
+        window.resize(320, 60);
+        window.move(200, 100);
+        window.show();
+    }
+};
+
+} // namespace
+
+class TestDatePicker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { zx::setNowOverride(QDateTime(QDate(2015, 4, 14), QTime(9, 0))); }
+    void cleanup() { zx::setNowOverride(QDateTime()); }
+
+    void dateAndText_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("valid date") << QDate(2015, 4, 5) << u"05.04.2015"_qs;
+        QTest::newRow("leap day") << QDate(2016, 2, 29) << u"29.02.2016"_qs;
+        QTest::newRow("invalid date empties") << QDate() << QString();
+    }
+    void dateAndText()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, text);
+        TTavoDatePickerEdit edit;
+        edit.setDate(QDate(2000, 1, 1));
+        edit.setDate(date);
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(edit.date(), date);
+    }
+
+    void typedText_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("complete date") << u"24122015"_qs << u"24.12.2015"_qs << QDate(2015, 12, 24);
+        QTest::newRow("letters are refused") << u"0a1b02c2016"_qs << u"01.02.2016"_qs << QDate(2016, 2, 1);
+        QTest::newRow("incomplete year") << u"0104201"_qs << u"01.04.201 "_qs << QDate();
+        QTest::newRow("day that does not exist") << u"31022015"_qs << u"31.02.2015"_qs << QDate();
+    }
+    void typedText()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setFocus();
+        f.edit->setCursorPosition(0);
+        QTest::keyClicks(f.edit, keys);
+        QCOMPARE(f.edit->text(), text);
+        QCOMPARE(f.edit->date(), date);
+    }
+
+    void dateChangedFollowsTheDate()
+    {
+        TTavoDatePickerEdit edit;
+        QSignalSpy spy(&edit, &TTavoDatePickerEdit::dateChanged);
+        edit.setDate(QDate(2015, 4, 5));
+        edit.setDate(QDate(2015, 4, 5));
+        edit.setDate(QDate());
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(0).toDate(), QDate(2015, 4, 5));
+        QVERIFY(!spy.at(1).at(0).toDate().isValid());
+    }
+
+    void deleteClearsTheWholeDate()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2015, 4, 5));
+        f.edit->setFocus();
+        f.edit->setCursorPosition(3);
+        QSignalSpy spy(f.edit, &TTavoDatePickerEdit::dateChanged);
+        QTest::keyClick(f.edit, Qt::Key_Delete);
+        QCOMPARE(f.edit->text(), QString());
+        QVERIFY(!f.edit->date().isValid());
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void f4OpensOnTodayWhenEmpty_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("incomplete") << u"12.0"_qs;
+        QTest::newRow("no such day") << u"31.04.2015"_qs;
+    }
+    void f4OpensOnTodayWhenEmpty()
+    {
+        QFETCH(QString, text);
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setText(text);
+        f.edit->setFocus();
+        QTest::keyClick(f.edit, Qt::Key_F4);
+        QVERIFY(f.edit->isCalendarShown());
+        TTavoMonthCalendar *cal = f.edit->calendarForm()->calendar();
+        QCOMPARE(cal->calDate(), QDate(2015, 4, 14));
+        QCOMPARE(cal->caption(), u"April 2015"_qs);
+        QCOMPARE(cal->itemIndex(), 14);
+        QVERIFY(!cal->showFocusFrame());
+    }
+
+    void opensOnTheFieldsDate()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2013, 11, 20));
+        f.edit->ShowCalendar();
+        QVERIFY(f.edit->isCalendarShown());
+        QCOMPARE(f.edit->calendarForm()->calendar()->calDate(), QDate(2013, 11, 20));
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("align");
+        QTest::newRow("right edges line up") << int(caRIGHT);
+        QTest::newRow("left edges line up") << int(caLEFT);
+    }
+    void placement()
+    {
+        QFETCH(int, align);
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setCalenderAlign(TCalenderAlign(align));
+        f.edit->ShowCalendar();
+        TCalendarForm *form = f.edit->calendarForm();
+        QVERIFY(form);
+        QCOMPARE(form->size(), QSize(180, 180));
+        const QRect field(f.edit->mapToGlobal(QPoint(0, 0)), f.edit->size());
+        const QRect popup = form->frameGeometry();
+        QCOMPARE(popup.top(), field.bottom() + 1);
+        if (align == caRIGHT)
+            QCOMPARE(popup.right(), field.right());
+        else
+            QCOMPARE(popup.left(), field.left());
+    }
+
+    void opensAboveNearTheScreenBottom()
+    {
+        Form f;
+        const QRect screen = f.window.screen()->geometry();
+        f.window.move(screen.left() + 10, screen.bottom() - 120);
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setCalenderAlign(caLEFT);
+        f.edit->ShowCalendar();
+        const QRect field(f.edit->mapToGlobal(QPoint(0, 0)), f.edit->size());
+        QCOMPARE(f.edit->calendarForm()->frameGeometry().bottom(), field.top() - 1);
+        // Never left of the screen.
+        QVERIFY(f.edit->calendarForm()->frameGeometry().left() >= screen.left());
+    }
+
+    void clickingADayWritesItAndCloses()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QTest::mouseClick(f.edit->button(), Qt::LeftButton);
+        QVERIFY(f.edit->isCalendarShown());
+        QPointer<TCalendarForm> form = f.edit->calendarForm();
+        TTavoMonthCalendar *cal = form->calendar();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        QSignalSpy changed(f.edit, &TTavoDatePickerEdit::dateChanged);
+        QTest::mouseClick(cal, Qt::LeftButton, {}, cal->dayRect(3).center());
+        QCOMPARE(f.edit->text(), u"03.04.2015"_qs);
+        QCOMPARE(f.edit->date(), QDate(2015, 4, 3));
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!f.edit->isCalendarShown());
+        QTRY_VERIFY(form.isNull()); // discarded, not kept hidden
+    }
+
+    void todayLinkWritesTodayAndCloses()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2010, 6, 1));
+        f.edit->ShowCalendar();
+        TTavoMonthCalendar *cal = f.edit->calendarForm()->calendar();
+        QTest::mouseClick(cal, Qt::LeftButton, {}, cal->todayLinkRect().center());
+        QCOMPARE(f.edit->text(), u"14.04.2015"_qs);
+        QVERIFY(!f.edit->isCalendarShown());
+    }
+
+    void navigatingDoesNotWriteTheField()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2015, 1, 31));
+        f.edit->ShowCalendar();
+        TTavoMonthCalendar *cal = f.edit->calendarForm()->calendar();
+        QTest::keyClick(cal, Qt::Key_PageDown);
+        QCOMPARE(cal->calDate(), QDate(2015, 2, 28));
+        QVERIFY(f.edit->isCalendarShown());
+        QCOMPARE(f.edit->text(), u"31.01.2015"_qs);
+    }
+
+    void keysCloseTheDropDown_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("F4") << int(Qt::Key_F4);
+    }
+    void keysCloseTheDropDown()
+    {
+        QFETCH(int, key);
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2015, 4, 5));
+        f.edit->ShowCalendar();
+        TTavoMonthCalendar *cal = f.edit->calendarForm()->calendar();
+        QVERIFY(cal->hasFocus());
+        QTest::keyClick(cal, Qt::Key(key));
+        QVERIFY(!f.edit->isCalendarShown());
+        QCOMPARE(f.edit->text(), u"05.04.2015"_qs);
+    }
+
+    void escFirstClosesTheQuickChoice()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->ShowCalendar();
+        TTavoMonthCalendar *cal = f.edit->calendarForm()->calendar();
+        cal->stepQuickMode();
+        QTest::keyClick(cal, Qt::Key_Escape);
+        QCOMPARE(cal->quickMode(), TTavoMonthCalendar::QuickClosed);
+        QVERIFY(f.edit->isCalendarShown());
+        QTest::keyClick(cal, Qt::Key_Escape);
+        QVERIFY(!f.edit->isCalendarShown());
+    }
+
+    // The press on the button reaches the open pop-up first (it grabs the mouse) and closes it;
+    // the button must not then open a new one.
+    void buttonWhileOpenClosesAndStaysClosed()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QSignalSpy clicks(f.edit, &TTavoDatePickerEdit::clickBtn);
+        QTest::mouseClick(f.edit->button(), Qt::LeftButton);
+        QVERIFY(f.edit->isCalendarShown());
+        QCOMPARE(clicks.count(), 1);
+        TCalendarForm *form = f.edit->calendarForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        // Through the window system, as a real click arrives while the pop-up is open.
+        const QPoint onButton = form->mapFromGlobal(f.edit->button()->mapToGlobal(f.edit->button()->rect().center()));
+        QVERIFY(!form->rect().contains(onButton));
+        QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, onButton);
+        QVERIFY(!f.edit->isCalendarShown());
+        // The release arrives at the window under the mouse once the pop-up is gone.
+        QWidget *top = f.edit->window();
+        const QPoint inTop = top->mapFromGlobal(f.edit->button()->mapToGlobal(f.edit->button()->rect().center()));
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, inTop);
+        QCoreApplication::processEvents();
+        QVERIFY(!f.edit->isCalendarShown());
+        QTest::qWait(50);
+        QVERIFY(!f.edit->isCalendarShown());
+
+        // The next click opens it again.
+        QTest::mouseClick(f.edit->button(), Qt::LeftButton);
+        QVERIFY(f.edit->isCalendarShown());
+    }
+
+    // Platforms may hand the press that closed the pop-up on to the widget under the mouse; that
+    // press must not reopen it either.
+    void replayedPressDoesNotReopen()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->ShowCalendar();
+        TCalendarForm *form = f.edit->calendarForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        TTavoPickerButton *button = f.edit->button();
+        const QPoint centre = button->rect().center();
+        const QPoint global = button->mapToGlobal(centre);
+
+        // The pop-up gets the press first and closes; the replay follows before the event loop runs.
+        const QPoint inForm = form->mapFromGlobal(global);
+        QMouseEvent outside(QEvent::MouseButtonPress, inForm, global, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(form, &outside);
+        QVERIFY(!f.edit->isCalendarShown());
+        QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(button, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(button, &release);
+        QVERIFY(!f.edit->isCalendarShown());
+        QTest::qWait(20);
+        QVERIFY(!f.edit->isCalendarShown());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(f.edit->isCalendarShown());
+    }
+
+    // A press that reaches the button directly (no pop-up grab in between) toggles it closed too.
+    void directPressWhileOpenClosesAndStaysClosed()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->ShowCalendar();
+        QVERIFY(f.edit->isCalendarShown());
+        QTest::mouseClick(f.edit->button(), Qt::LeftButton);
+        QVERIFY(!f.edit->isCalendarShown());
+        QTest::mouseClick(f.edit->button(), Qt::LeftButton);
+        QVERIFY(f.edit->isCalendarShown());
+    }
+
+    void clickElsewhereCloses()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2015, 4, 5));
+        f.edit->ShowCalendar();
+        TCalendarForm *form = f.edit->calendarForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const QPoint outside = form->mapFromGlobal(f.window.mapToGlobal(QPoint(5, 5)));
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, outside);
+        QVERIFY(!f.edit->isCalendarShown());
+        QCOMPARE(f.edit->text(), u"05.04.2015"_qs);
+    }
+
+    void disabledFieldDoesNotOpen()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setEnabled(false);
+        f.edit->ShowCalendar();
+        QVERIFY(!f.edit->isCalendarShown());
+        QVERIFY(!f.edit->button()->isEnabled());
+    }
+
+    void buttonGeometryAndHint()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        TTavoPickerButton *b = f.edit->button();
+        const int side = f.edit->height() - 3;
+        QCOMPARE(b->geometry(), QRect(f.edit->width() - 1 - side, 2, side, side));
+        QCOMPARE(b->toolTip(), u"Datum wählen..."_qs);
+        QCOMPARE(b->symbol(), psyPoints);
+        QCOMPARE(f.edit->textMargins().right(), side + 3);
+        QCOMPARE(f.edit->calenderAlign(), caRIGHT);
+        QVERIFY(f.edit->height() >= f.edit->fontMetrics().height() * 5 / 4);
+    }
+
+    void accessibleText()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        f.edit->setDate(QDate(2015, 4, 5));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.edit);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Value), u"05.04.2015"_qs);
+        QAccessibleInterface *button = QAccessible::queryAccessibleInterface(f.edit->button());
+        QCOMPARE(button->text(QAccessible::Name), u"Datum wählen..."_qs);
+    }
+
+    void screenshots()
+    {
+        Form f;
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(!zxtest::saveScreenshot(&f.window, u"date_picker_empty"_qs).isEmpty());
+        f.edit->setDate(QDate(2015, 4, 22));
+        QVERIFY(!zxtest::saveScreenshot(&f.window, u"date_picker_closed"_qs).isEmpty());
+
+        f.edit->ShowCalendar();
+        TCalendarForm *form = f.edit->calendarForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+
+        // The pop-up is a window of its own: compose both as they sit on the screen.
+        const QRect winRect(f.window.mapToGlobal(QPoint(0, 0)), f.window.size());
+        const QRect popRect = form->frameGeometry();
+        const QRect all = winRect.united(popRect);
+        QPixmap shot(all.size());
+        shot.fill(Qt::darkGray);
+        {
+            QPainter p(&shot);
+            p.drawPixmap(winRect.topLeft() - all.topLeft(), f.window.grab());
+            p.drawPixmap(popRect.topLeft() - all.topLeft(), form->grab());
+        }
+        QLabel composed;
+        composed.setPixmap(shot);
+        composed.resize(shot.size());
+        QVERIFY(!zxtest::saveScreenshot(&composed, u"date_picker_open"_qs).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDatePicker)
+#include "test_date_picker.moc"
