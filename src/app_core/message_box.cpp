@@ -3,6 +3,7 @@
 #include "sound.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +22,8 @@ QMessageBox::Icon iconOf(DialogKind kind)
         return QMessageBox::Information;
     case DialogKind::Confirmation:
         return QMessageBox::Question;
+    case DialogKind::Plain:
+        return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -54,6 +57,14 @@ MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QS
 {
     if (!(buttons & (BtnYes | BtnNo | BtnOk | BtnCancel)))
         buttons = BtnOk;
+
+    // Without a widget application no dialog can be shown; answer like the seam does then.
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning().noquote() << caption << ":" << text;
+        for (MsgButton b : {BtnOk, BtnYes, BtnNo, BtnCancel})
+            if (buttons & b)
+                return b;
+    }
 
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
