@@ -105,6 +105,38 @@ void drawHouse(QPainter &p)
     p.drawRect(QRectF(21.5, 5.5, 3, 6));
 }
 
+// A cog wheel with a blue hub.
+void drawCog(QPainter &p)
+{
+    const QPointF c(16, 16);
+    QPainterPath cog;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        // each tooth: two points on the outer radius, then two on the inner radius
+        const double a0 = (i * 180.0 / teeth) - 180.0 / teeth / 2 + 4;
+        const double a1 = a0 + 180.0 / teeth - 8;
+        const double r = (i % 2 == 0) ? 14.0 : 10.5;
+        const QPointF p0 = c + QPointF(qCos(qDegreesToRadians(a0)), qSin(qDegreesToRadians(a0))) * r;
+        const QPointF p1 = c + QPointF(qCos(qDegreesToRadians(a1)), qSin(qDegreesToRadians(a1))) * r;
+        if (i == 0)
+            cog.moveTo(p0);
+        else
+            cog.lineTo(p0);
+        cog.lineTo(p1);
+    }
+    cog.closeSubpath();
+    QRadialGradient fill(c - QPointF(4, 4), 18);
+    fill.setColorAt(0, QColor(0xe4, 0xe8, 0xec));
+    fill.setColorAt(1, QColor(0x9a, 0xa4, 0xae));
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(fill);
+    p.drawPath(cog);
+    p.setBrush(QColor(0x2f, 0x6f, 0xb8));
+    p.drawEllipse(c, 5, 5);
+    p.setBrush(Qt::white);
+    p.drawEllipse(c, 2, 2);
+}
+
 // A person in the given colour; the badge goes to the lower right.
 void drawPerson(QPainter &p, const QColor &colour)
 {
@@ -266,6 +298,11 @@ QPixmap titlePictureOwnerContact()
         drawPerson(p, QColor(0x3a, 0x8f, 0x4a));
         drawKeyBadge(p);
     });
+}
+
+QPixmap titlePictureSettings()
+{
+    return draw([](QPainter &p) { drawCog(p); });
 }
 
 } // namespace zx

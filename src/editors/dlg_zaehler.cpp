@@ -1,0 +1,719 @@
+#include "dlg_zaehler.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "app_core/settings.h"
+#include "calc/number_text.h"
+#include "controls/tavo_date_picker_edit.h"
+#include "decimal_key_filter.h"
+#include "platform/date_text.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/records.h"
+#include "title_pictures.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zx {
+
+namespace {
+
+struct PaletteEntry
+{
+    const char *itemText; // the colour in the notation the original files used ($00BBGGRR)
+    QColor colour;
+};
+
+const PaletteEntry kPalette[MeterColourCount] = {
+    {"$007F7F7F", QColor(127, 127, 127)}, {"$00C08000", QColor(0, 128, 192)}, {"$00008400", QColor(0, 132, 0)},
+    {"$0003AEE7", QColor(231, 174, 3)},   {"$000346E2", QColor(226, 70, 3)},
+};
+
+} // namespace
+
+QColor meterColour(int code)
+{
+    if (code < 0 || code >= MeterColourCount)
+        return kPalette[0].colour;
+    return kPalette[code].colour;
+}
+
+QColor meterColour(const QString &storedCode)
+{
+    bool ok = false;
+    const int code = storedCode.trimmed().toInt(&ok);
+    return meterColour(ok ? code : 0);
+}
+
+} // namespace zx
+
+namespace {
+
+const QString kTable = QStringLiteral("tab_zaehler");
+constexpr int kBeschreibungMax = 255;
+
+// Colour entries show their palette colour only: white rectangle, colour one pixel inside.
+void paintColourEntry(QPainter *painter, const QRect &rect, int code)
+{
+    painter->fillRect(rect, Qt::white);
+    painter->fillRect(rect.adjusted(1, 1, -1, -1), zx::meterColour(code));
+}
+
+class ColourItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        paintColourEntry(painter, option.rect, index.row());
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 18);
+    }
+};
+
+// The colour choice: the closed box draws the chosen colour instead of the item text.
+class ColourComboBox : public QComboBox
+{
+public:
+    explicit ColourComboBox(QWidget *parent) : QComboBox(parent) { setItemDelegate(new ColourItemDelegate(this)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        const int height = qMin(18, field.height());
+        QRect entry(field.left(), field.top() + (field.height() - height) / 2, field.width(), height);
+        paintColourEntry(&painter, entry, currentIndex());
+    }
+};
+
+QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QLineEdit *numberEdit(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zx::installDecimalKeyFilter(edit);
+    return edit;
+}
+
+QComboBox *editableCombo(const QString &name, const QStringList &items, int maxLength, QWidget *parent)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->addItems(items);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // Names are stored as typed: no inline completion that would swap a prefix for an item.
+    combo->setCompleter(nullptr);
+    combo->lineEdit()->setMaxLength(maxLength);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    return combo;
+}
+
+QString storedLineBreaks(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString shownLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+} // namespace
+
+TDLG_Zaehler::TDLG_Zaehler(zx::Database &db, const QString &ZaehlerID, QWidget *parent)
+    : QDialog(parent), m_db(db), FZaehlerID(ZaehlerID)
+{
+    setObjectName(QStringLiteral("DLG_Zaehler"));
+    setWindowTitle(QStringLiteral("Verbrauchszähler"));
+    buildForm();
+
+    const bool editing = !FZaehlerID.isEmpty();
+    Label_Zaehler->setText(editing ? QStringLiteral("Zählerdaten bearbeiten")
+                                   : QStringLiteral("Neuen Zähler hinzufügen"));
+    Image_Zaehler->setPixmap(editing ? zx::titlePictureEditMeter() : zx::titlePictureNewMeter());
+
+    QString currency = zx::settings().waehrung;
+    if (currency.trimmed().isEmpty())
+        currency = zx::Settings::defaultWaehrung();
+    Label_Waehrung->setText(currency);
+
+    try {
+        FillObjekte();
+        LoadZaehler();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &TDLG_Zaehler::Timer1Timer);
+    Timer1->start();
+    Timer1Timer();
+}
+
+TDLG_Zaehler::~TDLG_Zaehler() = default;
+
+void TDLG_Zaehler::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Zaehler = new QLabel(titlePanel);
+    Image_Zaehler->setObjectName(QStringLiteral("Image_Zaehler"));
+    Image_Zaehler->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Label_Zaehler = new QLabel(titlePanel);
+    Label_Zaehler->setObjectName(QStringLiteral("Label_Zaehler"));
+    QFont titleFont = Label_Zaehler->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Zaehler->setFont(titleFont);
+    titleLayout->addWidget(Image_Zaehler);
+    titleLayout->addWidget(Label_Zaehler, 1);
+    outer->addWidget(titlePanel);
+
+    auto *titleLine = new QFrame(this);
+    titleLine->setFrameShape(QFrame::HLine);
+    titleLine->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(titleLine);
+
+    // Fields: two label/field pairs per line, the long fields across the whole width.
+    auto *fields = new QWidget(this);
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(12, 12, 12, 8);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnMinimumWidth(1, 170);
+    grid->setColumnMinimumWidth(3, 170);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnMinimumWidth(2, 0);
+
+    ComboBox_Objekt = new QComboBox(fields);
+    ComboBox_Objekt->setObjectName(QStringLiteral("ComboBox_Objekt"));
+
+    ComboBox_Bezeichnung =
+        editableCombo(QStringLiteral("ComboBox_Bezeichnung"),
+                      {QStringLiteral("Gas"), QStringLiteral("Strom"), QStringLiteral("Wasser")}, 50, fields);
+
+    Edit_Nummer = new QLineEdit(fields);
+    Edit_Nummer->setObjectName(QStringLiteral("Edit_Nummer"));
+    Edit_Nummer->setMaxLength(50);
+
+    ComboBox_ZaehlerTyp = new QComboBox(fields);
+    ComboBox_ZaehlerTyp->setObjectName(QStringLiteral("ComboBox_ZaehlerTyp"));
+    ComboBox_ZaehlerTyp->addItems({QStringLiteral("Allgemein"), QStringLiteral("Gaszähler")});
+
+    ComboBox_Farbe = new ColourComboBox(fields);
+    ComboBox_Farbe->setObjectName(QStringLiteral("ComboBox_Farbe"));
+    for (const auto &entry : zx::kPalette)
+        ComboBox_Farbe->addItem(QString::fromLatin1(entry.itemText));
+    ComboBox_Farbe->setCurrentIndex(0);
+
+    ComboBox_Einheit =
+        editableCombo(QStringLiteral("ComboBox_Einheit"), {QStringLiteral("kWh"), QStringLiteral("cbm")}, 10, fields);
+
+    Edit_Kosten = numberEdit(QStringLiteral("Edit_Kosten"), 10, fields);
+    Label_Waehrung = new QLabel(fields);
+    Label_Waehrung->setObjectName(QStringLiteral("Label_Waehrung"));
+    // The currency follows the price on the same line; together they are as wide as the unit box.
+    auto *kostenBox = new QHBoxLayout;
+    kostenBox->setContentsMargins(0, 0, 0, 0);
+    kostenBox->setSpacing(4);
+    kostenBox->addWidget(Edit_Kosten, 1);
+    kostenBox->addWidget(Label_Waehrung);
+
+    Edit_AnfangsStand = numberEdit(QStringLiteral("Edit_AnfangsStand"), 20, fields);
+
+    Edit_AnfangsDatum = new TTavoDatePickerEdit(fields);
+    Edit_AnfangsDatum->setObjectName(QStringLiteral("Edit_AnfangsDatum"));
+    Edit_AnfangsDatum->setCalenderAlign(caRIGHT);
+
+    Label_Umrechnung = new QLabel(QStringLiteral("Angaben für die Umrechnung in kWh"), fields);
+    Label_Umrechnung->setObjectName(QStringLiteral("Label_Umrechnung"));
+    QFont bold = Label_Umrechnung->font();
+    bold.setBold(true);
+    Label_Umrechnung->setFont(bold);
+
+    Edit_Zusatzzahl = numberEdit(QStringLiteral("Edit_Zusatzzahl"), 10, fields);
+    Edit_Brennwert = numberEdit(QStringLiteral("Edit_Brennwert"), 10, fields);
+
+    ComboBox_Intervall = new QComboBox(fields);
+    ComboBox_Intervall->setObjectName(QStringLiteral("ComboBox_Intervall"));
+    ComboBox_Intervall->addItems({QStringLiteral("Intervall wählen..."), QStringLiteral("täglich"),
+                                  QStringLiteral("wöchentlich"), QStringLiteral("monatlich"),
+                                  QStringLiteral("vierteljährlich"), QStringLiteral("halbjährlich"),
+                                  QStringLiteral("jährlich")});
+
+    CheckBox_Erinnerung = new QCheckBox(QStringLiteral("Erinnerung"), fields);
+    CheckBox_Erinnerung->setObjectName(QStringLiteral("CheckBox_Erinnerung"));
+
+    Edit_Standort = new QLineEdit(fields);
+    Edit_Standort->setObjectName(QStringLiteral("Edit_Standort"));
+    Edit_Standort->setMaxLength(50);
+
+    Memo_Beschreibung = new QPlainTextEdit(fields);
+    Memo_Beschreibung->setObjectName(QStringLiteral("Memo_Beschreibung"));
+    Memo_Beschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Beschreibung->setTabChangesFocus(true);
+    Memo_Beschreibung->setFixedHeight(72);
+    connect(Memo_Beschreibung, &QPlainTextEdit::textChanged, this, &TDLG_Zaehler::limitBeschreibung);
+
+    Label_Kosten =
+        fieldLabel(QStringLiteral("Kosten pro Einheit:"), QStringLiteral("Label_Kosten"), Edit_Kosten, fields);
+    Label_Zusatzzahl =
+        fieldLabel(QStringLiteral("Zusatzzahl:"), QStringLiteral("Label_Zusatzzahl"), Edit_Zusatzzahl, fields);
+    Label_Brennwert =
+        fieldLabel(QStringLiteral("Brennwert:"), QStringLiteral("Label_Brennwert"), Edit_Brennwert, fields);
+
+    int row = 0;
+    grid->addWidget(fieldLabel(QStringLiteral("Objekt:"), QStringLiteral("Label_Objekt"), ComboBox_Objekt, fields), row,
+                    0);
+    grid->addWidget(ComboBox_Objekt, row, 1, 1, 3);
+    ++row;
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Bezeichnung:"), QStringLiteral("Label_Bezeichnung"), ComboBox_Bezeichnung, fields),
+        row, 0);
+    grid->addWidget(ComboBox_Bezeichnung, row, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Zählernummer:"), QStringLiteral("Label_Nummer"), Edit_Nummer, fields),
+                    row, 2);
+    grid->addWidget(Edit_Nummer, row, 3);
+    ++row;
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Zählertyp:"), QStringLiteral("Label_ZaehlerTyp"), ComboBox_ZaehlerTyp, fields), row,
+        0);
+    grid->addWidget(ComboBox_ZaehlerTyp, row, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Farbe:"), QStringLiteral("Label_Farbe"), ComboBox_Farbe, fields), row,
+                    2);
+    grid->addWidget(ComboBox_Farbe, row, 3);
+    ++row;
+    grid->addWidget(fieldLabel(QStringLiteral("Einheit:"), QStringLiteral("Label_Einheit"), ComboBox_Einheit, fields),
+                    row, 0);
+    grid->addWidget(ComboBox_Einheit, row, 1);
+    grid->addWidget(Label_Kosten, row, 2);
+    grid->addLayout(kostenBox, row, 3);
+    ++row;
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_AnfangsStand"), Edit_AnfangsStand, fields),
+        row, 0);
+    grid->addWidget(Edit_AnfangsStand, row, 1);
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_AnfangsDatum"), Edit_AnfangsDatum, fields), row, 2);
+    grid->addWidget(Edit_AnfangsDatum, row, 3);
+    ++row;
+    grid->setRowMinimumHeight(row, 4);
+    ++row;
+    grid->addWidget(Label_Umrechnung, row, 0, 1, 4);
+    ++row;
+    grid->addWidget(Label_Zusatzzahl, row, 0);
+    grid->addWidget(Edit_Zusatzzahl, row, 1);
+    grid->addWidget(Label_Brennwert, row, 2);
+    grid->addWidget(Edit_Brennwert, row, 3);
+    ++row;
+    grid->setRowMinimumHeight(row, 4);
+    ++row;
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Ablesung:"), QStringLiteral("Label_Intervall"), ComboBox_Intervall, fields), row, 0);
+    grid->addWidget(ComboBox_Intervall, row, 1);
+    grid->addWidget(CheckBox_Erinnerung, row, 2, 1, 2);
+    ++row;
+    grid->addWidget(
+        fieldLabel(QStringLiteral("Standort des Zählers:"), QStringLiteral("Label_Standort"), Edit_Standort, fields),
+        row, 0);
+    grid->addWidget(Edit_Standort, row, 1, 1, 3);
+    ++row;
+    auto *beschreibungLabel =
+        fieldLabel(QStringLiteral("Beschreibung:"), QStringLiteral("Label_Beschreibung"), Memo_Beschreibung, fields);
+    grid->addWidget(beschreibungLabel, row, 0, Qt::AlignTop);
+    grid->addWidget(Memo_Beschreibung, row, 1, 1, 3);
+    beschreibungLabel->setContentsMargins(0, 3, 0, 0);
+    outer->addWidget(fields);
+
+    auto *buttonLine = new QFrame(this);
+    buttonLine->setFrameShape(QFrame::HLine);
+    buttonLine->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(buttonLine);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
+    Button_Save->setObjectName(QStringLiteral("Button_Save"));
+    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    // Enter does nothing in this dialog: no button is pressed by it.
+    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Save);
+    buttons->addWidget(Button_Cancel);
+    outer->addLayout(buttons);
+
+    connect(Button_Save, &QPushButton::clicked, this, &TDLG_Zaehler::Button_SaveClick);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpMeterEditor); });
+    connect(ComboBox_ZaehlerTyp, &QComboBox::activated, this, &TDLG_Zaehler::ComboBox_ZaehlerTypChange);
+
+    auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    saveShortcut->setContext(Qt::WindowShortcut);
+    connect(saveShortcut, &QShortcut::activated, this, &TDLG_Zaehler::Button_SaveClick);
+
+    placeTabOrder();
+    ComboBox_Objekt->setFocus();
+    setMinimumWidth(600);
+}
+
+void TDLG_Zaehler::placeTabOrder()
+{
+    const QList<QWidget *> order = {ComboBox_Objekt,     ComboBox_Bezeichnung, Edit_Nummer,       ComboBox_ZaehlerTyp,
+                                    ComboBox_Farbe,      ComboBox_Einheit,     Edit_Kosten,       Edit_AnfangsStand,
+                                    Edit_AnfangsDatum,   Edit_Zusatzzahl,      Edit_Brennwert,    ComboBox_Intervall,
+                                    CheckBox_Erinnerung, Edit_Standort,        Memo_Beschreibung, Button_Save,
+                                    Button_Cancel,       Button_Help};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void TDLG_Zaehler::FillObjekte()
+{
+    ComboBox_Objekt->clear();
+    ComboBox_Objekt->addItem(QStringLiteral("Kein Objekt zugewiesen"), QString());
+
+    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
+        zx::QueryResult rows = m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung FROM tab_objekte"));
+        if (rows.rowCount() == 0) {
+            ComboBox_Objekt->setItemText(0, QStringLiteral("Kein Objekt vorhanden"));
+        } else {
+            const int idColumn = rows.fieldIndex(QStringLiteral("Objekt_ID"));
+            const int nameColumn = rows.fieldIndex(QStringLiteral("Bezeichnung"));
+            for (; !rows.atEnd(); rows.next())
+                ComboBox_Objekt->addItem(rows.fieldAsText(nameColumn), rows.fieldAsText(idColumn));
+        }
+    }
+    ComboBox_Objekt->setCurrentIndex(0);
+}
+
+void TDLG_Zaehler::SelectObjekt(const QString &objektId)
+{
+    for (int i = 1; i < ComboBox_Objekt->count(); ++i) {
+        if (ComboBox_Objekt->itemData(i).toString() == objektId) {
+            ComboBox_Objekt->setCurrentIndex(i);
+            return;
+        }
+    }
+    ComboBox_Objekt->setCurrentIndex(0);
+}
+
+QString TDLG_Zaehler::SelectedObjektID() const
+{
+    const int index = ComboBox_Objekt->currentIndex();
+    if (index <= 0)
+        return QString();
+    return ComboBox_Objekt->itemData(index).toString();
+}
+
+void TDLG_Zaehler::ClearZaehler()
+{
+    ComboBox_Bezeichnung->setCurrentIndex(-1);
+    ComboBox_Bezeichnung->setEditText(QString());
+    Edit_Nummer->clear();
+    Edit_AnfangsStand->clear();
+    ComboBox_Einheit->setCurrentIndex(-1);
+    ComboBox_Einheit->setEditText(QString());
+    Edit_Kosten->clear();
+    Edit_Brennwert->clear();
+    Edit_Zusatzzahl->clear();
+    Edit_Standort->clear();
+    Memo_Beschreibung->clear();
+    ComboBox_ZaehlerTyp->setCurrentIndex(zx::MeterTypeGeneral);
+    ComboBox_Intervall->setCurrentIndex(0);
+    CheckBox_Erinnerung->setChecked(false);
+    setKostenLabel(false);
+}
+
+void TDLG_Zaehler::LoadZaehler()
+{
+    if (FZaehlerID.trimmed().isEmpty()) {
+        ClearZaehler();
+        return;
+    }
+    if (!m_db.tableExists(kTable))
+        return;
+
+    zx::QueryResult row = m_db.query(QStringLiteral("SELECT * FROM tab_zaehler WHERE Zaehler_ID = ?"), {FZaehlerID});
+    if (row.rowCount() == 0) {
+        ClearZaehler();
+        return;
+    }
+
+    ComboBox_Bezeichnung->setEditText(row.text(QStringLiteral("Bezeichnung")));
+    Edit_Nummer->setText(row.text(QStringLiteral("Nummer")));
+
+    bool ok = false;
+    const int typ = row.text(QStringLiteral("ZaehlerTyp")).toInt(&ok);
+    ComboBox_ZaehlerTyp->setCurrentIndex(ok && typ == zx::MeterTypeGas ? zx::MeterTypeGas : zx::MeterTypeGeneral);
+
+    const int farbe = row.text(QStringLiteral("Farbe")).toInt(&ok);
+    ComboBox_Farbe->setCurrentIndex(ok && farbe >= 0 && farbe < zx::MeterColourCount ? farbe : 0);
+
+    Edit_AnfangsStand->setText(row.text(QStringLiteral("AnfangsStand")));
+
+    const bool gas = isGasMeter();
+    ComboBox_Einheit->setEditText(gas ? QStringLiteral("m³") : row.text(QStringLiteral("Einheit")));
+    setKostenLabel(gas);
+
+    Edit_Kosten->setText(zx::formatDecimal(row.text(QStringLiteral("Kosten")), 0, 4));
+
+    QString shownDate;
+    if (zx::storedDateToDisplay(row.text(QStringLiteral("AnfangsDatum")), &shownDate))
+        Edit_AnfangsDatum->setDate(zx::parseDisplayDate(shownDate));
+    else
+        Edit_AnfangsDatum->setDate(QDate());
+
+    Edit_Zusatzzahl->setText(row.text(QStringLiteral("Zusatzzahl")));
+    Edit_Brennwert->setText(row.text(QStringLiteral("Brennwert")));
+
+    const int intervall = row.text(QStringLiteral("Intervall")).toInt(&ok);
+    if (!ok) {
+        ComboBox_Intervall->setCurrentIndex(0);
+    } else if (intervall >= 0 && intervall < ComboBox_Intervall->count()) {
+        ComboBox_Intervall->setCurrentIndex(intervall);
+    } else {
+        // A code this program never writes: show no entry, keep the code unless the user picks one.
+        ComboBox_Intervall->setCurrentIndex(-1);
+        m_unlistedIntervall = intervall;
+    }
+
+    CheckBox_Erinnerung->setChecked(row.text(QStringLiteral("Erinnerung")) == QLatin1String("1"));
+
+    Edit_Standort->setText(row.text(QStringLiteral("Standort")));
+    SelectObjekt(row.text(QStringLiteral("Objekt_ID")));
+    Memo_Beschreibung->setPlainText(shownLineBreaks(row.text(QStringLiteral("Beschreibung"))));
+}
+
+bool TDLG_Zaehler::CheckZaehler()
+{
+    QStringList missing;
+    if (ComboBox_Bezeichnung->currentText().trimmed().isEmpty())
+        missing << QStringLiteral("Es wurde keine Bezeichnung angegeben!");
+    if (Edit_AnfangsStand->text().trimmed().isEmpty())
+        missing << QStringLiteral("Der Zählerstand muss angegeben werden!");
+    if (!Edit_AnfangsDatum->date().isValid())
+        missing << QStringLiteral("Ein Datum muss angegeben werden!");
+    if (isGasMeter()) {
+        if (Edit_Brennwert->text().trimmed().isEmpty())
+            missing << QStringLiteral("Der Brennwert muss angegeben werden!");
+        if (Edit_Zusatzzahl->text().trimmed().isEmpty())
+            missing << QStringLiteral("Die Zusatzzahl muss angegeben werden!");
+    }
+    if (missing.isEmpty())
+        return true;
+
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString &line : std::as_const(missing))
+        text += line + QStringLiteral("\r\n");
+    zx::showInformation(text);
+    return false;
+}
+
+void TDLG_Zaehler::Button_SaveClick()
+{
+    if (!CheckZaehler())
+        return;
+
+    if (!isGasMeter() && Edit_Kosten->text().trimmed().isEmpty()) {
+        const bool saveAnyway =
+            zx::askYesNo(QStringLiteral("Da die Kosten pro Einheit nicht angegeben wurden, ist keine Berechnung "
+                                        "möglich!\r\n\r\nSollen die Daten trotzdem gespeichert werden?"));
+        if (!saveAnyway)
+            return;
+    }
+
+    if (SaveZaehler() == SaveOutcome::Failed)
+        return;
+    accept();
+}
+
+TDLG_Zaehler::SaveOutcome TDLG_Zaehler::SaveZaehler()
+{
+    if (!m_db.tableExists(kTable))
+        return SaveOutcome::Reported;
+
+    const QString objektId = SelectedObjektID();
+    const QDate date = Edit_AnfangsDatum->date();
+    const QVariant datum = date.isValid() ? QVariant(zx::dateToStored(date)) : QVariant();
+    const int intervall =
+        ComboBox_Intervall->currentIndex() >= 0 ? ComboBox_Intervall->currentIndex() : m_unlistedIntervall;
+    const int erinnerung = CheckBox_Erinnerung->isChecked() ? 1 : 0;
+
+    const QString previousId = FZaehlerID;
+    try {
+        zx::TransactionGuard transaction(m_db);
+        if (!FZaehlerID.isEmpty()) {
+            m_db.execute(QStringLiteral("UPDATE tab_zaehler SET Zaehler_ID = ?, Objekt_ID = ?, "
+                                        "Bezeichnung = ?, Nummer = ?, ZaehlerTyp = ?, Farbe = ?, "
+                                        "Einheit = ?, Kosten = ?, AnfangsStand = ?, AnfangsDatum = ?, "
+                                        "Zusatzzahl = ?, Brennwert = ?, Intervall = ?, Erinnerung = ?, "
+                                        "Standort = ?, Beschreibung = ? WHERE Zaehler_ID = ?"),
+                         {FZaehlerID, objektId, ComboBox_Bezeichnung->currentText(), Edit_Nummer->text(),
+                          ComboBox_ZaehlerTyp->currentIndex(), ComboBox_Farbe->currentIndex(),
+                          ComboBox_Einheit->currentText(), zx::toStoredForm(Edit_Kosten->text()),
+                          zx::toStoredForm(Edit_AnfangsStand->text()), datum, zx::toStoredForm(Edit_Zusatzzahl->text()),
+                          zx::toStoredForm(Edit_Brennwert->text()), intervall, erinnerung, Edit_Standort->text(),
+                          beschreibungStored(), FZaehlerID});
+        } else {
+            FZaehlerID = zx::newRecordKey(m_db, QStringLiteral("ZH"), kTable, QStringLiteral("Zaehler_ID"));
+            if (FZaehlerID.isEmpty()) {
+                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Zaehler_ID\"!"));
+                return SaveOutcome::Reported;
+            }
+            const int position = zx::nextMeterPosition(m_db, kTable);
+            if (position == 0) {
+                zx::showError(QStringLiteral("Fehler beim Erstellen der \"PositionNr\"!"));
+                return SaveOutcome::Reported;
+            }
+            m_db.execute(QStringLiteral("INSERT INTO tab_zaehler (Zaehler_ID, Objekt_ID, PositionNr, "
+                                        "Bezeichnung, Nummer, ZaehlerTyp, Farbe, Einheit, Kosten, "
+                                        "AnfangsStand, AnfangsDatum, Zusatzzahl, Brennwert, Intervall, "
+                                        "Erinnerung, Standort, Beschreibung) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {FZaehlerID, objektId, position, ComboBox_Bezeichnung->currentText(), Edit_Nummer->text(),
+                          ComboBox_ZaehlerTyp->currentIndex(), ComboBox_Farbe->currentIndex(),
+                          ComboBox_Einheit->currentText(), zx::toStoredForm(Edit_Kosten->text()),
+                          zx::toStoredForm(Edit_AnfangsStand->text()), datum, zx::toStoredForm(Edit_Zusatzzahl->text()),
+                          zx::toStoredForm(Edit_Brennwert->text()), intervall, erinnerung, Edit_Standort->text(),
+                          beschreibungStored()});
+        }
+        transaction.commit();
+    } catch (const zx::DbError &e) {
+        // Nothing was stored: a new meter stays new, so a second Save inserts again
+        // instead of updating a row that does not exist.
+        FZaehlerID = previousId;
+        zx::showError(e.message());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Stored;
+}
+
+void TDLG_Zaehler::ComboBox_ZaehlerTypChange(int index)
+{
+    if (index == zx::MeterTypeGas) {
+        ComboBox_Einheit->setEditText(QStringLiteral("m³"));
+        setKostenLabel(true);
+    } else if (index == zx::MeterTypeGeneral) {
+        setKostenLabel(false);
+    }
+}
+
+void TDLG_Zaehler::setKostenLabel(bool gas)
+{
+    Label_Kosten->setText(gas ? QStringLiteral("Kosten pro kWh:") : QStringLiteral("Kosten pro Einheit:"));
+}
+
+bool TDLG_Zaehler::isGasMeter() const
+{
+    return ComboBox_ZaehlerTyp->currentIndex() == zx::MeterTypeGas;
+}
+
+QString TDLG_Zaehler::beschreibungStored() const
+{
+    return storedLineBreaks(Memo_Beschreibung->toPlainText());
+}
+
+void TDLG_Zaehler::limitBeschreibung()
+{
+    // The description holds at most 255 characters as stored (a line break counts as CR LF).
+    // What was just typed or pasted sits before the cursor, so that is what gets cut.
+    int excess = beschreibungStored().size() - kBeschreibungMax;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = Memo_Beschreibung->textCursor();
+    while (excess > 0 && cursor.position() > 0) {
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        const QString removed = cursor.selectedText();
+        excess -= (removed == QChar(QChar::ParagraphSeparator)) ? 2 : 1;
+        cursor.removeSelectedText();
+    }
+    while (excess > 0 && !Memo_Beschreibung->document()->isEmpty()) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        const QString removed = cursor.selectedText();
+        excess -= (removed == QChar(QChar::ParagraphSeparator)) ? 2 : 1;
+        cursor.removeSelectedText();
+    }
+    Memo_Beschreibung->setTextCursor(cursor);
+}
+
+void TDLG_Zaehler::Timer1Timer()
+{
+    const auto setEnabled = [](QWidget *widget, bool enabled) {
+        if (widget->isEnabled() != enabled)
+            widget->setEnabled(enabled);
+    };
+    const bool gas = isGasMeter();
+    setEnabled(CheckBox_Erinnerung, ComboBox_Intervall->currentIndex() > 0);
+    setEnabled(ComboBox_Einheit, ComboBox_ZaehlerTyp->currentIndex() == zx::MeterTypeGeneral);
+    setEnabled(Label_Umrechnung, gas);
+    setEnabled(Label_Zusatzzahl, gas);
+    setEnabled(Edit_Zusatzzahl, gas);
+    setEnabled(Label_Brennwert, gas);
+    setEnabled(Edit_Brennwert, gas);
+}

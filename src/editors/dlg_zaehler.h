@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class TTavoDatePickerEdit;
+
+namespace zx {
+
+class Database;
+
+// Meter type codes of tab_zaehler.ZaehlerTyp.
+enum MeterType : int { MeterTypeGeneral = 0, MeterTypeGas = 1 };
+
+// The meter colour palette: codes 0 to 4 of tab_zaehler.Farbe.
+inline constexpr int MeterColourCount = 5;
+// The palette colour of a code; any other code is grey.
+QColor meterColour(int code);
+// The palette colour of a stored Farbe text; anything but an integer 0 to 4 is grey.
+QColor meterColour(const QString &storedCode);
+
+} // namespace zx
+
+// The meter editor: creates a meter (empty ZaehlerID) or changes the meter with that key.
+// exec() returns Accepted after Save, Rejected after Abbrechen, Escape or the close box.
+class TDLG_Zaehler : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TDLG_Zaehler(zx::Database &db, const QString &ZaehlerID, QWidget *parent = nullptr);
+    ~TDLG_Zaehler() override;
+
+    // The key passed in, or the new key after a meter was inserted.
+    QString GetZaehlerID() const { return FZaehlerID; }
+
+    // One tick of the enabling timer; runs every 300 ms while the dialog exists.
+    void Timer1Timer();
+    // Save as from the button or Ctrl+S: check, ask about a missing price, store, close.
+    void Button_SaveClick();
+
+private:
+    enum class SaveOutcome {
+        Stored,   // row written
+        Reported, // nothing written, the user was told; the dialog still closes with OK
+        Failed    // the database refused; the dialog stays open
+    };
+
+    void buildForm();
+    void placeTabOrder();
+
+    void FillObjekte();
+    void SelectObjekt(const QString &objektId);
+    QString SelectedObjektID() const;
+    void ClearZaehler();
+    void LoadZaehler();
+    bool CheckZaehler();
+    SaveOutcome SaveZaehler();
+
+    void ComboBox_ZaehlerTypChange(int index);
+    void setKostenLabel(bool gas);
+    bool isGasMeter() const;
+    QString beschreibungStored() const;
+    void limitBeschreibung();
+
+    zx::Database &m_db;
+    QString FZaehlerID;
+    // Interval code read from the row when it lies outside the list; written back unchanged
+    // while the user leaves the choice empty.
+    int m_unlistedIntervall = 0;
+
+    QLabel *Image_Zaehler = nullptr;
+    QLabel *Label_Zaehler = nullptr;
+    QComboBox *ComboBox_Objekt = nullptr;
+    QComboBox *ComboBox_Bezeichnung = nullptr;
+    QLineEdit *Edit_Nummer = nullptr;
+    QComboBox *ComboBox_ZaehlerTyp = nullptr;
+    QComboBox *ComboBox_Farbe = nullptr;
+    QComboBox *ComboBox_Einheit = nullptr;
+    QLabel *Label_Kosten = nullptr;
+    QLineEdit *Edit_Kosten = nullptr;
+    QLabel *Label_Waehrung = nullptr;
+    QLineEdit *Edit_AnfangsStand = nullptr;
+    TTavoDatePickerEdit *Edit_AnfangsDatum = nullptr;
+    QLabel *Label_Umrechnung = nullptr;
+    QLabel *Label_Zusatzzahl = nullptr;
+    QLineEdit *Edit_Zusatzzahl = nullptr;
+    QLabel *Label_Brennwert = nullptr;
+    QLineEdit *Edit_Brennwert = nullptr;
+    QComboBox *ComboBox_Intervall = nullptr;
+    QCheckBox *CheckBox_Erinnerung = nullptr;
+    QLineEdit *Edit_Standort = nullptr;
+    QPlainTextEdit *Memo_Beschreibung = nullptr;
+    QPushButton *Button_Save = nullptr;
+    QPushButton *Button_Cancel = nullptr;
+    QPushButton *Button_Help = nullptr;
+    QTimer *Timer1 = nullptr;
+};
