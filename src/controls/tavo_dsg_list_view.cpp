@@ -117,7 +117,7 @@ public:
         case Qt::AccessibleTextRole:
             return m_view->shownText(index.row(), index.column());
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue(m_view->effectiveAlignment(index.column()) | Qt::AlignTop);
+            return QVariant::fromValue(m_view->shownAlignment(index.column()) | Qt::AlignTop);
         case Qt::CheckStateRole:
             return QVariant();
         default:
@@ -131,7 +131,7 @@ public:
         if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
             return columns.at(section).caption;
         if (role == Qt::TextAlignmentRole)
-            return QVariant::fromValue(m_view->effectiveAlignment(section) | Qt::AlignVCenter);
+            return QVariant::fromValue(m_view->shownAlignment(section) | Qt::AlignVCenter);
         return QVariant();
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
@@ -293,7 +293,7 @@ protected:
 
             const QRect textRect(QPoint(x + 5, top + 3), QPoint(x + width - 5 - 1, bottom - 3 - 1));
             p.setPen(m_view->isEnabled() ? QColor(Qt::black) : QColor(128, 128, 128));
-            p.drawText(textRect, int(m_view->effectiveAlignment(i) | Qt::AlignVCenter), m_view->columnCaption(i));
+            p.drawText(textRect, int(m_view->shownAlignment(i) | Qt::AlignVCenter), m_view->columnCaption(i));
         }
     }
 
@@ -416,7 +416,7 @@ void TTavoDsgListView::setColumnAlignment(int column, Qt::Alignment alignment)
     repaintAll();
 }
 
-Qt::Alignment TTavoDsgListView::effectiveAlignment(int column) const
+Qt::Alignment TTavoDsgListView::shownAlignment(int column) const
 {
     if (column == 0 && m_centerCaption)
         return Qt::AlignHCenter;
@@ -824,7 +824,7 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
             p->drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, QString::number(row + 1));
             continue;
         }
-        const Qt::Alignment a = effectiveAlignment(j);
+        const Qt::Alignment a = shownAlignment(j);
         const int textRight = (a & Qt::AlignRight) ? cx + wj - 6 : cx + wj;
         const QRect r(QPoint(cx + 6, top + 1), QPoint(textRight - 1, bottom - 1));
         if (r.width() <= 0)

@@ -42,6 +42,8 @@ public:
     void setColumnCaption(int column, const QString &caption);
     Qt::Alignment columnAlignment(int column) const;
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // The alignment the column is drawn with (column 0 centred while CenterCaption is on).
+    Qt::Alignment shownAlignment(int column) const;
     // Widths: QTreeView::columnWidth() / setColumnWidth(); the user may resize columns.
 
     // --- Rows ---
@@ -148,7 +150,6 @@ private:
     friend class TTavoDsgHeaderView;
     friend class TTavoDsgListModel;
 
-    Qt::Alignment effectiveAlignment(int column) const;
     void repaintAll();
     void showHintAt(const QPoint &viewportPos, const QPoint &globalPos);
 

@@ -4,9 +4,12 @@
 #include "screenshot.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -76,6 +79,7 @@ private slots:
     void columnWidthsSurviveRefill();
     void selectionApiAndSignals();
     void styleColourSets();
+    void rowAndFixedColumnColours();
     void accessibleCells();
     void screenshotReadings();
 };
@@ -229,6 +233,15 @@ void TestListView::hintText()
              QStringLiteral("Nr: x\nDatum: 01.02.2015\nZählerstand: 100,0\n12,0\nBemerkung: Heizung"));
     QCOMPARE(view.hintText(-1), QString());
     QCOMPARE(view.hintText(1), QString());
+
+    // Resting the mouse on the row shows that text as the hint.
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QPoint pos = view.visualRect(view.model()->index(0, 1)).center();
+    QHelpEvent help(QEvent::ToolTip, pos, view.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view.viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), view.hintText(0));
 }
 
 void TestListView::findSubItem()
@@ -355,6 +368,48 @@ void TestListView::styleColourSets()
     list.setStyle(dsStandard);
     QCOMPARE(list.BarSelected1, QColor(223, 232, 240));
     QCOMPARE(list.LineFocused, QColor(79, 91, 96));
+}
+
+void TestListView::rowAndFixedColumnColours()
+{
+    TTavoDsgListView view;
+    buildReadingsTable(view);
+    view.setFixedCols(true);
+    view.setRows({{"", "a"}, {"", "b"}, {"", "c"}});
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.selectRow(2);
+    view.clearFocus();
+    const QImage img = view.viewport()->grab().toImage();
+    const TListViewColors &c = view.listViewColors();
+    auto near = [](const QColor &a, const QColor &b) {
+        return qAbs(a.red() - b.red()) <= 4 && qAbs(a.green() - b.green()) <= 4 && qAbs(a.blue() - b.blue()) <= 4;
+    };
+    const QRect r0 = view.visualRect(view.model()->index(0, 4));
+    const QRect r1 = view.visualRect(view.model()->index(1, 4));
+    const QRect r2 = view.visualRect(view.model()->index(2, 4));
+    const int h = r0.height();
+    QCOMPARE(h, 20);
+
+    // Plain, shaded and selected (without focus) backgrounds in an empty cell.
+    QCOMPARE(img.pixelColor(r0.center()), c.BarColor1);
+    QCOMPARE(img.pixelColor(r1.center()), c.ModsColor1);
+    QVERIFY(near(img.pixelColor(r2.left() + 20, r2.top()), c.BarSelected1));
+    QVERIFY(near(img.pixelColor(r2.left() + 20, r2.top() + h - 2), c.BarSelected2));
+
+    // Fixed column: an unselected row turns to the lower colours at a third of its height, the
+    // selected row at half its height and runs back to the first header colour.
+    const int x = 3;
+    QVERIFY(near(img.pixelColor(x, r0.top()), c.HeaderColor1));
+    QVERIFY(near(img.pixelColor(x, r0.top() + h / 3), c.HeaderColor3));
+    QVERIFY(near(img.pixelColor(x, r0.top() + h - 3), c.HeaderColor4));
+    QVERIFY(!near(img.pixelColor(x, r2.top() + h / 3 + 1), c.HeaderColor3));
+    QVERIFY(near(img.pixelColor(x, r2.top() + h / 2), c.HeaderColor2));
+    QVERIFY(near(img.pixelColor(x, r2.top() + h - 3), c.HeaderColor1));
+    // Its frame lines: along bottom - 2 and at the column's right edge.
+    QCOMPARE(img.pixelColor(x, r0.top() + h - 2), c.LineColor);
+    QCOMPARE(img.pixelColor(view.columnWidth(0) - 1, r0.top() + 5), c.LineColor);
 }
 
 void TestListView::accessibleCells()
