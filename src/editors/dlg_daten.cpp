@@ -1,0 +1,366 @@
+#include "dlg_daten.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "calc/number_text.h"
+#include "controls/tavo_date_picker_edit.h"
+#include "decimal_key_filter.h"
+#include "platform/clock.h"
+#include "platform/date_text.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/records.h"
+#include "title_pictures.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("tab_daten");
+constexpr int kStandMax = 20;
+constexpr int kBemerkungMax = 255;
+
+// Remarks are stored with CR LF line breaks, as the original files hold them.
+QString storedLineBreaks(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString shownLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+// Length as stored: each line break counts as CR LF.
+int storedLength(const QString &plain)
+{
+    return int(plain.size() + plain.count(QLatin1Char('\n')));
+}
+
+// Counts back from `end` until `excess` stored characters are covered; returns the start.
+int cutStart(QTextDocument *document, int end, int *excess)
+{
+    int start = end;
+    while (*excess > 0 && start > 0) {
+        const QChar c = document->characterAt(start - 1);
+        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
+        --start;
+    }
+    return start;
+}
+
+// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
+// cursor, so that is what goes; only when that is not enough is the end cut.
+void cutMemo(QPlainTextEdit *memo, int limit)
+{
+    int excess = storedLength(memo->toPlainText()) - limit;
+    if (excess <= 0)
+        return;
+    const QSignalBlocker blocker(memo);
+    QTextDocument *document = memo->document();
+    QTextCursor cursor = memo->textCursor();
+    cursor.clearSelection();
+    const int end = cursor.position();
+    cursor.setPosition(cutStart(document, end, &excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (excess > 0) {
+        QTextCursor tail(document);
+        tail.movePosition(QTextCursor::End);
+        const int tailEnd = tail.position();
+        tail.setPosition(cutStart(document, tailEnd, &excess));
+        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    }
+    memo->setTextCursor(cursor);
+}
+
+QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TDLG_Daten::TDLG_Daten(zx::Database &db, const QString &ZaehlerID, int ZaehlerTyp, const QString &DatenID,
+                       QWidget *parent)
+    : QDialog(parent), m_db(db), FZaehlerID(ZaehlerID), FDatenID(DatenID), FZaehlerTyp(ZaehlerTyp)
+{
+    setObjectName(QStringLiteral("DLG_Daten"));
+    setWindowTitle(QStringLiteral("Ablesung"));
+    buildForm();
+
+    if (!FDatenID.isEmpty()) {
+        Label_Daten->setText(QStringLiteral("Ablesedaten bearbeiten"));
+        Image_Daten->setPixmap(zx::titlePictureEditReading());
+    } else {
+        Label_Daten->setText(QStringLiteral("Neue Ablesedaten aufnehmen"));
+        Image_Daten->setPixmap(zx::titlePictureNewReading());
+        Edit_Datum->setDate(zx::today());
+    }
+
+    try {
+        LoadDaten();
+        LoadEinheit();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+}
+
+TDLG_Daten::~TDLG_Daten() = default;
+
+void TDLG_Daten::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Daten = new QLabel(titlePanel);
+    Image_Daten->setObjectName(QStringLiteral("Image_Daten"));
+    Image_Daten->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Label_Daten = new QLabel(titlePanel);
+    Label_Daten->setObjectName(QStringLiteral("Label_Daten"));
+    QFont titleFont = Label_Daten->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Daten->setFont(titleFont);
+    titleLayout->addWidget(Image_Daten);
+    titleLayout->addWidget(Label_Daten, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(this));
+
+    auto *fields = new QWidget(this);
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(12, 12, 12, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+
+    Edit_Datum = new TTavoDatePickerEdit(fields);
+    Edit_Datum->setObjectName(QStringLiteral("Edit_Datum"));
+    Edit_Datum->setCalenderAlign(caRIGHT);
+    Edit_Datum->setFixedWidth(qMax(Edit_Datum->minimumSizeHint().width(), 110));
+
+    Edit_Stand = new QLineEdit(fields);
+    Edit_Stand->setObjectName(QStringLiteral("Edit_Stand"));
+    Edit_Stand->setMaxLength(kStandMax);
+    Edit_Stand->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zx::installDecimalKeyFilter(Edit_Stand);
+
+    Label_Einheit = new QLabel(fields);
+    Label_Einheit->setObjectName(QStringLiteral("Label_Einheit"));
+    Label_Einheit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Memo_Bemerkung = new QPlainTextEdit(fields);
+    Memo_Bemerkung->setObjectName(QStringLiteral("Memo_Bemerkung"));
+    Memo_Bemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Bemerkung->setTabChangesFocus(true);
+    Memo_Bemerkung->setFixedHeight(80);
+    connect(Memo_Bemerkung, &QPlainTextEdit::textChanged, this, &TDLG_Daten::limitBemerkung);
+
+    // The unit closes the line at the memo's right edge; the reading fills the rest but 4 pixels.
+    auto *standLine = new QHBoxLayout;
+    standLine->setContentsMargins(0, 0, 0, 0);
+    standLine->setSpacing(4);
+    standLine->addWidget(Edit_Stand, 1);
+    standLine->addWidget(Label_Einheit);
+
+    int row = 0;
+    grid->addWidget(fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_Datum"), Edit_Datum, fields), row, 0);
+    grid->addWidget(Edit_Datum, row, 1, Qt::AlignLeft);
+    ++row;
+    grid->addWidget(fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_Stand"), Edit_Stand, fields), row,
+                    0);
+    grid->addLayout(standLine, row, 1);
+    ++row;
+    auto *bemerkungLabel =
+        fieldLabel(QStringLiteral("Bemerkung:"), QStringLiteral("Label_Bemerkung"), Memo_Bemerkung, fields);
+    bemerkungLabel->setContentsMargins(0, 3, 0, 0);
+    grid->addWidget(bemerkungLabel, row, 0, Qt::AlignTop);
+    grid->addWidget(Memo_Bemerkung, row, 1);
+    outer->addWidget(fields);
+    outer->addWidget(separatorLine(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
+    Button_Save->setObjectName(QStringLiteral("Button_Save"));
+    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    // No default button: Enter in a field does not save.
+    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Save);
+    buttons->addWidget(Button_Cancel);
+    outer->addLayout(buttons);
+
+    connect(Button_Save, &QPushButton::clicked, this, &TDLG_Daten::Button_SaveClick);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpReadingEditor); });
+
+    setTabOrder(Edit_Datum, Edit_Stand);
+    setTabOrder(Edit_Stand, Memo_Bemerkung);
+    setTabOrder(Memo_Bemerkung, Button_Save);
+    setTabOrder(Button_Save, Button_Cancel);
+    setTabOrder(Button_Cancel, Button_Help);
+    Edit_Datum->setFocus();
+    setMinimumWidth(400);
+}
+
+void TDLG_Daten::LoadDaten()
+{
+    // A new reading has no row yet; the date field keeps today's date.
+    if (FDatenID.isEmpty()) {
+        Edit_Stand->clear();
+        Memo_Bemerkung->clear();
+        return;
+    }
+    if (!m_db.tableExists(kTable))
+        return;
+
+    zx::QueryResult row = m_db.query(QStringLiteral("SELECT * FROM tab_daten WHERE Daten_ID = ?"), {FDatenID});
+    if (row.rowCount() == 0) {
+        Edit_Stand->clear();
+        Memo_Bemerkung->clear();
+        return;
+    }
+
+    QString shownDate;
+    if (zx::storedDateToDisplay(row.text(QStringLiteral("Datum")), &shownDate))
+        Edit_Datum->setDate(zx::parseDisplayDate(shownDate));
+    else
+        Edit_Datum->setDate(QDate());
+
+    const QString stand = row.text(QStringLiteral("Stand"));
+    Edit_Stand->setMaxLength(qMax(kStandMax, int(stand.size())));
+    Edit_Stand->setText(stand);
+
+    const QString bemerkung = shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
+    m_bemerkungLimit = qMax(kBemerkungMax, storedLength(bemerkung));
+    Memo_Bemerkung->setPlainText(bemerkung);
+}
+
+void TDLG_Daten::LoadEinheit()
+{
+    if (!m_db.tableExists(QStringLiteral("tab_zaehler")))
+        return;
+    zx::QueryResult row =
+        m_db.query(QStringLiteral("SELECT Einheit FROM tab_zaehler WHERE Zaehler_ID = ?"), {FZaehlerID});
+    Label_Einheit->setText(row.rowCount() > 0 ? row.text(QStringLiteral("Einheit")) : QString());
+}
+
+bool TDLG_Daten::CheckDaten()
+{
+    QStringList missing;
+    if (!Edit_Datum->date().isValid())
+        missing << QStringLiteral("Ein Datum muss angegeben werden!");
+    if (Edit_Stand->text().trimmed().isEmpty())
+        missing << QStringLiteral("Der Zählerstand muss angegeben werden!");
+    if (missing.isEmpty())
+        return true;
+
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString &line : std::as_const(missing))
+        text += line + QStringLiteral("\r\n");
+    zx::showInformation(text);
+    return false;
+}
+
+void TDLG_Daten::Button_SaveClick()
+{
+    if (!CheckDaten())
+        return;
+    if (SaveDaten() == SaveOutcome::Failed)
+        return;
+    accept();
+}
+
+TDLG_Daten::SaveOutcome TDLG_Daten::SaveDaten()
+{
+    if (!m_db.tableExists(kTable))
+        return SaveOutcome::Stored;
+
+    const QDate date = Edit_Datum->date();
+    const QVariant datum = date.isValid() ? QVariant(zx::dateToStored(date)) : QVariant();
+    const QString stand = zx::toStoredForm(Edit_Stand->text());
+    const QString bemerkung = bemerkungStored();
+
+    const QString previousId = FDatenID;
+    try {
+        zx::TransactionGuard transaction(m_db);
+        if (!FDatenID.isEmpty()) {
+            m_db.execute(QStringLiteral("UPDATE tab_daten SET Zaehler_ID = ?, Datum = ?, Stand = ?, Bemerkung = ? "
+                                        "WHERE Daten_ID = ?"),
+                         {FZaehlerID, datum, stand, bemerkung, FDatenID});
+        } else {
+            FDatenID = zx::newRecordKey(m_db, QStringLiteral("DT"), kTable, QStringLiteral("Daten_ID"));
+            if (FDatenID.isEmpty()) {
+                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Daten_ID\"!"));
+                return SaveOutcome::Reported;
+            }
+            m_db.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID, Zaehler_ID, Datum, Stand, Bemerkung) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {FDatenID, FZaehlerID, datum, stand, bemerkung});
+        }
+        transaction.commit();
+    } catch (const zx::DbError &e) {
+        // Nothing was stored: a new reading stays new, so a second Save inserts instead of
+        // updating a row that does not exist.
+        FDatenID = previousId;
+        zx::showError(e.message());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Stored;
+}
+
+QString TDLG_Daten::bemerkungStored() const
+{
+    return storedLineBreaks(Memo_Bemerkung->toPlainText());
+}
+
+void TDLG_Daten::limitBemerkung()
+{
+    cutMemo(Memo_Bemerkung, m_bemerkungLimit);
+}

@@ -1,0 +1,459 @@
+#include "app_core/help_window.h"
+#include "controls/tavo_date_picker_edit.h"
+#include "db_fixture.h"
+#include "editors/dlg_daten.h"
+#include "platform/clock.h"
+#include "recording_presenter.h"
+#include "screenshot.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 30));
+
+template <typename T> T *child(QWidget *dialog, const char *name)
+{
+    T *widget = dialog->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("missing control %s", name);
+    return widget;
+}
+
+// Types text as key presses; QTest::keyClicks handles ASCII only.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    }
+}
+
+struct ReadingRow
+{
+    QString zaehlerId;
+    QVariant datum;
+    QString stand;
+    QString bemerkung;
+    bool found = false;
+};
+
+ReadingRow readReading(zx::Database &db, const QString &id)
+{
+    ReadingRow row;
+    zx::QueryResult r =
+        db.query(QStringLiteral("SELECT Zaehler_ID, Datum, Stand, Bemerkung FROM tab_daten WHERE Daten_ID = ?"), {id});
+    if (r.rowCount() == 0)
+        return row;
+    row.found = true;
+    row.zaehlerId = r.fieldAsText(0);
+    row.datum = r.isNull(1) ? QVariant() : QVariant(r.fieldAsText(1));
+    row.stand = r.fieldAsText(2);
+    row.bemerkung = r.fieldAsText(3);
+    return row;
+}
+
+} // namespace
+
+class TestDlgDaten : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void newReadingOpensWithTodayAndEmptyFields();
+    void missingInputListsLinesInOrder_data();
+    void missingInputListsLinesInOrder();
+    void newReadingIsStoredAndReopensWithPoint();
+    void changingKeepsKeyAndRewritesMeter();
+    void storedDateThatDoesNotConvertOpensEmpty();
+    void unitLabelShowsMeterUnit_data();
+    void unitLabelShowsMeterUnit();
+    void injectionShapedRemarkIsStoredExactly_data();
+    void injectionShapedRemarkIsStoredExactly();
+    void remarkIsLimitedTo255StoredCharacters();
+    void refusedSaveKeepsDialogOpenAndDatabaseUnchanged_data();
+    void refusedSaveKeepsDialogOpenAndDatabaseUnchanged();
+    void cancelAndEscapeLeaveDatabaseUntouched();
+    void helpButtonOpensReadingTopic();
+    void screenshots();
+
+private:
+    std::unique_ptr<zxtest::DbFixture> m_fixture;
+    std::unique_ptr<zxtest::RecordingPresenter> m_presenter;
+    QList<int> m_helpTopics;
+    QString m_meter;
+};
+
+void TestDlgDaten::init()
+{
+    zx::setNowOverride(kNow);
+    m_fixture = std::make_unique<zxtest::DbFixture>();
+    QVERIFY(m_fixture->isValid());
+    m_presenter = std::make_unique<zxtest::RecordingPresenter>();
+    m_helpTopics.clear();
+    zx::setHelpTopicHandler([this](int topic) { m_helpTopics << topic; });
+    zxtest::MeterValues meter;
+    meter.einheit = QStringLiteral("kWh");
+    meter.anfangsDatum = QStringLiteral("2024-01-01");
+    m_meter = m_fixture->addMeter(meter);
+}
+
+void TestDlgDaten::cleanup()
+{
+    zx::setHelpTopicHandler({});
+    m_presenter.reset();
+    m_fixture.reset();
+    zx::setNowOverride(QDateTime());
+}
+
+void TestDlgDaten::newReadingOpensWithTodayAndEmptyFields()
+{
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    dialog.show();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Ablesung"));
+    QCOMPARE(child<QLabel>(&dialog, "Label_Daten")->text(), QStringLiteral("Neue Ablesedaten aufnehmen"));
+    QVERIFY(!child<QLabel>(&dialog, "Image_Daten")->pixmap().isNull());
+    QCOMPARE(child<TTavoDatePickerEdit>(&dialog, "Edit_Datum")->text(), QStringLiteral("05.03.2024"));
+    QVERIFY(child<QLineEdit>(&dialog, "Edit_Stand")->text().isEmpty());
+    QVERIFY(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText().isEmpty());
+
+    child<QPushButton>(&dialog, "Button_Save")->click();
+    QCOMPARE(m_presenter->messages.size(), 1);
+    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Information);
+    QCOMPARE(m_presenter->messages.at(0).text, QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                                              "Der Zählerstand muss angegeben werden!\r\n"));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
+    QVERIFY(dialog.GetDatenID().isEmpty());
+}
+
+void TestDlgDaten::missingInputListsLinesInOrder_data()
+{
+    QTest::addColumn<bool>("clearDate");
+    QTest::addColumn<QString>("typeDate");
+    QTest::addColumn<QString>("stand");
+    QTest::addColumn<QString>("lines");
+
+    const QString date = QStringLiteral("Ein Datum muss angegeben werden!\r\n");
+    const QString stand = QStringLiteral("Der Zählerstand muss angegeben werden!\r\n");
+    QTest::newRow("date and reading empty: date first") << true << QString() << QString() << date + stand;
+    QTest::newRow("date emptied, reading given") << true << QString() << QStringLiteral("12") << date;
+    QTest::newRow("impossible date") << true << QStringLiteral("31022024") << QStringLiteral("12") << date;
+    QTest::newRow("half a date") << true << QStringLiteral("0503") << QStringLiteral("12") << date;
+}
+
+void TestDlgDaten::missingInputListsLinesInOrder()
+{
+    QFETCH(bool, clearDate);
+    QFETCH(QString, typeDate);
+    QFETCH(QString, stand);
+    QFETCH(QString, lines);
+
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    dialog.show();
+    auto *datum = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
+    if (clearDate) {
+        datum->setFocus();
+        QTest::keyClick(datum, Qt::Key_Delete);
+        QVERIFY(!datum->date().isValid());
+    }
+    if (!typeDate.isEmpty()) {
+        datum->setCursorPosition(0);
+        QTest::keyClicks(datum, typeDate);
+    }
+    QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Stand"), stand);
+
+    child<QPushButton>(&dialog, "Button_Save")->click();
+    QCOMPARE(m_presenter->texts(),
+             QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
+}
+
+void TestDlgDaten::newReadingIsStoredAndReopensWithPoint()
+{
+    QString key;
+    {
+        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+        dialog.show();
+        auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+        QTest::keyClicks(stand, QStringLiteral("812.5"));
+        QCOMPARE(stand->text(), QStringLiteral("812,5"));
+        auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("Zeile eins"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("Zeile zwei"));
+
+        child<QPushButton>(&dialog, "Button_Save")->click();
+        QVERIFY(m_presenter->messages.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        key = dialog.GetDatenID();
+    }
+    QVERIFY(key.startsWith(QStringLiteral("DT")));
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
+    const ReadingRow row = readReading(m_fixture->db(), key);
+    QVERIFY(row.found);
+    QCOMPARE(row.zaehlerId, m_meter);
+    QCOMPARE(row.datum, QVariant(QStringLiteral("2024-03-05")));
+    QCOMPARE(row.stand, QStringLiteral("812.5"));
+    QCOMPARE(row.bemerkung, QStringLiteral("Zeile eins\r\nZeile zwei"));
+
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    QCOMPARE(child<QLabel>(&dialog, "Label_Daten")->text(), QStringLiteral("Ablesedaten bearbeiten"));
+    QCOMPARE(child<TTavoDatePickerEdit>(&dialog, "Edit_Datum")->text(), QStringLiteral("05.03.2024"));
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit_Stand")->text(), QStringLiteral("812.5"));
+    QCOMPARE(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText(), QStringLiteral("Zeile eins\nZeile zwei"));
+    QCOMPARE(dialog.GetDatenID(), key);
+}
+
+void TestDlgDaten::changingKeepsKeyAndRewritesMeter()
+{
+    const QString other = m_fixture->addMeter();
+    const QString key =
+        m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("100.5"), QStringLiteral("alt"));
+    const QString untouched = m_fixture->addReading(m_meter, QStringLiteral("2024-02-10"), QStringLiteral("120"));
+
+    // Opened for another meter: the row moves to the meter passed in.
+    TDLG_Daten dialog(m_fixture->db(), other, 0, key);
+    dialog.show();
+    auto *datum = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
+    QCOMPARE(datum->text(), QStringLiteral("01.02.2024"));
+    datum->setDate(QDate(2024, 2, 3));
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    stand->selectAll();
+    QTest::keyClicks(stand, QStringLiteral("99,75"));
+    child<QPushButton>(&dialog, "Button_Save")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.GetDatenID(), key);
+
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 2);
+    const ReadingRow row = readReading(m_fixture->db(), key);
+    QCOMPARE(row.zaehlerId, other);
+    QCOMPARE(row.datum, QVariant(QStringLiteral("2024-02-03")));
+    QCOMPARE(row.stand, QStringLiteral("99.75"));
+    QCOMPARE(row.bemerkung, QStringLiteral("alt"));
+    const ReadingRow second = readReading(m_fixture->db(), untouched);
+    QCOMPARE(second.zaehlerId, m_meter);
+    QCOMPARE(second.stand, QStringLiteral("120"));
+}
+
+void TestDlgDaten::storedDateThatDoesNotConvertOpensEmpty()
+{
+    const QString key = m_fixture->addReading(m_meter, QStringLiteral("gestern"), QStringLiteral("5"));
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    dialog.show();
+    QVERIFY(child<TTavoDatePickerEdit>(&dialog, "Edit_Datum")->text().isEmpty());
+    QCOMPARE(child<QLineEdit>(&dialog, "Edit_Stand")->text(), QStringLiteral("5"));
+    // Saving asks for a date instead of writing a date that is no date.
+    child<QPushButton>(&dialog, "Button_Save")->click();
+    QCOMPARE(m_presenter->texts(), QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                                              "Ein Datum muss angegeben werden!\r\n")});
+    QCOMPARE(readReading(m_fixture->db(), key).datum, QVariant(QStringLiteral("gestern")));
+}
+
+void TestDlgDaten::unitLabelShowsMeterUnit_data()
+{
+    QTest::addColumn<int>("typ");
+    QTest::addColumn<QVariant>("einheit");
+    QTest::addColumn<bool>("meterExists");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("gas meter") << 1 << QVariant(QStringLiteral("m³")) << true << QStringLiteral("m³");
+    QTest::newRow("general meter") << 0 << QVariant(QStringLiteral("kWh")) << true << QStringLiteral("kWh");
+    QTest::newRow("meter without unit") << 0 << QVariant(QString()) << true << QString();
+    QTest::newRow("unit NULL") << 0 << QVariant() << true << QString();
+    QTest::newRow("meter not found") << 0 << QVariant(QStringLiteral("kWh")) << false << QString();
+}
+
+void TestDlgDaten::unitLabelShowsMeterUnit()
+{
+    QFETCH(int, typ);
+    QFETCH(QVariant, einheit);
+    QFETCH(bool, meterExists);
+    QFETCH(QString, shown);
+
+    zxtest::MeterValues values;
+    values.zaehlerTyp = typ;
+    values.einheit = einheit;
+    QString meter = m_fixture->addMeter(values);
+    if (!meterExists)
+        meter = QStringLiteral("ZH99999999");
+
+    TDLG_Daten dialog(m_fixture->db(), meter, typ, QString());
+    dialog.show();
+    auto *unit = child<QLabel>(&dialog, "Label_Einheit");
+    QCOMPARE(unit->text(), shown);
+
+    // The unit closes the line at the remark's right edge; the reading ends 4 pixels before it.
+    auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    const int memoRight = memo->mapTo(&dialog, QPoint(memo->width(), 0)).x();
+    const int unitRight = unit->mapTo(&dialog, QPoint(unit->width(), 0)).x();
+    QCOMPARE(unitRight, memoRight);
+    if (!shown.isEmpty()) {
+        const int standRight = stand->mapTo(&dialog, QPoint(stand->width(), 0)).x();
+        QCOMPARE(unit->mapTo(&dialog, QPoint(0, 0)).x() - standRight, 4);
+    }
+}
+
+void TestDlgDaten::injectionShapedRemarkIsStoredExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("single quotes") << QStringLiteral("it's 'quoted'");
+    QTest::newRow("double quotes") << QStringLiteral("Zähler \"Keller\"");
+    QTest::newRow("semicolons") << QStringLiteral("a; b;; c;");
+    QTest::newRow("drop table") << QStringLiteral("'); DROP TABLE tab_daten; --");
+    QTest::newRow("comment and percent") << QStringLiteral("/* 100% */ -- ? ?1 :name");
+}
+
+void TestDlgDaten::injectionShapedRemarkIsStoredExactly()
+{
+    QFETCH(QString, text);
+
+    QString key;
+    {
+        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+        dialog.show();
+        QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Stand"), QStringLiteral("1"));
+        auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
+        memo->setFocus();
+        typeText(memo, text);
+        child<QPushButton>(&dialog, "Button_Save")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        key = dialog.GetDatenID();
+    }
+    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
+    QCOMPARE(readReading(m_fixture->db(), key).bemerkung, text);
+
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    QCOMPARE(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText(), text);
+}
+
+void TestDlgDaten::remarkIsLimitedTo255StoredCharacters()
+{
+    // A longer remark from elsewhere is shown and kept whole.
+    const QString longRemark(300, QLatin1Char('x'));
+    const QString key = m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("1"), longRemark);
+    {
+        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+        QCOMPARE(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText(), longRemark);
+        child<QPushButton>(&dialog, "Button_Save")->click();
+        QCOMPARE(readReading(m_fixture->db(), key).bemerkung, longRemark);
+    }
+
+    // Typing stops at 255 stored characters; a line break counts as two.
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    dialog.show();
+    auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
+    memo->setFocus();
+    QTest::keyClicks(memo, QString(250, QLatin1Char('a')));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("bcdefgh"));
+    QCOMPARE(memo->toPlainText(), QString(250, QLatin1Char('a')) + QStringLiteral("\nbcd"));
+}
+
+void TestDlgDaten::refusedSaveKeepsDialogOpenAndDatabaseUnchanged_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new reading") << false;
+    QTest::newRow("changed reading") << true;
+}
+
+void TestDlgDaten::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
+{
+    QFETCH(bool, existing);
+
+    zx::Database &db = m_fixture->db();
+    const QString key =
+        existing ? m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7")) : QString();
+    db.execute(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON tab_daten "
+                              "BEGIN SELECT RAISE(ABORT, 'Ablesung gesperrt'); END"));
+    db.execute(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON tab_daten "
+                              "BEGIN SELECT RAISE(ABORT, 'Ablesung gesperrt'); END"));
+
+    TDLG_Daten dialog(db, m_meter, 0, key);
+    dialog.show();
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    stand->selectAll();
+    QTest::keyClicks(stand, QStringLiteral("8"));
+    child<QPushButton>(&dialog, "Button_Save")->click();
+
+    QCOMPARE(m_presenter->messages.size(), 1);
+    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Error);
+    QVERIFY(m_presenter->messages.at(0).text.contains(QStringLiteral("Ablesung gesperrt")));
+    QVERIFY(dialog.isVisible());
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QCOMPARE(dialog.GetDatenID(), key);
+    QVERIFY(!db.inTransaction());
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), existing ? 1 : 0);
+    if (existing)
+        QCOMPARE(readReading(db, key).stand, QStringLiteral("7"));
+
+    // Once the database accepts again, the same dialog saves.
+    db.execute(QStringLiteral("DROP TRIGGER refuse_insert"));
+    db.execute(QStringLiteral("DROP TRIGGER refuse_update"));
+    child<QPushButton>(&dialog, "Button_Save")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
+    QCOMPARE(readReading(db, dialog.GetDatenID()).stand, QStringLiteral("8"));
+}
+
+void TestDlgDaten::cancelAndEscapeLeaveDatabaseUntouched()
+{
+    const QString key = m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7"));
+    for (bool escape : {false, true}) {
+        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+        dialog.show();
+        auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+        stand->selectAll();
+        QTest::keyClicks(stand, QStringLiteral("9"));
+        if (escape)
+            QTest::keyClick(stand, Qt::Key_Escape);
+        else
+            child<QPushButton>(&dialog, "Button_Cancel")->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.isVisible());
+    }
+    QCOMPARE(readReading(m_fixture->db(), key).stand, QStringLiteral("7"));
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
+}
+
+void TestDlgDaten::helpButtonOpensReadingTopic()
+{
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    child<QPushButton>(&dialog, "Button_Help")->click();
+    QCOMPARE(m_helpTopics, QList<int>{1003});
+}
+
+void TestDlgDaten::screenshots()
+{
+    zxtest::MeterValues gas;
+    gas.zaehlerTyp = 1;
+    gas.einheit = QStringLiteral("m³");
+    const QString gasMeter = m_fixture->addMeter(gas);
+    const QString key = m_fixture->addReading(gasMeter, QStringLiteral("2024-02-29"), QStringLiteral("1234.567"),
+                                              QStringLiteral("Abgelesen vom Hausmeister\r\nZweite Zeile"));
+
+    TDLG_Daten created(m_fixture->db(), m_meter, 0, QString());
+    created.show();
+    QVERIFY(!zxtest::saveScreenshot(&created, QStringLiteral("dlg_daten_neu")).isEmpty());
+
+    TDLG_Daten edited(m_fixture->db(), gasMeter, 1, key);
+    edited.show();
+    QVERIFY(!zxtest::saveScreenshot(&edited, QStringLiteral("dlg_daten_bearbeiten")).isEmpty());
+}
+
+QTEST_MAIN(TestDlgDaten)
+#include "test_dlg_daten.moc"
