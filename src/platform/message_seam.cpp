@@ -52,6 +52,8 @@ QString dialogCaption(DialogKind kind)
         return QStringLiteral("Informationen");
     case DialogKind::Confirmation:
         return QStringLiteral("Bestätigen");
+    case DialogKind::Plain:
+        return QStringLiteral("Zaehlix");
     }
     return QString();
 }

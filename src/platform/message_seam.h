@@ -6,7 +6,8 @@
 // installed at program start; tests install a recording fake and script the answers.
 namespace zx {
 
-enum class DialogKind { Warning, Error, Information, Confirmation };
+// Plain: no icon, the application title as caption (the "already running" note).
+enum class DialogKind { Warning, Error, Information, Confirmation, Plain };
 enum class SoundKind { None, Information, Question, Warning, Error };
 
 enum MsgButton : int { BtnNone = 0, BtnYes = 1, BtnNo = 2, BtnOk = 4, BtnCancel = 8 };
