@@ -1,0 +1,434 @@
+#include "dlg_kontakt.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/records.h"
+#include "title_pictures.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTable = QStringLiteral("tab_kontakte");
+constexpr int kBemerkungMax = 255;
+
+// Remarks are stored with CR LF line breaks, as the original files hold them.
+QString storedLineBreaks(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString shownLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+// Length as stored: each line break counts as CR LF.
+int storedLength(const QString &plain)
+{
+    return int(plain.size() + plain.count(QLatin1Char('\n')));
+}
+
+// Counts back from `end` until `excess` stored characters are covered; returns the start.
+int cutStart(QTextDocument *document, int end, int *excess)
+{
+    int start = end;
+    while (*excess > 0 && start > 0) {
+        const QChar c = document->characterAt(start - 1);
+        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
+        --start;
+    }
+    return start;
+}
+
+// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
+// cursor, so that is what goes; only when that is not enough is the end cut.
+void cutMemo(QPlainTextEdit *memo, int limit)
+{
+    int excess = storedLength(memo->toPlainText()) - limit;
+    if (excess <= 0)
+        return;
+    const QSignalBlocker blocker(memo);
+    QTextDocument *document = memo->document();
+    QTextCursor cursor = memo->textCursor();
+    cursor.clearSelection();
+    const int end = cursor.position();
+    cursor.setPosition(cutStart(document, end, &excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (excess > 0) {
+        QTextCursor tail(document);
+        tail.movePosition(QTextCursor::End);
+        const int tailEnd = tail.position();
+        tail.setPosition(cutStart(document, tailEnd, &excess));
+        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    }
+    memo->setTextCursor(cursor);
+}
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+struct FieldSpec
+{
+    const char *column;
+    int limit;
+};
+
+// The seven one-line fields in the order they are stored, with their column and length limit.
+constexpr FieldSpec kFields[] = {{"Firma", 50},   {"Name", 50},  {"Strasse", 50}, {"Ort", 50},
+                                 {"Telefon", 30}, {"Mobil", 30}, {"Mail", 50}};
+
+} // namespace
+
+int KontaktTyp(TKontaktMode mode)
+{
+    switch (mode) {
+    case kmLieferant:
+        return 1;
+    case kmService:
+        return 2;
+    case kmOwner:
+        return 3;
+    }
+    return 1;
+}
+
+TDLG_Kontakt::TDLG_Kontakt(zx::Database &db, TKontaktMode KontaktMode, const QString &ZaehlerID, QWidget *parent)
+    : QDialog(parent), m_db(db), FZaehlerID(ZaehlerID), FKontaktMode(KontaktMode)
+{
+    setObjectName(QStringLiteral("DLG_Kontakt"));
+    setWindowTitle(QStringLiteral("Kontakt"));
+    buildForm();
+
+    switch (FKontaktMode) {
+    case kmLieferant:
+        Label_Kontakt->setText(QStringLiteral("Anbieter / Lieferant"));
+        Image_Kontakt->setPixmap(zx::titlePictureSupplierContact());
+        break;
+    case kmService:
+        Label_Kontakt->setText(QStringLiteral("Wartung / Reparatur"));
+        Image_Kontakt->setPixmap(zx::titlePictureServiceContact());
+        break;
+    case kmOwner:
+        Label_Kontakt->setText(QStringLiteral("Eigentümer / Mieter"));
+        Image_Kontakt->setPixmap(zx::titlePictureOwnerContact());
+        break;
+    }
+
+    try {
+        FLocked = true;
+        try {
+            FillKontaktZaehler();
+        } catch (...) {
+            FLocked = false;
+            throw;
+        }
+        FLocked = false;
+        LoadKontakt();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+}
+
+TDLG_Kontakt::~TDLG_Kontakt() = default;
+
+void TDLG_Kontakt::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Kontakt = new QLabel(titlePanel);
+    Image_Kontakt->setObjectName(QStringLiteral("Image_Kontakt"));
+    Image_Kontakt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Label_Kontakt = new QLabel(titlePanel);
+    Label_Kontakt->setObjectName(QStringLiteral("Label_Kontakt"));
+    QFont titleFont = Label_Kontakt->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Kontakt->setFont(titleFont);
+    titleLayout->addWidget(Image_Kontakt);
+    titleLayout->addWidget(Label_Kontakt, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(this));
+
+    auto *fields = new QWidget(this);
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(12, 12, 12, 10);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+
+    const auto addLine = [&](QLineEdit *&edit, const QString &name, const QString &label, int limit, int row) {
+        edit = new QLineEdit(fields);
+        edit->setObjectName(name);
+        edit->setMaxLength(limit);
+        auto *caption = new QLabel(label, fields);
+        caption->setObjectName(QStringLiteral("Label") + name.mid(int(qstrlen("Edit"))));
+        caption->setBuddy(edit);
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(edit, row, 1);
+    };
+    addLine(Edit_Kontakt_Firma, QStringLiteral("Edit_Kontakt_Firma"), QStringLiteral("Name/Firma:"), kFields[0].limit,
+            0);
+    addLine(Edit_Kontakt_Name, QStringLiteral("Edit_Kontakt_Name"), QStringLiteral("Ansprechpartner:"),
+            kFields[1].limit, 1);
+    addLine(Edit_Kontakt_Strasse, QStringLiteral("Edit_Kontakt_Strasse"), QStringLiteral("Straße:"), kFields[2].limit,
+            2);
+    addLine(Edit_Kontakt_Ort, QStringLiteral("Edit_Kontakt_Ort"), QStringLiteral("Plz/Ort:"), kFields[3].limit, 3);
+    addLine(Edit_Kontakt_Telefon, QStringLiteral("Edit_Kontakt_Telefon"), QStringLiteral("Telefon:"), kFields[4].limit,
+            4);
+    addLine(Edit_Kontakt_Mobil, QStringLiteral("Edit_Kontakt_Mobil"), QStringLiteral("Mobil:"), kFields[5].limit, 5);
+    addLine(Edit_Kontakt_Mail, QStringLiteral("Edit_Kontakt_Mail"), QStringLiteral("E-Mail:"), kFields[6].limit, 6);
+
+    Memo_Kontakt_Bemerkung = new QPlainTextEdit(fields);
+    Memo_Kontakt_Bemerkung->setObjectName(QStringLiteral("Memo_Kontakt_Bemerkung"));
+    Memo_Kontakt_Bemerkung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Kontakt_Bemerkung->setTabChangesFocus(true);
+    Memo_Kontakt_Bemerkung->setFixedHeight(72);
+    connect(Memo_Kontakt_Bemerkung, &QPlainTextEdit::textChanged, this, &TDLG_Kontakt::limitBemerkung);
+    auto *bemerkungLabel = new QLabel(QStringLiteral("Bemerkung:"), fields);
+    bemerkungLabel->setObjectName(QStringLiteral("Label_Kontakt_Bemerkung"));
+    bemerkungLabel->setBuddy(Memo_Kontakt_Bemerkung);
+    bemerkungLabel->setContentsMargins(0, 3, 0, 0);
+    grid->addWidget(bemerkungLabel, 7, 0, Qt::AlignTop);
+    grid->addWidget(Memo_Kontakt_Bemerkung, 7, 1);
+
+    // Taking over another meter's contact sits apart from the contact's own fields.
+    grid->setRowMinimumHeight(8, 4);
+    grid->addWidget(separatorLine(fields), 9, 0, 1, 2);
+    grid->setRowMinimumHeight(10, 2);
+    ComboBox_Zaehler = new QComboBox(fields);
+    ComboBox_Zaehler->setObjectName(QStringLiteral("ComboBox_Zaehler"));
+    ComboBox_Zaehler->setEditable(false);
+    ComboBox_Zaehler->setMaxVisibleItems(12);
+    Label_Zaehler = new QLabel(QStringLiteral("Übernahme von:"), fields);
+    Label_Zaehler->setObjectName(QStringLiteral("Label_Zaehler"));
+    Label_Zaehler->setBuddy(ComboBox_Zaehler);
+    grid->addWidget(Label_Zaehler, 11, 0);
+    grid->addWidget(ComboBox_Zaehler, 11, 1);
+    connect(ComboBox_Zaehler, &QComboBox::activated, this, &TDLG_Kontakt::ComboBox_ZaehlerClick);
+    outer->addWidget(fields);
+    outer->addWidget(separatorLine(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
+    Button_Save->setObjectName(QStringLiteral("Button_Save"));
+    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    // Enter in a field does not save; Ctrl+S does.
+    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Save);
+    buttons->addWidget(Button_Cancel);
+    outer->addLayout(buttons);
+
+    connect(Button_Save, &QPushButton::clicked, this, &TDLG_Kontakt::Button_SaveClick);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpContacts); });
+
+    auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    saveShortcut->setObjectName(QStringLiteral("Shortcut_Save"));
+    saveShortcut->setContext(Qt::WindowShortcut);
+    connect(saveShortcut, &QShortcut::activated, this, &TDLG_Kontakt::Button_SaveClick);
+
+    const QList<QWidget *> order = {Edit_Kontakt_Firma, Edit_Kontakt_Name,      Edit_Kontakt_Strasse,
+                                    Edit_Kontakt_Ort,   Edit_Kontakt_Telefon,   Edit_Kontakt_Mobil,
+                                    Edit_Kontakt_Mail,  Memo_Kontakt_Bemerkung, ComboBox_Zaehler,
+                                    Button_Save,        Button_Cancel,          Button_Help};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    Edit_Kontakt_Firma->setFocus();
+    setMinimumWidth(440);
+}
+
+void TDLG_Kontakt::FillKontaktZaehler()
+{
+    ComboBox_Zaehler->clear();
+    ComboBox_Zaehler->addItem(QStringLiteral("Bitte wählen..."), QString());
+    ComboBox_Zaehler->setCurrentIndex(0);
+
+    // Without a contacts table no meter has a contact to offer.
+    if (!m_db.tableExists(QStringLiteral("tab_zaehler")) || !m_db.tableExists(kTable))
+        return;
+
+    zx::QueryResult rows =
+        m_db.query(QStringLiteral("SELECT z.Zaehler_ID, z.Bezeichnung, "
+                                  "(SELECT k.Kontakt_ID FROM tab_kontakte k "
+                                  "WHERE k.Typ = ? AND k.Zaehler_ID = z.Zaehler_ID LIMIT 1) AS Kontakt "
+                                  "FROM tab_zaehler z WHERE z.Zaehler_ID <> ?"),
+                   {KontaktTyp(FKontaktMode), FZaehlerID});
+    if (rows.rowCount() > 0) {
+        const int idColumn = rows.fieldIndex(QStringLiteral("Zaehler_ID"));
+        const int nameColumn = rows.fieldIndex(QStringLiteral("Bezeichnung"));
+        const int contactColumn = rows.fieldIndex(QStringLiteral("Kontakt"));
+        for (; !rows.atEnd(); rows.next()) {
+            if (rows.fieldAsText(contactColumn).isEmpty())
+                continue;
+            ComboBox_Zaehler->addItem(rows.fieldAsText(nameColumn), rows.fieldAsText(idColumn));
+        }
+    }
+    ComboBox_Zaehler->setCurrentIndex(0);
+}
+
+void TDLG_Kontakt::LoadKontakt()
+{
+    if (!m_db.tableExists(kTable))
+        return;
+    zx::QueryResult rows = m_db.query(QStringLiteral("SELECT * FROM tab_kontakte WHERE Typ = ? AND Zaehler_ID = ?"),
+                                      {KontaktTyp(FKontaktMode), FZaehlerID});
+    if (rows.rowCount() == 0) {
+        FKontaktID.clear();
+        showKontakt(nullptr);
+        return;
+    }
+    FKontaktID = rows.text(QStringLiteral("Kontakt_ID"));
+    showKontakt(&rows);
+}
+
+void TDLG_Kontakt::CopyKontakt(const QString &zaehlerId)
+{
+    if (!m_db.tableExists(kTable))
+        return;
+    zx::QueryResult rows = m_db.query(QStringLiteral("SELECT * FROM tab_kontakte WHERE Typ = ? AND Zaehler_ID = ?"),
+                                      {KontaktTyp(FKontaktMode), zaehlerId});
+    if (rows.rowCount() == 0) {
+        zx::showInformation(QStringLiteral("Es sind keine entsprechenden Kontaktdaten vorhanden."));
+        return;
+    }
+    // The copy becomes this meter's own contact on Save; FKontaktID stays as it is.
+    showKontakt(&rows);
+}
+
+void TDLG_Kontakt::showKontakt(const zx::QueryResult *row)
+{
+    QLineEdit *const edits[] = {Edit_Kontakt_Firma,   Edit_Kontakt_Name,  Edit_Kontakt_Strasse, Edit_Kontakt_Ort,
+                                Edit_Kontakt_Telefon, Edit_Kontakt_Mobil, Edit_Kontakt_Mail};
+    for (int i = 0; i < 7; ++i) {
+        const QString value = row ? row->text(QString::fromLatin1(kFields[i].column)) : QString();
+        setEditText(edits[i], kFields[i].limit, value);
+    }
+    const QString bemerkung = row ? shownLineBreaks(row->text(QStringLiteral("Bemerkung"))) : QString();
+    m_bemerkungLimit = qMax(kBemerkungMax, storedLength(bemerkung));
+    Memo_Kontakt_Bemerkung->setPlainText(bemerkung);
+}
+
+void TDLG_Kontakt::setEditText(QLineEdit *edit, int limit, const QString &text)
+{
+    // A stored text longer than the field's limit is shown and saved whole, not cut.
+    edit->setMaxLength(qMax(limit, int(text.size())));
+    edit->setText(text);
+}
+
+void TDLG_Kontakt::ComboBox_ZaehlerClick(int index)
+{
+    if (FLocked || index <= 0)
+        return;
+    const QString zaehlerId = ComboBox_Zaehler->itemData(index).toString();
+    if (zaehlerId.isEmpty())
+        return;
+    try {
+        CopyKontakt(zaehlerId);
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+}
+
+void TDLG_Kontakt::Button_SaveClick()
+{
+    if (SaveKontakt() == SaveOutcome::Failed)
+        return;
+    accept();
+}
+
+TDLG_Kontakt::SaveOutcome TDLG_Kontakt::SaveKontakt()
+{
+    const QString previousId = FKontaktID;
+    try {
+        if (!m_db.tableExists(kTable))
+            return SaveOutcome::Stored;
+
+        const QVariantList values = {Edit_Kontakt_Firma->text(),   Edit_Kontakt_Name->text(),
+                                     Edit_Kontakt_Strasse->text(), Edit_Kontakt_Ort->text(),
+                                     Edit_Kontakt_Telefon->text(), Edit_Kontakt_Mobil->text(),
+                                     Edit_Kontakt_Mail->text(),    bemerkungStored()};
+
+        zx::TransactionGuard transaction(m_db);
+        if (!FKontaktID.isEmpty()) {
+            m_db.execute(QStringLiteral("UPDATE tab_kontakte SET Firma = ?, Name = ?, Strasse = ?, Ort = ?, "
+                                        "Telefon = ?, Mobil = ?, Mail = ?, Bemerkung = ? WHERE Kontakt_ID = ?"),
+                         values + QVariantList{FKontaktID});
+        } else {
+            FKontaktID = zx::newRecordKey(m_db, QStringLiteral("KT"), kTable, QStringLiteral("Kontakt_ID"));
+            if (FKontaktID.isEmpty()) {
+                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Kontakt_ID\"!"));
+                return SaveOutcome::Reported;
+            }
+            m_db.execute(QStringLiteral("INSERT INTO tab_kontakte (Kontakt_ID, Zaehler_ID, Typ, Firma, Name, Strasse, "
+                                        "Ort, Telefon, Mobil, Mail, Bemerkung) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         QVariantList{FKontaktID, FZaehlerID, KontaktTyp(FKontaktMode)} + values);
+        }
+        transaction.commit();
+    } catch (const zx::DbError &e) {
+        // Nothing was stored: a new contact stays new, so a second Save inserts instead of
+        // updating a row that does not exist.
+        FKontaktID = previousId;
+        zx::showError(e.message());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Stored;
+}
+
+QString TDLG_Kontakt::bemerkungStored() const
+{
+    return storedLineBreaks(Memo_Kontakt_Bemerkung->toPlainText());
+}
+
+void TDLG_Kontakt::limitBemerkung()
+{
+    cutMemo(Memo_Kontakt_Bemerkung, m_bemerkungLimit);
+}
