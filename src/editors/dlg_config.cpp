@@ -117,6 +117,7 @@ void TDLG_Config::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 8, 12, 10);
+    buttons->setSpacing(8);
     Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
     Button_OK = new QPushButton(QStringLiteral("Übernehmen"), this);

@@ -241,7 +241,6 @@ void TDLG_Zaehler::buildForm()
     grid->setColumnMinimumWidth(3, 170);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(2, 0);
 
     ComboBox_Objekt = new QComboBox(fields);
     ComboBox_Objekt->setObjectName(QStringLiteral("ComboBox_Objekt"));
@@ -309,12 +308,15 @@ void TDLG_Zaehler::buildForm()
     Memo_Beschreibung = new QPlainTextEdit(fields);
     Memo_Beschreibung->setObjectName(QStringLiteral("Memo_Beschreibung"));
     Memo_Beschreibung->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_Beschreibung->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo_Beschreibung->setTabChangesFocus(true);
     Memo_Beschreibung->setFixedHeight(72);
     connect(Memo_Beschreibung, &QPlainTextEdit::textChanged, this, &TDLG_Zaehler::limitBeschreibung);
 
     Label_Kosten =
         fieldLabel(QStringLiteral("Kosten pro Einheit:"), QStringLiteral("Label_Kosten"), Edit_Kosten, fields);
+    // The price label changes with the meter type; the fields must not move when it does.
+    grid->setColumnMinimumWidth(2, Label_Kosten->sizeHint().width());
     Label_Zusatzzahl =
         fieldLabel(QStringLiteral("Zusatzzahl:"), QStringLiteral("Label_Zusatzzahl"), Edit_Zusatzzahl, fields);
     Label_Brennwert =
@@ -390,6 +392,7 @@ void TDLG_Zaehler::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 8, 12, 10);
+    buttons->setSpacing(8);
     Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
     Button_Save = new QPushButton(QStringLiteral("Speichern"), this);

@@ -815,8 +815,8 @@ void TestDlgZaehler::titlePicturesAreDrawn()
         painter.drawPixmap(8 + i * 40, 8, pictures.at(i));
     painter.end();
     QLabel label;
-    label.setPixmap(QPixmap::fromImage(sheet.scaled(sheet.size() * 3)));
-    label.adjustSize();
+    label.setPixmap(QPixmap::fromImage(sheet.scaled(sheet.size() * 2)));
+    label.resize(label.pixmap().size());
     QVERIFY(!zxtest::saveScreenshot(&label, QStringLiteral("title_pictures")).isEmpty());
 }
 
