@@ -1,5 +1,6 @@
 #include "tavo_date_picker_edit.h"
 
+#include "locale_names.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "tavo_month_calendar.h"
@@ -205,6 +206,7 @@ TTavoDatePickerEdit::TTavoDatePickerEdit(QWidget *parent) : QLineEdit(parent)
     connect(m_button, &QAbstractButton::clicked, this, &TTavoDatePickerEdit::onButtonClicked);
     connect(this, &QLineEdit::textChanged, this, &TTavoDatePickerEdit::onTextChanged);
     placeButton();
+    updateAccessibleDescription();
 }
 
 TTavoDatePickerEdit::~TTavoDatePickerEdit() = default;
@@ -235,10 +237,24 @@ void TTavoDatePickerEdit::setDate(const QDate &date)
 void TTavoDatePickerEdit::onTextChanged()
 {
     const QDate now = date();
+    updateAccessibleDescription();
     if (now == m_lastDate)
         return;
     m_lastDate = now;
     emit dateChanged(now);
+}
+
+// The mask makes an empty field read as "..": say in words what the field holds instead.
+void TTavoDatePickerEdit::updateAccessibleDescription()
+{
+    const QDate d = date();
+    if (d.isValid()) {
+        const QLocale loc = zx::displayLocale();
+        setAccessibleDescription(loc.dayName(d.dayOfWeek()) + u", "_qs + d.toString(u"dd. "_qs) +
+                                 loc.monthName(d.month()) + u' ' + QString::number(d.year()));
+    } else {
+        setAccessibleDescription(text().isEmpty() ? u"Kein Datum"_qs : u"Unvollständiges Datum"_qs);
+    }
 }
 
 bool TTavoDatePickerEdit::isCalendarShown() const

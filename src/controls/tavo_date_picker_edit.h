@@ -139,6 +139,7 @@ private:
     void onButtonClicked();
     void onTextChanged();
     void takeDate(const QDate &date);
+    void updateAccessibleDescription();
 
     TTavoPickerButton *m_button = nullptr;
     QPointer<TCalendarForm> m_form;

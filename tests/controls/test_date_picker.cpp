@@ -387,6 +387,11 @@ private slots:
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(f.edit);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Value), u"05.04.2015"_qs);
+        QCOMPARE(iface->text(QAccessible::Description), u"Sonntag, 05. April 2015"_qs);
+        f.edit->setDate(QDate());
+        QCOMPARE(iface->text(QAccessible::Description), u"Kein Datum"_qs);
+        f.edit->setText(u"12.0"_qs);
+        QCOMPARE(iface->text(QAccessible::Description), u"Unvollständiges Datum"_qs);
         QAccessibleInterface *button = QAccessible::queryAccessibleInterface(f.edit->button());
         QCOMPARE(button->text(QAccessible::Name), u"Datum wählen..."_qs);
     }

@@ -214,6 +214,16 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    // The link and the today frame follow midnight within one check period.
+    void todayLinkFollowsTheDate()
+    {
+        TTavoMonthCalendar cal;
+        QCOMPARE(cal.todayLinkText(), u"Heute: 14. April 2015"_qs);
+        zx::setNowOverride(QDateTime(QDate(2015, 4, 15), QTime(0, 0, 1)));
+        QTRY_COMPARE_WITH_TIMEOUT(cal.todayLinkText(), u"Heute: 15. April 2015"_qs, 8000);
+        QCOMPARE(cal.calDate(), QDate(2015, 4, 14)); // the chosen date stays
+    }
+
     void isDateInMonth_data()
     {
         QTest::addColumn<QDate>("date");
