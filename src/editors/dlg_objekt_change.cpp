@@ -1,0 +1,216 @@
+#include "dlg_objekt_change.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "title_pictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kItemHeight = 20;
+constexpr int kIdRole = Qt::UserRole;
+
+// Bars of the Windows-7 list style: white rows; the selected row shaded grey, or blue while the
+// list has the focus, each with its own frame line.
+class Windows7BarDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const QRect bar = option.rect;
+        painter->fillRect(bar, Qt::white);
+        if (option.state & QStyle::State_Selected) {
+            const bool focused = option.state & QStyle::State_HasFocus || (option.widget && option.widget->hasFocus());
+            QLinearGradient shade(bar.topLeft(), bar.bottomLeft());
+            shade.setColorAt(0, focused ? QColor(213, 232, 253) : QColor(235, 235, 235));
+            shade.setColorAt(1, focused ? QColor(186, 216, 252) : QColor(221, 221, 221));
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(focused ? QColor(126, 162, 206) : QColor(123, 139, 145));
+            painter->setBrush(shade);
+            painter->drawRoundedRect(QRectF(bar).adjusted(1.5, 0.5, -1.5, -0.5), 2, 2);
+        }
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        const QString text =
+            option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, bar.width() - 12);
+        painter->drawText(bar.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        painter->restore();
+    }
+};
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TDLG_Objekt_Change::TDLG_Objekt_Change(zx::Database &db, const QString &ObjektID, QWidget *parent)
+    : QDialog(parent), m_db(db), FObjektID(ObjektID)
+{
+    setObjectName(QStringLiteral("DLG_Objekt_Change"));
+    setWindowTitle(QStringLiteral("Objekt wählen"));
+    buildForm();
+
+    try {
+        FillObjekte();
+        SelectObjekt(FObjektID);
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+    Timer1Timer();
+    Timer1->start();
+}
+
+TDLG_Objekt_Change::~TDLG_Objekt_Change() = default;
+
+void TDLG_Objekt_Change::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Objekt = new QLabel(titlePanel);
+    Image_Objekt->setObjectName(QStringLiteral("Image_Objekt"));
+    Image_Objekt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Image_Objekt->setPixmap(zx::titlePictureObject());
+    Label_Objekt = new QLabel(QStringLiteral("Nur Zähler des gewählten Objektes zeigen"), titlePanel);
+    Label_Objekt->setObjectName(QStringLiteral("Label_Objekt"));
+    QFont titleFont = Label_Objekt->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Objekt->setFont(titleFont);
+    titleLayout->addWidget(Image_Objekt);
+    titleLayout->addWidget(Label_Objekt, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(this));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 10, 12, 10);
+    ListBox_Objekte = new QListWidget(this);
+    ListBox_Objekte->setObjectName(QStringLiteral("ListBox_Objekte"));
+    ListBox_Objekte->setItemDelegate(new Windows7BarDelegate(ListBox_Objekte));
+    ListBox_Objekte->setUniformItemSizes(true);
+    ListBox_Objekte->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox_Objekte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QPalette listPalette = ListBox_Objekte->palette();
+    listPalette.setColor(QPalette::Base, Qt::white);
+    ListBox_Objekte->setPalette(listPalette);
+    ListBox_Objekte->setMinimumSize(380, 8 * kItemHeight + 4);
+    body->addWidget(ListBox_Objekte);
+    outer->addLayout(body, 1);
+    outer->addWidget(separatorLine(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_OK = new QPushButton(QStringLiteral("OK"), this);
+    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    Button_Help->setAutoDefault(false);
+    Button_Cancel->setAutoDefault(false);
+    // Enter chooses.
+    Button_OK->setDefault(true);
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_OK);
+    buttons->addWidget(Button_Cancel);
+    outer->addLayout(buttons);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+
+    connect(Button_OK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpObjects); });
+    // A double click chooses even while OK is disabled (no objects: the result is then empty).
+    connect(ListBox_Objekte, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+    connect(Timer1, &QTimer::timeout, this, &TDLG_Objekt_Change::Timer1Timer);
+
+    setTabOrder(ListBox_Objekte, Button_OK);
+    setTabOrder(Button_OK, Button_Cancel);
+    setTabOrder(Button_Cancel, Button_Help);
+    ListBox_Objekte->setFocus();
+}
+
+void TDLG_Objekt_Change::FillObjekte()
+{
+    ListBox_Objekte->clear();
+    auto *none = new QListWidgetItem(QStringLiteral("Kein Objekt wählen (alle Zähler werden aufgelistet)"));
+    none->setData(kIdRole, QString());
+    ListBox_Objekte->addItem(none);
+    FObjekteVorhanden = false;
+
+    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
+        zx::QueryResult rows = m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung FROM tab_objekte"));
+        FObjekteVorhanden = rows.rowCount() > 0;
+        if (!FObjekteVorhanden)
+            none->setText(QStringLiteral("Es sind keine Objekte vorhanden"));
+        for (; !rows.atEnd(); rows.next()) {
+            auto *item = new QListWidgetItem(rows.text(QStringLiteral("Bezeichnung")));
+            item->setData(kIdRole, rows.text(QStringLiteral("Objekt_ID")));
+            ListBox_Objekte->addItem(item);
+        }
+    }
+    ListBox_Objekte->setCurrentRow(0);
+}
+
+void TDLG_Objekt_Change::SelectObjekt(const QString &ObjektID)
+{
+    for (int i = 1; i < ListBox_Objekte->count(); ++i) {
+        if (ListBox_Objekte->item(i)->data(kIdRole).toString() == ObjektID) {
+            ListBox_Objekte->setCurrentRow(i);
+            ListBox_Objekte->scrollToItem(ListBox_Objekte->item(i));
+            return;
+        }
+    }
+}
+
+QString TDLG_Objekt_Change::GetObjektID() const
+{
+    const QList<QListWidgetItem *> selected = ListBox_Objekte->selectedItems();
+    if (selected.isEmpty())
+        return QString();
+    return selected.first()->data(kIdRole).toString();
+}
+
+void TDLG_Objekt_Change::Timer1Timer()
+{
+    Button_OK->setEnabled(FObjekteVorhanden && !ListBox_Objekte->selectedItems().isEmpty());
+}

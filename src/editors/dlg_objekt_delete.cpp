@@ -1,0 +1,211 @@
+#include "dlg_objekt_delete.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "dlg_objekt.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "title_pictures.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TDLG_Objekt_Delete::TDLG_Objekt_Delete(zx::Database &db, const QString &ObjektID, const QString &Bezeichnung,
+                                       QWidget *parent)
+    : QDialog(parent), m_db(db), FObjektID(ObjektID), FBezeichnung(Bezeichnung)
+{
+    setObjectName(QStringLiteral("DLG_Objekt_Delete"));
+    setWindowTitle(QStringLiteral("Bestätigen"));
+    buildForm();
+    Label_Bezeichnung->setText(QLatin1Char('"') + FBezeichnung + QLatin1Char('"'));
+    HasDeleteObjekt = false;
+}
+
+TDLG_Objekt_Delete::~TDLG_Objekt_Delete() = default;
+
+void TDLG_Objekt_Delete::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Objekt = new QLabel(titlePanel);
+    Image_Objekt->setObjectName(QStringLiteral("Image_Objekt"));
+    Image_Objekt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Image_Objekt->setPixmap(zx::titlePictureDeleteObject());
+    Label_Objekt = new QLabel(QStringLiteral("Objekt löschen"), titlePanel);
+    Label_Objekt->setObjectName(QStringLiteral("Label_Objekt"));
+    QFont titleFont = Label_Objekt->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Objekt->setFont(titleFont);
+    titleLayout->addWidget(Image_Objekt);
+    titleLayout->addWidget(Label_Objekt, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(this));
+
+    auto *body = new QGridLayout;
+    body->setContentsMargins(12, 12, 12, 12);
+    body->setHorizontalSpacing(6);
+    body->setVerticalSpacing(12);
+    body->setColumnStretch(1, 1);
+
+    Label_Bezeichnung = new QLabel(this);
+    Label_Bezeichnung->setObjectName(QStringLiteral("Label_Bezeichnung"));
+    Label_Bezeichnung->setWordWrap(true);
+    Label_Bezeichnung->setTextFormat(Qt::PlainText);
+    QFont nameFont = Label_Bezeichnung->font();
+    nameFont.setBold(true);
+    Label_Bezeichnung->setFont(nameFont);
+
+    CheckBox_WithZaehler = new QCheckBox(this);
+    CheckBox_WithZaehler->setObjectName(QStringLiteral("CheckBox_WithZaehler"));
+    CheckBox_WithZaehler->setChecked(false);
+    Label_WithZaehler = new QLabel(
+        QStringLiteral("Alle objektbezogenen Zähler, Ablesedaten und Kontakte ebenfalls aus der Datenbank entfernen"),
+        this);
+    Label_WithZaehler->setObjectName(QStringLiteral("Label_WithZaehler"));
+    Label_WithZaehler->setWordWrap(true);
+    Label_WithZaehler->installEventFilter(this);
+
+    Label1 = new QLabel(QStringLiteral("Sind Sie sicher, dass das Objekt gelöscht werden soll?"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    body->addWidget(Label_Bezeichnung, 0, 0, 1, 2);
+    body->addWidget(CheckBox_WithZaehler, 1, 0, Qt::AlignTop);
+    body->addWidget(Label_WithZaehler, 1, 1);
+    body->addWidget(Label1, 2, 0, 1, 2);
+    outer->addLayout(body);
+    outer->addWidget(separatorLine(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_Delete = new QPushButton(QStringLiteral("Ja, Objekt entfernen"), this);
+    Button_Delete->setObjectName(QStringLiteral("Button_Delete"));
+    Button_Cancel = new QPushButton(QStringLiteral("Nein, abbrechen"), this);
+    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    // Enter must not delete by accident.
+    for (QPushButton *button : {Button_Help, Button_Delete, Button_Cancel}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Delete);
+    buttons->addWidget(Button_Cancel);
+    outer->addLayout(buttons);
+
+    connect(Button_Delete, &QPushButton::clicked, this, &TDLG_Objekt_Delete::Button_DeleteClick);
+    connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpObjects); });
+
+    setTabOrder(CheckBox_WithZaehler, Button_Delete);
+    setTabOrder(Button_Delete, Button_Cancel);
+    setTabOrder(Button_Cancel, Button_Help);
+    Button_Cancel->setFocus();
+    setFixedWidth(440);
+}
+
+bool TDLG_Objekt_Delete::eventFilter(QObject *watched, QEvent *event)
+{
+    // The long text is the check box's caption: a click on it toggles the box.
+    if (watched == Label_WithZaehler && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        CheckBox_WithZaehler->toggle();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDLG_Objekt_Delete::Button_DeleteClick()
+{
+    if (!CheckBox_WithZaehler->isChecked()) {
+        const zx::MsgButton answer = zx::messageBox(
+            QStringLiteral("Sollen die objektbezogenen Daten wirklich in der Datenbank verbleiben?"),
+            zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo | zx::BtnCancel);
+        if (answer == zx::BtnNo)
+            CheckBox_WithZaehler->setChecked(true);
+        else if (answer != zx::BtnYes)
+            return;
+    }
+
+    if (!DeleteObjekt()) {
+        zx::showError(QStringLiteral("Beim Löschen des Objektes sind Fehler aufgetreten!"));
+        return;
+    }
+    HasDeleteObjekt = true;
+    accept();
+}
+
+bool TDLG_Objekt_Delete::DeleteObjekt()
+{
+    if (FObjektID.trimmed().isEmpty()) {
+        zx::showError(QStringLiteral("Keine \"Objekt_ID\" zum Löschen vorhanden!"));
+        return false;
+    }
+
+    try {
+        // One transaction: the reminder sees all of the deletion or none of it, and a failing
+        // statement leaves the file exactly as it was.
+        zx::TransactionGuard transaction(m_db);
+        if (m_db.tableExists(QStringLiteral("tab_objekte")))
+            m_db.execute(QStringLiteral("DELETE FROM tab_objekte WHERE Objekt_ID = ?"), {FObjektID});
+
+        const bool zaehlerTable = m_db.tableExists(QStringLiteral("tab_zaehler"));
+        if (CheckBox_WithZaehler->isChecked()) {
+            QStringList meterIds;
+            if (zaehlerTable) {
+                zx::QueryResult rows =
+                    m_db.query(QStringLiteral("SELECT Zaehler_ID FROM tab_zaehler WHERE Objekt_ID = ?"), {FObjektID});
+                for (; !rows.atEnd(); rows.next())
+                    meterIds << rows.text(QStringLiteral("Zaehler_ID"));
+                m_db.execute(QStringLiteral("DELETE FROM tab_zaehler WHERE Objekt_ID = ?"), {FObjektID});
+            }
+            const bool datenTable = m_db.tableExists(QStringLiteral("tab_daten"));
+            const bool kontakteTable = m_db.tableExists(QStringLiteral("tab_kontakte"));
+            for (const QString &meterId : std::as_const(meterIds)) {
+                if (datenTable)
+                    m_db.execute(QStringLiteral("DELETE FROM tab_daten WHERE Zaehler_ID = ?"), {meterId});
+                if (kontakteTable)
+                    m_db.execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Zaehler_ID = ?"), {meterId});
+            }
+        } else if (zaehlerTable) {
+            m_db.execute(QStringLiteral("UPDATE tab_zaehler SET Objekt_ID = ? WHERE Objekt_ID = ?"),
+                         {QString(QLatin1String("")), FObjektID});
+        }
+        transaction.commit();
+    } catch (const zx::DbError &) {
+        return false;
+    }
+    return true;
+}

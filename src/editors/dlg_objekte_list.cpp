@@ -1,0 +1,231 @@
+#include "dlg_objekte_list.h"
+
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "dlg_objekt.h"
+#include "dlg_objekt_delete.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "title_pictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kNameColumn = 1;
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TDLG_Objekte_List::TDLG_Objekte_List(zx::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+{
+    setObjectName(QStringLiteral("DLG_Objekte_List"));
+    setWindowTitle(QStringLiteral("Objekte"));
+    buildForm();
+
+    try {
+        LoadObjekte();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+    HasObjektDeleted = false;
+    Timer1Timer();
+    Timer1->start();
+}
+
+TDLG_Objekte_List::~TDLG_Objekte_List() = default;
+
+void TDLG_Objekte_List::buildForm()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Title band
+    auto *titlePanel = new QFrame(this);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    Image_Objekte = new QLabel(titlePanel);
+    Image_Objekte->setObjectName(QStringLiteral("Image_Objekte"));
+    Image_Objekte->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    Image_Objekte->setPixmap(zx::titlePictureObject());
+    Label_Objekte = new QLabel(QStringLiteral("Übersicht aller Objekte"), titlePanel);
+    Label_Objekte->setObjectName(QStringLiteral("Label_Objekte"));
+    QFont titleFont = Label_Objekte->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    Label_Objekte->setFont(titleFont);
+    titleLayout->addWidget(Image_Objekte);
+    titleLayout->addWidget(Label_Objekte, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(this));
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(12, 10, 12, 10);
+    ListView_Objekte = new TTavoDsgListView(this);
+    ListView_Objekte->setObjectName(QStringLiteral("ListView_Objekte"));
+    ListView_Objekte->setListViewStyle(dsWindows7);
+    ListView_Objekte->setGridLines(true);
+    ListView_Objekte->setHeaderFrame(true);
+    ListView_Objekte->setSortStyle(sAlphaNum);
+    ListView_Objekte->setColumnSort(-1);
+    ListView_Objekte->setIndexDraw(true);
+    ListView_Objekte->addColumn(QStringLiteral("Nr"), 40);
+    ListView_Objekte->addColumn(QStringLiteral("Bezeichnung"), 200);
+    ListView_Objekte->addColumn(QStringLiteral("Straße"), 200);
+    ListView_Objekte->addColumn(QStringLiteral("Plz/Ort"), 150);
+    // "Plz/Ort" takes the rest of the width.
+    ListView_Objekte->header()->setStretchLastSection(true);
+    ListView_Objekte->setMinimumSize(620, 260);
+    body->addWidget(ListView_Objekte);
+    outer->addLayout(body, 1);
+    outer->addWidget(separatorLine(this));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
+    Button_Help->setObjectName(QStringLiteral("Button_Help"));
+    Button_Add = new QPushButton(QStringLiteral("Hinzufügen "), this);
+    Button_Add->setObjectName(QStringLiteral("Button_Add"));
+    Button_Add->setToolTip(QStringLiteral("Neues Objekt anlegen"));
+    Button_Edit = new QPushButton(QStringLiteral("Bearbeiten"), this);
+    Button_Edit->setObjectName(QStringLiteral("Button_Edit"));
+    Button_Edit->setToolTip(QStringLiteral("Gewähltes Objekt ändern"));
+    Button_Delete = new QPushButton(QStringLiteral("Entfernen "), this);
+    Button_Delete->setObjectName(QStringLiteral("Button_Delete"));
+    Button_Delete->setToolTip(QStringLiteral("Gewähltes Objekt löschen"));
+    Button_Close = new QPushButton(QStringLiteral("Schließen"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    // Enter in the table edits the row; no button may take it as well.
+    for (QPushButton *button : {Button_Help, Button_Add, Button_Edit, Button_Delete, Button_Close}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    buttons->addWidget(Button_Help);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Add);
+    buttons->addWidget(Button_Edit);
+    buttons->addWidget(Button_Delete);
+    buttons->addSpacing(12);
+    buttons->addWidget(Button_Close);
+    outer->addLayout(buttons);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+
+    connect(Button_Add, &QPushButton::clicked, this, &TDLG_Objekte_List::Button_AddClick);
+    connect(Button_Edit, &QPushButton::clicked, this, &TDLG_Objekte_List::Button_EditClick);
+    connect(Button_Delete, &QPushButton::clicked, this, &TDLG_Objekte_List::Button_DeleteClick);
+    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpObjects); });
+    connect(ListView_Objekte, &TTavoDsgListView::rowDoubleClicked, this, &TDLG_Objekte_List::Button_EditClick);
+    connect(ListView_Objekte, &TTavoDsgListView::enterPressed, this, &TDLG_Objekte_List::Button_EditClick);
+    connect(ListView_Objekte, &TTavoDsgListView::deletePressed, this, &TDLG_Objekte_List::Button_DeleteClick);
+    connect(Timer1, &QTimer::timeout, this, &TDLG_Objekte_List::Timer1Timer);
+
+    setTabOrder(ListView_Objekte, Button_Add);
+    setTabOrder(Button_Add, Button_Edit);
+    setTabOrder(Button_Edit, Button_Delete);
+    setTabOrder(Button_Delete, Button_Close);
+    setTabOrder(Button_Close, Button_Help);
+    ListView_Objekte->setFocus();
+}
+
+void TDLG_Objekte_List::LoadObjekte()
+{
+    QList<QStringList> rows;
+    QStringList keys;
+    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
+        zx::QueryResult result =
+            m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung, Strasse, Ort FROM tab_objekte"));
+        for (; !result.atEnd(); result.next()) {
+            // The number column stays empty: the list view draws the row number.
+            rows.append({QString(), result.text(QStringLiteral("Bezeichnung")), result.text(QStringLiteral("Strasse")),
+                         result.text(QStringLiteral("Ort"))});
+            keys.append(result.text(QStringLiteral("Objekt_ID")));
+        }
+    }
+    // One batch: the view repaints once.
+    ListView_Objekte->setRows(rows, keys);
+    ListView_Objekte->selectRow(-1);
+}
+
+QString TDLG_Objekte_List::SelectedObjektID() const
+{
+    return ListView_Objekte->selectedKey();
+}
+
+void TDLG_Objekte_List::Timer1Timer()
+{
+    const bool selected = ListView_Objekte->selectedRow() >= 0;
+    Button_Edit->setEnabled(selected);
+    Button_Delete->setEnabled(selected);
+    Button_Add->setEnabled(true);
+}
+
+void TDLG_Objekte_List::Button_AddClick()
+{
+    EditObjekt(QString());
+}
+
+void TDLG_Objekte_List::Button_EditClick()
+{
+    const QString id = SelectedObjektID();
+    if (!id.isEmpty())
+        EditObjekt(id);
+}
+
+void TDLG_Objekte_List::EditObjekt(const QString &ObjektID)
+{
+    TDLG_Objekt editor(m_db, ObjektID, this);
+    if (editor.exec() != QDialog::Accepted)
+        return;
+    try {
+        LoadObjekte();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+        return;
+    }
+    const QString id = editor.GetObjektID();
+    ListView_Objekte->selectRow(id.isEmpty() ? -1 : ListView_Objekte->rowOfKey(id));
+}
+
+void TDLG_Objekte_List::Button_DeleteClick()
+{
+    const int row = ListView_Objekte->selectedRow();
+    const QString id = SelectedObjektID();
+    if (row < 0 || id.isEmpty())
+        return;
+
+    TDLG_Objekt_Delete confirm(m_db, id, ListView_Objekte->cellText(row, kNameColumn), this);
+    if (confirm.exec() != QDialog::Accepted)
+        return;
+    if (confirm.HasDeleteObjekt)
+        HasObjektDeleted = true;
+    try {
+        LoadObjekte();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+}
