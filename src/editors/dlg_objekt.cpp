@@ -120,6 +120,8 @@ QPlainTextEdit *memo(const QString &name, QWidget *parent)
     auto *memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo->setTabChangesFocus(true);
     memo->setFixedHeight(64);
     return memo;
@@ -238,6 +240,7 @@ void TDLG_Objekt::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 8, 12, 10);
+    buttons->setSpacing(6);
     Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
     Button_Save = new QPushButton(QStringLiteral("Speichern"), this);

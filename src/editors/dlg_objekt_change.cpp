@@ -136,6 +136,7 @@ void TDLG_Objekt_Change::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 8, 12, 10);
+    buttons->setSpacing(6);
     Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
     Button_OK = new QPushButton(QStringLiteral("OK"), this);

@@ -108,6 +108,7 @@ void TDLG_Objekt_Delete::buildForm()
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(12, 8, 12, 10);
+    buttons->setSpacing(6);
     Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
     Button_Delete = new QPushButton(QStringLiteral("Ja, Objekt entfernen"), this);
