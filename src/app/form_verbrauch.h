@@ -1,0 +1,197 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSplitter;
+class QTimer;
+class TTavoDataLinesListBox;
+class TTavoDsgListView;
+class TTavoRibbonMenu;
+class TTavoRibbonToolButton;
+class TVistaGradPanel;
+
+namespace zx {
+class Database;
+class ReadingsView;
+}  // namespace zx
+
+// The main window: ribbon with every command, meter list on the left, readings table of the
+// selected meter on the right, summary in the status bar.
+class TForm_Verbrauch : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TForm_Verbrauch(zx::Database &db, QWidget *parent = nullptr);
+    ~TForm_Verbrauch() override;
+
+    // The start-up steps that need the open database: window place from the settings, columns,
+    // colour bars, meter list with the remembered selection, remembered ribbon tab, filter bar.
+    void initialize();
+    // Writes the window's values into the program-wide settings and the settings file.
+    void saveSettings();
+
+    // ---- meter list and object filter
+    void fillMeterList(bool restoreSelection);
+    // Selecting a meter: captions, then the readings table.
+    void meterSelected();
+    void updateObjectFilterBar();
+    void applyObjectFilter(const QString &objektId);
+    void reloadAfterObjectDeletion();
+    void reloadAfterMeterSaved(bool wasNew, const QString &meterId);
+    // Selects the remembered meter again after a reload (the last one when the key is empty).
+    void reselect(const QString &meterId);
+    QString objectFilter() const { return m_objectFilter; }
+    QString selectedMeterId() const;
+    int selectedMeterType() const;
+
+    // ---- readings table
+    void buildColumns();
+    void clearTable();
+    bool fillTable();
+    void updateCaptions();
+    QString selectedReadingKey() const;
+    int rowOfReading(const QString &key) const;
+    zx::ReadingsView *readingsView() const { return m_readings.get(); }
+
+    // ---- enabling
+    void Timer1Timer();
+    void updateMenuEnabling();
+
+    // ---- commands
+    void TB_Zaehler_AddClick();
+    void TB_Zaehler_EditClick();
+    void TB_Zaehler_DeleteClick();
+    void TB_Zaehler_MoveUpClick();
+    void TB_Zaehler_MoveDownClick();
+    void TB_Daten_AddClick();
+    void TB_Daten_EditClick();
+    void TB_Daten_DeleteClick();
+    void TB_AuswertungClick();
+    void TB_Auswertung1Click();
+    void TB_Auswertung2Click();
+    void TB_Drucken_PreviewClick();
+    void TB_ExportClick();
+    void TB_Export_ExcelClick();
+    void TB_Export_WordClick();
+    void TB_Export_CSVClick();
+    void TB_Objekt_AddClick();
+    void TB_Objekt_ChangeClick();
+    void TB_Objekte_ListClick();
+    void TB_Kontakte_LieferantClick();
+    void TB_Kontakte_ServiceClick();
+    void TB_Kontakte_OwnerClick();
+    void TB_TermineClick();
+    void TB_ConfigClick();
+    void TB_BackupClick();
+    void TB_HilfeClick();
+    void TB_InfoClick();
+    void TB_UpdateCheckClick();
+    void TB_OnlineClick();
+    void TB_CloseClick();
+
+    // Commands whose windows live in other parts of the program register their handler here;
+    // until then the command does nothing.
+    enum class ExternalCommand {
+        Chart,
+        ChartActual,
+        ChartAverage,
+        PrintPreview,
+        Export,
+        ExportExcel,
+        ExportWord,
+        ExportCsv,
+        Schedule,
+        Backup,
+        UpdateCheck,
+    };
+    void setCommandHandler(ExternalCommand command, std::function<void(TForm_Verbrauch *)> handler);
+
+    // The maker's web site.
+    static QString webSiteUrl();
+
+    // Controls, named as the program's other parts and tests know them.
+    TTavoRibbonMenu *TavoRibbonMenu_App = nullptr;
+    QMenu *RibbonPopupMenu_App = nullptr;
+    TVistaGradPanel *VCap_DatumZeit = nullptr;
+    TVistaGradPanel *VCap_Objekt = nullptr;
+    QWidget *Panel_Back_Zaehler = nullptr;
+    TVistaGradPanel *VCap_Zaehler = nullptr;
+    TTavoDataLinesListBox *ListBox_Zaehler = nullptr;
+    QSplitter *Splitter_Main = nullptr;
+    TVistaGradPanel *VCap_Daten = nullptr;
+    TTavoDsgListView *ListView_Daten = nullptr;
+    QWidget *VCap_Status = nullptr;
+    TVistaGradPanel *VCap_Status_Name = nullptr;
+    TVistaGradPanel *VCap_Status_Text = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    TTavoRibbonToolButton *ToolButton_Zaehler_Add = nullptr;
+    TTavoRibbonToolButton *ToolButton_Zaehler_Edit = nullptr;
+    TTavoRibbonToolButton *ToolButton_Zaehler_Delete = nullptr;
+    TTavoRibbonToolButton *ToolButton_Zaehler_MoveUp = nullptr;
+    TTavoRibbonToolButton *ToolButton_Zaehler_MoveDown = nullptr;
+    TTavoRibbonToolButton *ToolButton_Daten_Add = nullptr;
+    TTavoRibbonToolButton *ToolButton_Daten_Edit = nullptr;
+    TTavoRibbonToolButton *ToolButton_Daten_Delete = nullptr;
+    TTavoRibbonToolButton *ToolButton_Auswertung = nullptr;
+    TTavoRibbonToolButton *ToolButton_Drucken_Preview = nullptr;
+    TTavoRibbonToolButton *ToolButton_Export = nullptr;
+    TTavoRibbonToolButton *ToolButton_Objekt_New = nullptr;
+    TTavoRibbonToolButton *ToolButton_Objekt_Change = nullptr;
+    TTavoRibbonToolButton *ToolButton_Objekte_List = nullptr;
+    TTavoRibbonToolButton *ToolButton_Lieferant = nullptr;
+    TTavoRibbonToolButton *ToolButton_Service = nullptr;
+    TTavoRibbonToolButton *ToolButton_Owner = nullptr;
+    TTavoRibbonToolButton *ToolButton_Termine = nullptr;
+    TTavoRibbonToolButton *ToolButton_Config = nullptr;
+    TTavoRibbonToolButton *ToolButton_Backup = nullptr;
+    TTavoRibbonToolButton *ToolButton_Hilfe_Themen = nullptr;
+    TTavoRibbonToolButton *ToolButton_Hilfe_Info = nullptr;
+    TTavoRibbonToolButton *ToolButton_UpdateCheck = nullptr;
+    TTavoRibbonToolButton *ToolButton_Hilfe_Online = nullptr;
+
+    // Application-menu entries whose enabling follows the selection.
+    QAction *Menu_Ablesung = nullptr;
+    QAction *Menu_Auswertung1 = nullptr;
+    QAction *Menu_Auswertung2 = nullptr;
+    QAction *Menu_Preview = nullptr;
+    QAction *Menu_Export_Excel = nullptr;
+    QAction *Menu_Export_Word = nullptr;
+    QAction *Menu_Export_CSV = nullptr;
+    QAction *Menu_Lieferant = nullptr;
+    QAction *Menu_Service = nullptr;
+    QAction *Menu_Owner = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildRibbon();
+    void buildMenu();
+    void placeDateTimePanel();
+    // The Ctrl shortcuts, F1 and F2, taken before the focused control sees the key.
+    bool handleShortcut(QKeyEvent *event);
+    void runExternal(ExternalCommand command);
+    void openContact(int kind);
+    void setEnabledIfChanged(QWidget *w, bool on);
+    void moveMeter(int offset);
+
+    zx::Database &m_db;
+    std::unique_ptr<zx::ReadingsView> m_readings;
+    QString m_objectFilter;
+    QRect m_normalGeometry;  // last place while not maximised
+    bool m_settingsSaved = false;
+    std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
+};

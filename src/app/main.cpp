@@ -1,0 +1,40 @@
+#include "application.h"
+#include "database.h"
+#include "form_verbrauch.h"
+#include "message_box.h"
+#include "message_seam.h"
+#include "single_instance.h"
+#include "startup.h"
+
+#include <QStringList>
+
+int main(int argc, char *argv[])
+{
+    zx::Application app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zaehlix"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zaehlix"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    const QStringList args = QApplication::arguments();
+    const int logArg = args.indexOf(QStringLiteral("--message-log"));
+    if (logArg >= 0 && logArg + 1 < args.size())
+        zx::installMessageLog(args.at(logArg + 1));
+    else
+        zx::installMessageBoxPresenter();
+    app.installGermanTranslations();
+
+    zx::SingleInstance instance(QStringLiteral("Zaehlix"));
+    if (!instance.acquire()) {
+        zx::messageBox(QStringLiteral("Das Programm wurde bereits gestartet!"), zx::DialogKind::Plain,
+                       zx::SoundKind::None, zx::BtnOk);
+        return 0;
+    }
+
+    zx::StartupResult started = zx::startMainProgram();
+    if (!started.ok())
+        return started.exitCode;
+    started.window->show();
+    const int rc = app.exec();
+    started.window.reset();
+    return rc;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "reading_table.h"
+
+#include <QList>
+#include <QString>
+
+class TTavoDsgListView;
+
+namespace zx {
+
+class Database;
+
+// Binds the readings table of the selected meter to its list view: columns, rows, summary.
+class ReadingsView
+{
+public:
+    ReadingsView(Database &db, TTavoDsgListView *view);
+
+    // Clears rows and columns and creates the columns for the cost setting.
+    void buildColumns(bool withCosts);
+    // Removes every row; the status text becomes "Keine Daten vorhanden".
+    void clear();
+    // Fills the rows of a meter (nothing for an empty key) and computes the summary. Shows the
+    // start-date error when the meter's start date is not before its latest reading. Returns
+    // true when the readings table existed and was read. Throws DbError when the query fails.
+    bool fill(const QString &meterId, const QString &currency);
+
+    QString statusText() const { return m_status; }
+    const QList<ReadingRow> &rows() const { return m_rows; }
+    bool withCosts() const { return m_withCosts; }
+
+    QString selectedReadingKey() const;
+    int rowOfReading(const QString &key) const;
+
+private:
+    Database &m_db;
+    TTavoDsgListView *m_view;
+    bool m_withCosts = true;
+    QList<ReadingRow> m_rows;
+    QString m_status;
+};
+
+// The readings query of one meter, as the calculation takes it.
+QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId);
+
+}  // namespace zx

@@ -1,0 +1,106 @@
+#include "startup.h"
+
+#include "database.h"
+#include "form_verbrauch.h"
+#include "help_engine.h"
+#include "message_seam.h"
+#include "program_formats.h"
+#include "schema.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTextStream>
+
+namespace zx {
+
+namespace {
+
+class FileLogPresenter : public MessagePresenter
+{
+public:
+    explicit FileLogPresenter(const QString &path) : m_path(path) {}
+    MsgButton present(const MessageRequest &r) override
+    {
+        log(dialogCaption(r.kind), r.text);
+        for (MsgButton b : {BtnOk, BtnYes, BtnNo, BtnCancel})
+            if (r.buttons & b)
+                return b;
+        return BtnOk;
+    }
+    MsgButton presentUpdate(const UpdateMessageRequest &r) override
+    {
+        log(updateCaption(r.flags), r.text);
+        return BtnOk;
+    }
+
+private:
+    void log(const QString &caption, const QString &text)
+    {
+        QFile f(m_path);
+        if (f.open(QIODevice::Append | QIODevice::Text)) {
+            QTextStream s(&f);
+            s << caption << ": " << text << "\n";
+        }
+    }
+    QString m_path;
+};
+
+SettingsEnvironment systemEnvironment()
+{
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    int current = -1;
+    const QString def = QPrinterInfo::defaultPrinterName();
+    for (int i = 0; i < printers.size(); ++i)
+        if (printers[i].printerName() == def)
+            current = i;
+    if (current < 0 && !printers.isEmpty())
+        current = 0;
+    return SettingsEnvironment::fromSystem(int(printers.size()), current);
+}
+
+}  // namespace
+
+void installMessageLog(const QString &path)
+{
+    static FileLogPresenter *presenter = nullptr;
+    delete presenter;
+    presenter = new FileLogPresenter(path);
+    setMessagePresenter(presenter);
+}
+
+StartupResult startMainProgram()
+{
+    StartupResult result;
+    applyProgramFormats();
+
+    if (!helpFileExists())
+        showError(QStringLiteral("Die Hilfedatei wurde nicht gefunden!"));
+
+    if (!createSettingsFolder()) {
+        showError(QStringLiteral("Verzeichnis für die Einstellungen konnte nicht angelegt werden!"));
+        result.exitCode = 1;
+        return result;
+    }
+    const QString dataFolder = programDataFolder();
+    if (!QDir().mkpath(dataFolder)) {
+        showError(QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!"));
+        result.exitCode = 1;
+        return result;
+    }
+
+    settings().read(settingsFilePath(), systemEnvironment());
+
+    result.db = std::make_unique<Database>();
+    if (!openProgramDatabase(*result.db, databaseFilePath())) {
+        result.exitCode = 1;
+        return result;
+    }
+
+    result.window = std::make_unique<TForm_Verbrauch>(*result.db);
+    result.window->initialize();
+    return result;
+}
+
+}  // namespace zx

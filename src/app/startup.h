@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TForm_Verbrauch;
+
+namespace zx {
+
+class Database;
+
+// What the start-up of the main program left: the open database and the main window, or the
+// exit code when it had to end after a message.
+struct StartupResult
+{
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TForm_Verbrauch> window;
+    int exitCode = 0;
+    bool ok() const { return window != nullptr; }
+};
+
+// Runs the start-up steps after the single-instance check and the application object: program
+// formats, help-file check, the two folders, settings, database, main window with its lists.
+// Every failure has shown its message when this returns without a window.
+StartupResult startMainProgram();
+
+// For a test run of the program (Rivadivir --message-log FILE): messages are appended to the file
+// and answered with their default button instead of waiting for the user.
+void installMessageLog(const QString &path);
+
+}  // namespace zx
