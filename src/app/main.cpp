@@ -6,7 +6,30 @@
 #include "single_instance.h"
 #include "startup.h"
 
+#include <QEvent>
 #include <QStringList>
+
+namespace {
+
+// For start-up measurements (--quit-after-show): ends the run once the main window has been
+// painted for the first time.
+class QuitAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -33,6 +56,9 @@ int main(int argc, char *argv[])
     zx::StartupResult started = zx::startMainProgram();
     if (!started.ok())
         return started.exitCode;
+    QuitAfterFirstPaint quitAfterShow;
+    if (args.contains(QStringLiteral("--quit-after-show")))
+        started.window->installEventFilter(&quitAfterShow);
     started.window->show();
     const int rc = app.exec();
     started.window.reset();

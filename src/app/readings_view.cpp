@@ -38,7 +38,11 @@ QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId)
     return rows;
 }
 
-ReadingsView::ReadingsView(Database &db, TTavoDsgListView *view) : m_db(db), m_view(view) {}
+ReadingsView::ReadingsView(Database &db, TTavoDsgListView *view) : m_db(db), m_view(view)
+{
+    // The list view draws the running row number into the first column.
+    m_view->setIndexDraw(true);
+}
 
 void ReadingsView::buildColumns(bool withCosts)
 {
