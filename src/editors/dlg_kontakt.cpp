@@ -141,15 +141,16 @@ TDLG_Kontakt::TDLG_Kontakt(zx::Database &db, TKontaktMode KontaktMode, const QSt
         break;
     }
 
+    // Filling the copy list must never copy; the lock is lifted however filling ends.
+    FLocked = true;
     try {
-        FLocked = true;
-        try {
-            FillKontaktZaehler();
-        } catch (...) {
-            FLocked = false;
-            throw;
-        }
-        FLocked = false;
+        FillKontaktZaehler();
+    } catch (const zx::DbError &e) {
+        zx::showError(e.message());
+    }
+    FLocked = false;
+
+    try {
         LoadKontakt();
     } catch (const zx::DbError &e) {
         zx::showError(e.message());
