@@ -1,16 +1,107 @@
 #include "form_verbrauch.h"
 
-// Commands that open the record editors.
+#include "dlg_config.h"
+#include "dlg_daten.h"
+#include "dlg_kontakt.h"
+#include "dlg_objekt.h"
+#include "dlg_objekt_change.h"
+#include "dlg_objekte_list.h"
+#include "dlg_zaehler.h"
+#include "readings_view.h"
+#include "settings.h"
+#include "tavo_data_lines_list_box.h"
+#include "tavo_dsg_list_view.h"
 
-void TForm_Verbrauch::TB_Zaehler_AddClick() {}
-void TForm_Verbrauch::TB_Zaehler_EditClick() {}
-void TForm_Verbrauch::TB_Daten_AddClick() {}
-void TForm_Verbrauch::TB_Daten_EditClick() {}
-void TForm_Verbrauch::TB_Objekt_AddClick() {}
-void TForm_Verbrauch::TB_Objekt_ChangeClick() {}
-void TForm_Verbrauch::TB_Objekte_ListClick() {}
-void TForm_Verbrauch::TB_Kontakte_LieferantClick() {}
-void TForm_Verbrauch::TB_Kontakte_ServiceClick() {}
-void TForm_Verbrauch::TB_Kontakte_OwnerClick() {}
-void TForm_Verbrauch::TB_ConfigClick() {}
-void TForm_Verbrauch::openContact(int) {}
+// Commands that open the record editors and reload what they changed.
+
+void TForm_Verbrauch::TB_Zaehler_AddClick()
+{
+    TDLG_Zaehler dlg(m_db, QString(), this);
+    if (dlg.exec() == QDialog::Accepted)
+        reloadAfterMeterSaved(true, dlg.GetZaehlerID());
+}
+
+void TForm_Verbrauch::TB_Zaehler_EditClick()
+{
+    const QString id = selectedMeterId();
+    if (id.trimmed().isEmpty())
+        return;
+    TDLG_Zaehler dlg(m_db, id, this);
+    if (dlg.exec() == QDialog::Accepted)
+        reloadAfterMeterSaved(false, id);
+}
+
+void TForm_Verbrauch::TB_Daten_AddClick()
+{
+    const QString meter = selectedMeterId();
+    if (meter.trimmed().isEmpty())
+        return;
+    TDLG_Daten dlg(m_db, meter, selectedMeterType(), QString(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    fillTable();
+    const int row = rowOfReading(dlg.GetDatenID());
+    if (row >= 0)
+        ListView_Daten->selectRow(row);
+}
+
+void TForm_Verbrauch::TB_Daten_EditClick()
+{
+    const QString meter = selectedMeterId();
+    const QString reading = selectedReadingKey();
+    if (meter.trimmed().isEmpty() || reading.trimmed().isEmpty())
+        return;
+    TDLG_Daten dlg(m_db, meter, selectedMeterType(), reading, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    fillTable();
+    const int row = rowOfReading(reading);
+    if (row >= 0)
+        ListView_Daten->selectRow(row);
+}
+
+void TForm_Verbrauch::TB_Objekt_AddClick()
+{
+    TDLG_Objekt dlg(m_db, QString(), this);
+    dlg.exec();
+}
+
+void TForm_Verbrauch::TB_Objekt_ChangeClick()
+{
+    TDLG_Objekt_Change dlg(m_db, m_objectFilter, this);
+    if (dlg.exec() == QDialog::Accepted)
+        applyObjectFilter(dlg.GetObjektID());
+}
+
+void TForm_Verbrauch::TB_Objekte_ListClick()
+{
+    TDLG_Objekte_List dlg(m_db, this);
+    dlg.exec();
+    if (dlg.HasObjektDeleted) {
+        reloadAfterObjectDeletion();
+        updateObjectFilterBar();
+    }
+}
+
+void TForm_Verbrauch::openContact(int kind)
+{
+    const QString meter = selectedMeterId();
+    if (meter.trimmed().isEmpty())
+        return;
+    TDLG_Kontakt dlg(m_db, static_cast<TKontaktMode>(kind), meter, this);
+    dlg.exec();
+}
+
+void TForm_Verbrauch::TB_Kontakte_LieferantClick() { openContact(kmLieferant); }
+void TForm_Verbrauch::TB_Kontakte_ServiceClick() { openContact(kmService); }
+void TForm_Verbrauch::TB_Kontakte_OwnerClick() { openContact(kmOwner); }
+
+void TForm_Verbrauch::TB_ConfigClick()
+{
+    TDLG_Config dlg(zx::settings(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    buildColumns();
+    fillTable();
+    ListBox_Zaehler->setShowColors(zx::settings().farben);
+}
