@@ -122,6 +122,7 @@ private slots:
     void editThroughEditor();
     void deleteThroughList_data();
     void deleteThroughList();
+    void injectionShapedNamesShownExactly();
     void helpButtonsOpenTopic1012();
     void screenshots();
 
@@ -541,6 +542,26 @@ void TestDlgObjekteList::deleteThroughList()
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
     QVERIFY(ran);
     QCOMPARE(dialog.HasObjektDeleted, confirm);
+}
+
+void TestDlgObjekteList::injectionShapedNamesShownExactly()
+{
+    const QString name = QStringLiteral("<b>'); DROP TABLE tab_daten; --\"");
+    const QString id = m_fixture->addObject({.bezeichnung = name, .strasse = QStringLiteral("a;b'c")});
+    TDLG_Objekte_List dialog(m_fixture->db());
+    dialog.show();
+    auto *view = child<TTavoDsgListView>(&dialog, QStringLiteral("ListView_Objekte"));
+    QCOMPARE(view->cellText(0, 1), name);
+    QCOMPARE(view->cellText(0, 2), QStringLiteral("a;b'c"));
+
+    TDLG_Objekt_Delete confirm(m_fixture->db(), id, name);
+    QCOMPARE(child<QLabel>(&confirm, QStringLiteral("Label_Bezeichnung"))->text(),
+             QLatin1Char('"') + name + QLatin1Char('"'));
+    child<QCheckBox>(&confirm, QStringLiteral("CheckBox_WithZaehler"))->setChecked(true);
+    child<QPushButton>(&confirm, QStringLiteral("Button_Delete"))->click();
+    QVERIFY(confirm.HasDeleteObjekt);
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 0);
+    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
 }
 
 void TestDlgObjekteList::helpButtonsOpenTopic1012()
