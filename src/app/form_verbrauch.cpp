@@ -478,99 +478,77 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
         if (QApplication::activePopupWidget())
             return QMainWindow::eventFilter(watched, event);
         auto *key = static_cast<QKeyEvent *>(event);
+        const Command command = commandForKey(key->modifiers(), key->key());
+        if (!command)
+            return QMainWindow::eventFilter(watched, event);
+        // Claim the key so no control's own shortcut takes it; the key press that follows runs it.
         if (event->type() == QEvent::ShortcutOverride) {
-            // Claim the key so that no control's own shortcut takes it.
-            if (handleShortcut(key)) {
-                event->accept();
-                return true;
-            }
-            return false;
+            event->accept();
+            return true;
         }
+        (this->*command)();
+        return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TForm_Verbrauch::handleShortcut(QKeyEvent *event)
+TForm_Verbrauch::Command TForm_Verbrauch::commandForKey(Qt::KeyboardModifiers mods, int key)
 {
-    const Qt::KeyboardModifiers mods = event->modifiers();
-    const int key = event->key();
     if (mods & Qt::ControlModifier) {
-        // The chart and export entries of the application menu show Ctrl+Alt shortcuts; they do
-        // what the menu says.
+        // The chart and export entries of the application menu show Ctrl+Alt shortcuts; those
+        // keys do what the menu says. Otherwise Alt and Shift do not matter.
         if (mods & Qt::AltModifier) {
             switch (key) {
             case Qt::Key_T:
-                TB_Auswertung1Click();
-                return true;
+                return &TForm_Verbrauch::TB_Auswertung1Click;
             case Qt::Key_D:
-                TB_Auswertung2Click();
-                return true;
+                return &TForm_Verbrauch::TB_Auswertung2Click;
             case Qt::Key_E:
-                TB_Export_ExcelClick();
-                return true;
+                return &TForm_Verbrauch::TB_Export_ExcelClick;
             case Qt::Key_W:
-                TB_Export_WordClick();
-                return true;
+                return &TForm_Verbrauch::TB_Export_WordClick;
             case Qt::Key_C:
-                TB_Export_CSVClick();
-                return true;
+                return &TForm_Verbrauch::TB_Export_CSVClick;
             default:
                 break;
             }
         }
         switch (key) {
         case Qt::Key_A:
-            TB_Daten_AddClick();
-            return true;
+            return &TForm_Verbrauch::TB_Daten_AddClick;
         case Qt::Key_D:
-            TB_Drucken_PreviewClick();
-            return true;
+            return &TForm_Verbrauch::TB_Drucken_PreviewClick;
         case Qt::Key_E:
-            TB_Kontakte_OwnerClick();
-            return true;
+            return &TForm_Verbrauch::TB_Kontakte_OwnerClick;
         case Qt::Key_G:
-            TB_AuswertungClick();
-            return true;
+            return &TForm_Verbrauch::TB_AuswertungClick;
         case Qt::Key_L:
-            TB_Kontakte_LieferantClick();
-            return true;
+            return &TForm_Verbrauch::TB_Kontakte_LieferantClick;
         case Qt::Key_N:
-            TB_Objekt_AddClick();
-            return true;
+            return &TForm_Verbrauch::TB_Objekt_AddClick;
         case Qt::Key_O:
-            TB_Objekte_ListClick();
-            return true;
+            return &TForm_Verbrauch::TB_Objekte_ListClick;
         case Qt::Key_R:
-            TB_Kontakte_ServiceClick();
-            return true;
+            return &TForm_Verbrauch::TB_Kontakte_ServiceClick;
         case Qt::Key_S:
-            TB_BackupClick();
-            return true;
+            return &TForm_Verbrauch::TB_BackupClick;
         case Qt::Key_T:
-            TB_TermineClick();
-            return true;
+            return &TForm_Verbrauch::TB_TermineClick;
         case Qt::Key_W:
-            TB_Objekt_ChangeClick();
-            return true;
+            return &TForm_Verbrauch::TB_Objekt_ChangeClick;
         case Qt::Key_X:
-            TB_ExportClick();
-            return true;
+            return &TForm_Verbrauch::TB_ExportClick;
         case Qt::Key_Z:
-            TB_Zaehler_AddClick();
-            return true;
+            return &TForm_Verbrauch::TB_Zaehler_AddClick;
         default:
-            return false;
+            return nullptr;
         }
     }
-    if (key == Qt::Key_F1) {
-        TB_HilfeClick();
-        return true;
-    }
-    if (key == Qt::Key_F2) {
-        TB_InfoClick();
-        return true;
-    }
-    return false;
+    if (key == Qt::Key_F1)
+        return &TForm_Verbrauch::TB_HilfeClick;
+    if (key == Qt::Key_F2)
+        return &TForm_Verbrauch::TB_InfoClick;
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- meter list

@@ -181,8 +181,10 @@ private:
     void buildRibbon();
     void buildMenu();
     void placeDateTimePanel();
-    // The Ctrl shortcuts, F1 and F2, taken before the focused control sees the key.
-    bool handleShortcut(QKeyEvent *event);
+    // The command of a Ctrl shortcut, F1 or F2 (null for other keys); the window takes these keys
+    // before the focused control sees them.
+    using Command = void (TForm_Verbrauch::*)();
+    static Command commandForKey(Qt::KeyboardModifiers modifiers, int key);
     void runExternal(ExternalCommand command);
     void openContact(int kind);
     void setEnabledIfChanged(QWidget *w, bool on);
