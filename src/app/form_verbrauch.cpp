@@ -190,6 +190,12 @@ void TForm_Verbrauch::buildRibbon()
 {
     TTavoRibbonMenu *r = TavoRibbonMenu_App;
     r->setMenuStyle(rsWindows7);
+    // Arial's metrics keep all three tool bars of the first tab within the minimum window width.
+    QFont tabFont(QStringLiteral("Arial"));
+    tabFont.setPixelSize(13);
+    r->setMenuFont(tabFont);
+    QFont barFont(QStringLiteral("Arial"));
+    barFont.setPixelSize(12);
 
     struct Btn
     {
@@ -200,8 +206,10 @@ void TForm_Verbrauch::buildRibbon()
         const char *icon;
         void (TForm_Verbrauch::*handler)();
     };
+    m_barFont = barFont;
     auto addBar = [this](TTavoRibbonMenuTab *tab, const QString &caption, std::initializer_list<Btn> buttons) {
         TTavoRibbonToolBar *bar = tab->toolBar()->addToolBar(caption);
+        bar->setMenuFont(m_barFont);
         bar->setObjectName(QStringLiteral("ToolBar_") + caption);
         for (const Btn &b : buttons) {
             TTavoRibbonToolButton *button = bar->addButton(b.caption, zx::appIcon(QLatin1String(b.icon)), b.hint);

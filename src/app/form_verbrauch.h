@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -195,5 +196,6 @@ private:
     QString m_objectFilter;
     QRect m_normalGeometry;  // last place while not maximised
     bool m_settingsSaved = false;
+    QFont m_barFont;
     std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
 };

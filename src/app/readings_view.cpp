@@ -55,6 +55,7 @@ void ReadingsView::buildColumns(bool withCosts)
         m_view->addColumn(c.caption, width, c.alignment);
     }
     // The remark takes what is left of the list's width.
+    m_view->header()->setMinimumSectionSize(30);
     m_view->header()->setStretchLastSection(true);
 }
 

@@ -15,6 +15,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <QMenu>
+#include "desktop_services.h"
+#include "tavo_ribbon_tool_bar.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +105,50 @@ private slots:
             [&] { QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Z, Qt::KeyboardModifiers(modifiers)); },
             [](QDialog *dlg) { dlg->reject(); });
         QCOMPARE(seen, QStringLiteral("TDLG_Zaehler"));
+    }
+
+    void infoWebSiteAndMenu()
+    {
+        QTranslator german;
+        QVERIFY(german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&german);
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        QCOMPARE(withDialog([&] { QTest::keyClick(w->ListView_Daten, Qt::Key_F2); }, [](QDialog *dlg) { dlg->accept(); }),
+                 QStringLiteral("zx::TDLG_Info"));
+
+        QList<QUrl> opened;
+        zx::setOpenUrlHandler([&](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        w->ToolButton_Hilfe_Online->click();
+        zx::setOpenUrlHandler({});
+        QCOMPARE(opened, QList<QUrl>{QUrl(TForm_Verbrauch::webSiteUrl())});
+
+        // The application menu: entries in order, shortcuts in German key names, enabling on opening.
+        QStringList entries;
+        for (QAction *a : w->RibbonPopupMenu_App->actions())
+            entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(entries, (QStringList{"&Zähler", "&Ablesung", "-", "&Grafische Auswertung", "&Druckvorschau",
+                                       "Daten e&xportieren", "-", "&Objekte", "&Kontakte", "-",
+                                       "Nächste Ablese&termine", "Daten&sicherung", "-", "&Hilfe", "-",
+                                       "Programm &beenden"}));
+        QCOMPARE(w->RibbonPopupMenu_App->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
+                 QStringLiteral("Strg+Z"));
+        QCOMPARE(w->Menu_Export_Excel->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Alt+E"));
+        w->updateMenuEnabling();
+        QVERIFY(!w->Menu_Ablesung->isEnabled());
+        QVERIFY(!w->Menu_Preview->isEnabled());
+        w->RibbonPopupMenu_App->popup(w->mapToGlobal(QPoint(0, 25)));
+        QTest::qWait(50);
+        zxtest::saveScreenshot(w->RibbonPopupMenu_App, QStringLiteral("application_menu"));
+        w->RibbonPopupMenu_App->close();
+        QCoreApplication::removeTranslator(&german);
     }
 
     // From an empty database: an object, a gas meter in it and three readings, all through the

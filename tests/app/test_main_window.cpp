@@ -400,7 +400,7 @@ private slots:
         }
         zx::StartupResult started = zx::startMainProgram();
         TForm_Verbrauch *w = started.window.get();
-        w->resize(1000, 640);
+        w->resize(850, 550);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->ListView_Daten->selectRow(2);
