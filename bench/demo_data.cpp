@@ -1,0 +1,327 @@
+#include "demo_data.h"
+
+#include "clock.h"
+#include "database.h"
+#include "date_text.h"
+#include "records.h"
+
+#include <QVariantList>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace zx {
+
+namespace {
+
+// Keys of one table: the first from the store's own rule, the rest counted on from there, which
+// gives the same keys as asking again after every insert without scanning the table each time.
+class KeySequence
+{
+public:
+    KeySequence(Database &db, const QString &prefix, const QString &table, const QString &keyColumn) : m_prefix(prefix)
+    {
+        const QString first = newRecordKey(db, prefix, table, keyColumn);
+        m_next = first.mid(prefix.size()).toLongLong();
+        if (m_next < 1)
+            m_next = 1;
+    }
+    QString take() { return m_prefix + QString::number(m_next++).rightJustified(8, QLatin1Char('0')); }
+
+private:
+    QString m_prefix;
+    qint64 m_next = 1;
+};
+
+struct ObjectTemplate
+{
+    const char *bezeichnung, *art, *merkmale, *strasse, *ort, *verwalter, *telefon, *mobil, *bemerkung;
+};
+
+const ObjectTemplate kObjects[] = {
+    {"Wohnhaus Lindenstraße", "Einfamilienhaus", "Baujahr 1978, Dach gedämmt 2015, Gasbrennwertheizung",
+     "Lindenstraße 12", "79098 Freiburg im Breisgau", "Jürgen Müller", "0761 4567890", "0171 2345678",
+     "Zähler im Keller, Schlüssel bei Frau Köhler (Nr. 14)."},
+    {"Wohnung Königsallee", "Eigentumswohnung", "3. OG links, 84 m², Fernwärme", "Königsallee 45", "40212 Düsseldorf",
+     "Hausverwaltung Schäfer GmbH", "0211 8765432", "", "Ablesung zusammen mit dem Hausmeister."},
+    {"Ferienhaus Müritz", "Ferienhaus", "Seegrundstück, Wärmepumpe, Photovoltaik 9,8 kWp", "Am Seeufer 3",
+     "17192 Waren (Müritz)", "Familie Weiß", "03991 123456", "0160 9876543",
+     "Im Winter nur gelegentlich bewohnt; Frostschutz prüfen."},
+    {"Bäckerei Süßmann", "Gewerbeeinheit", "Ladenlokal mit Backstube, Starkstrom", "Marktplatz 7", "97070 Würzburg",
+     "Grundstücksgesellschaft Löwe & Partner", "0931 334455", "", "Schlüssel für den Zählerraum im Büro."},
+    {"Garage Südring", "Garage", "Doppelgarage mit Wallbox", "Südring 88", "28199 Bremen", "Jürgen Müller",
+     "0421 556677", "", "Wallbox seit März über eigenen Zähler."},
+};
+
+// One kind of meter with its reading pattern: a daily rate that swings with the seasons
+// (largest in mid-January for a positive swing, in mid-July for a negative one).
+struct MeterKind
+{
+    const char *bezeichnung;
+    int zaehlerTyp;
+    int farbe;
+    const char *einheit;
+    const char *kosten; // stored form; empty: no price
+    const char *zusatzzahl;
+    const char *brennwert;
+    int intervall;
+    int erinnerung;
+    const char *standort;
+    const char *beschreibung;
+    double start;       // a typical start reading
+    double dailyRate;   // units per day on average
+    double seasonSwing; // -1..1
+    int decimals;
+};
+
+const MeterKind kKinds[] = {
+    {"Strom Haushalt", 0, 3, "kWh", "0.3240", "", "", 3, 1, "Keller, Hausanschlussraum",
+     "Zweirichtungszähler, Ablesung am Monatsanfang.", 23817.4, 8.6, 0.22, 1},
+    {"Gas Heizung", 1, 4, "m³", "0.1150", "0.9536", "11.245", 3, 1, "Heizungsraum",
+     "Balgengaszähler G4; Zustandszahl und Brennwert laut Jahresabrechnung.", 8123.456, 4.1, 0.85, 3},
+    {"Kaltwasser", 0, 1, "cbm", "4.36", "", "", 4, 0, "Keller, hinter der Tür", "Hauptwasserzähler, Eichung bis 2027.",
+     512.3, 0.31, -0.10, 1},
+    {"Warmwasser Bad", 0, 4, "cbm", "", "", "", 4, 1, "Bad, unter dem Waschbecken",
+     "Kein eigener Preis: wird über die Nebenkosten abgerechnet.", 87.6, 0.11, 0.05, 1},
+    {"Wärmemenge", 0, 0, "kWh", "", "", "", 5, 0, "Flur, Verteilerkasten", "Funkablesung durch den Messdienst.",
+     10450.0, 32.0, 0.90, 1},
+    {"Photovoltaik Einspeisung", 0, 2, "kWh", "0.0820", "", "", 3, 0, "Dachboden, Wechselrichter",
+     "Einspeisevergütung nach EEG.", 1520.0, 11.5, -0.70, 1},
+    {"Strom Wärmepumpe", 0, 3, "kWh", "0.2650", "", "", 2, 0, "Technikraum", "Wärmepumpentarif mit Sperrzeiten.",
+     4210.0, 13.0, 0.75, 1},
+    {"Gartenwasser", 0, 2, "cbm", "", "", "", 0, 0, "Garten, Zapfstelle", "Abzugszähler, nur im Sommer genutzt.", 23.1,
+     0.14, -0.90, 1},
+    {"Gas Ferienhaus", 1, 4, "m³", "", "0.9712", "10.874", 6, 1, "Abstellraum", "Flüssiggas-Tank mit Gaszähler.",
+     1234.567, 1.2, 0.80, 3},
+    {"Allgemeinstrom Treppenhaus", 0, 1, "kWh", "0.3590", "", "", 1, 0, "Treppenhaus, Zählerschrank",
+     "Beleuchtung, Klingel, Aufzug.", 6543.2, 3.2, 0.30, 1},
+};
+constexpr int kKindCount = int(std::size(kKinds));
+constexpr int kGasKind = 1;
+
+const char *const kRemarks[] = {
+    "Ablesung durch die Stadtwerke",
+    "Selbstablesung, Foto gespeichert",
+    "Geschätzt – Zähler war nicht zugänglich",
+    "Urlaub, Heizung auf Frostschutz",
+    "Batterie im Funkmodul gewechselt",
+    "Abschlag erhöht auf 85 €",
+    "Mieterwechsel: Übergabeprotokoll unterschrieben",
+    "Wartung durch den Kundendienst",
+    "Rohrbruch im Garten repariert, Verbrauch erhöht",
+    "Nachzahlung überwiesen",
+    "Zählertausch angekündigt für nächstes Frühjahr",
+    "Besonders kalter Monat, viel geheizt",
+    "Gäste über die Feiertage",
+    "Plombe geprüft, alles in Ordnung",
+};
+
+struct ContactTemplate
+{
+    int typ; // 1 supplier, 2 service, 3 owner
+    const char *firma, *name, *strasse, *ort, *telefon, *mobil, *mail, *bemerkung;
+};
+
+const ContactTemplate kSupplier = {1,
+                                   "Stadtwerke Südstadt GmbH",
+                                   "Kundenservice",
+                                   "Versorgungsweg 1",
+                                   "79100 Freiburg im Breisgau",
+                                   "0800 1234567",
+                                   "",
+                                   "service@stadtwerke-suedstadt.example",
+                                   "Kundennummer auf der Jahresabrechnung; Zählerstände auch über das Kundenportal."};
+const ContactTemplate kService = {2,
+                                  "Messdienst Größer & Söhne",
+                                  "Herr Bäumer",
+                                  "Industriestraße 17",
+                                  "79108 Freiburg im Breisgau",
+                                  "0761 998877",
+                                  "0152 3344556",
+                                  "termine@messdienst-groesser.example",
+                                  "Termine für den Zählertausch eine Woche vorher absprechen."};
+const ContactTemplate kOwner = {3,
+                                "",
+                                "Renate Schön",
+                                "Königsallee 45",
+                                "40212 Düsseldorf",
+                                "0211 112233",
+                                "0170 5566778",
+                                "r.schoen@example.org",
+                                "Vermieterin; Nebenkostenabrechnung jeweils im Mai."};
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Average units per day at a date, before the random spread.
+double seasonalRate(const MeterKind &kind, const QDate &day)
+{
+    const double phase = 2.0 * std::numbers::pi * (day.dayOfYear() - 15) / 365.25;
+    return std::max(0.0, kind.dailyRate * (1.0 + kind.seasonSwing * std::cos(phase)));
+}
+
+QDate stepBack(const QDate &from, int intervall, std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> jitter(-3, 3);
+    switch (intervall) {
+    case 1:
+        return from.addDays(-1);
+    case 2:
+        return from.addDays(-7);
+    case 3:
+        return from.addMonths(-1).addDays(jitter(rng) / 2);
+    case 4:
+        return from.addMonths(-3).addDays(jitter(rng));
+    case 5:
+        return from.addMonths(-6).addDays(jitter(rng));
+    case 6:
+        return from.addYears(-1).addDays(jitter(rng));
+    default:
+        return from.addDays(-std::uniform_int_distribution<int>(20, 60)(rng));
+    }
+}
+
+// Reading dates from the oldest to the newest, strictly increasing. With count 0 the series
+// covers `years` years before `end`.
+QList<QDate> readingDates(const QDate &end, int intervall, int count, int years, std::mt19937 &rng)
+{
+    QList<QDate> backwards;
+    const QDate earliest = end.addYears(-years);
+    QDate d = end.addDays(-std::uniform_int_distribution<int>(0, intervall == 1 ? 0 : 5)(rng));
+    while (count > 0 ? backwards.size() < count : d > earliest) {
+        if (!backwards.isEmpty() && d >= backwards.constLast())
+            d = backwards.constLast().addDays(-1);
+        backwards.append(d);
+        d = stepBack(d, intervall, rng);
+    }
+    if (backwards.isEmpty())
+        backwards.append(end);
+    return QList<QDate>(backwards.crbegin(), backwards.crend());
+}
+
+QString numberText(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals); // always a decimal point
+}
+
+void insertContact(Database &db, KeySequence &keys, const QString &meterId, const ContactTemplate &c)
+{
+    db.execute(QStringLiteral("INSERT INTO tab_kontakte (Kontakt_ID, Zaehler_ID, Typ, Firma, Name, Strasse, Ort, "
+                              "Telefon, Mobil, Mail, Bemerkung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {keys.take(), meterId, c.typ, text(c.firma), text(c.name), text(c.strasse), text(c.ort), text(c.telefon),
+                text(c.mobil), text(c.mail), text(c.bemerkung)});
+}
+
+} // namespace
+
+int demoMeterKindCount()
+{
+    return kKindCount;
+}
+
+int demoGasMeterKind()
+{
+    return kGasKind;
+}
+
+DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
+{
+    DemoDataSummary summary;
+    std::mt19937 rng(options.seed);
+    std::uniform_real_distribution<double> spread(0.88, 1.12);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const QDate end = options.endDate.isValid() ? options.endDate : today();
+
+    TransactionGuard transaction(db);
+    KeySequence objectKeys(db, QStringLiteral("OB"), QStringLiteral("tab_objekte"), QStringLiteral("Objekt_ID"));
+    KeySequence meterKeys(db, QStringLiteral("ZH"), QStringLiteral("tab_zaehler"), QStringLiteral("Zaehler_ID"));
+    KeySequence readingKeys(db, QStringLiteral("DT"), QStringLiteral("tab_daten"), QStringLiteral("Daten_ID"));
+    KeySequence contactKeys(db, QStringLiteral("KT"), QStringLiteral("tab_kontakte"), QStringLiteral("Kontakt_ID"));
+
+    QStringList objectIds;
+    for (int i = 0; i < options.objects; ++i) {
+        const ObjectTemplate &o = kObjects[i % std::size(kObjects)];
+        const int round = i / int(std::size(kObjects));
+        QString name = text(o.bezeichnung);
+        if (round > 0)
+            name += QLatin1Char(' ') + QString::number(round + 1);
+        const QString id = objectKeys.take();
+        db.execute(QStringLiteral("INSERT INTO tab_objekte (Objekt_ID, Bezeichnung, Art, Merkmale, Strasse, Ort, "
+                                  "Verwalter, Telefon, Mobil, Bemerkung) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {id, name, text(o.art), text(o.merkmale), text(o.strasse), text(o.ort), text(o.verwalter),
+                    text(o.telefon), text(o.mobil), text(o.bemerkung)});
+        objectIds << id;
+        ++summary.objects;
+    }
+
+    int position = nextMeterPosition(db);
+    for (int m = 0; m < options.meters; ++m) {
+        const MeterKind &kind = kKinds[options.kind >= 0 ? options.kind % kKindCount : m % kKindCount];
+        const int round = m / kKindCount;
+        QString name = text(kind.bezeichnung);
+        if (round > 0)
+            name += QLatin1Char(' ') + QString::number(round + 1);
+        // Every seventh meter belongs to no object; the others go round the objects.
+        const QString objektId = objectIds.isEmpty() || m % 7 == 6 ? QString() : objectIds.at(m % objectIds.size());
+        const int count = m < options.readingCounts.size() ? options.readingCounts.at(m) : options.readingsPerMeter;
+        const QList<QDate> dates = readingDates(end, kind.intervall, count, std::max(1, options.years), rng);
+        // The meter was read for the first time one interval before its first reading.
+        const QDate startDate = stepBack(dates.constFirst(), kind.intervall, rng);
+        const double startStand = std::round(kind.start * spread(rng) * 10.0) / 10.0;
+
+        const QString meterId = meterKeys.take();
+        const QString nummer = QStringLiteral("%1%2")
+                                   .arg(kind.zaehlerTyp == 1 ? QStringLiteral("G4-") : QStringLiteral("1EMH"))
+                                   .arg(std::uniform_int_distribution<int>(1000000, 9999999)(rng));
+        db.execute(QStringLiteral("INSERT INTO tab_zaehler (Zaehler_ID, Objekt_ID, PositionNr, Bezeichnung, Nummer, "
+                                  "ZaehlerTyp, Farbe, Einheit, Kosten, AnfangsStand, AnfangsDatum, Zusatzzahl, "
+                                  "Brennwert, Intervall, Erinnerung, Standort, Beschreibung) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {meterId, objektId, position++, name, nummer, kind.zaehlerTyp, kind.farbe, text(kind.einheit),
+                    text(kind.kosten), numberText(startStand, 1), dateToStored(startDate), text(kind.zusatzzahl),
+                    text(kind.brennwert), kind.intervall, kind.erinnerung, text(kind.standort),
+                    text(kind.beschreibung)});
+        summary.meterIds << meterId;
+        ++summary.meters;
+
+        double stand = startStand;
+        QDate previous = startDate;
+        for (const QDate &date : dates) {
+            double used = 0.0;
+            for (QDate day = previous; day < date; day = day.addDays(1))
+                used += seasonalRate(kind, day);
+            stand += used * spread(rng);
+            const QString bemerkung =
+                percent(rng) < 12
+                    ? text(kRemarks[std::uniform_int_distribution<int>(0, int(std::size(kRemarks)) - 1)(rng)])
+                    : QString();
+            db.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID, Zaehler_ID, Datum, Stand, Bemerkung) "
+                                      "VALUES (?, ?, ?, ?, ?)"),
+                       {readingKeys.take(), meterId, dateToStored(date), numberText(stand, kind.decimals), bemerkung});
+            ++summary.readings;
+            previous = date;
+        }
+
+        // Priced meters have their supplier; some a metering service; meters of a rented flat the owner.
+        if (kind.kosten[0] != '\0') {
+            insertContact(db, contactKeys, meterId, kSupplier);
+            ++summary.contacts;
+        }
+        if (m % 3 == 1) {
+            insertContact(db, contactKeys, meterId, kService);
+            ++summary.contacts;
+        }
+        if (objectIds.size() > 1 && objektId == objectIds.at(1)) {
+            insertContact(db, contactKeys, meterId, kOwner);
+            ++summary.contacts;
+        }
+    }
+
+    transaction.commit();
+    return summary;
+}
+
+} // namespace zx
