@@ -7,6 +7,7 @@
 
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -188,6 +189,11 @@ QDate stepBack(const QDate &from, int intervall, std::mt19937 &rng)
 // covers `years` years before `end`.
 QList<QDate> readingDates(const QDate &end, int intervall, int count, int years, std::mt19937 &rng)
 {
+    // A long fixed series at the meter's own interval could reach back before year 1000, which
+    // the stored form "yyyy-mm-dd" cannot hold; such a series is read daily instead.
+    const int daysPerStep[] = {40, 1, 7, 30, 91, 182, 365};
+    if (count > 0 && qint64(count) * daysPerStep[std::clamp(intervall, 0, 6)] > 100 * 365)
+        intervall = 1;
     QList<QDate> backwards;
     const QDate earliest = end.addYears(-years);
     QDate d = end.addDays(-std::uniform_int_distribution<int>(0, intervall == 1 ? 0 : 5)(rng));
@@ -268,8 +274,8 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         const QString objektId = objectIds.isEmpty() || m % 7 == 6 ? QString() : objectIds.at(m % objectIds.size());
         const int count = m < options.readingCounts.size() ? options.readingCounts.at(m) : options.readingsPerMeter;
         const QList<QDate> dates = readingDates(end, kind.intervall, count, std::max(1, options.years), rng);
-        // The meter was read for the first time one interval before its first reading.
-        const QDate startDate = stepBack(dates.constFirst(), kind.intervall, rng);
+        // The meter was read for the first time a few weeks before its first reading.
+        const QDate startDate = dates.constFirst().addDays(-std::uniform_int_distribution<int>(7, 40)(rng));
         const double startStand = std::round(kind.start * spread(rng) * 10.0) / 10.0;
 
         const QString meterId = meterKeys.take();

@@ -17,8 +17,8 @@ struct DemoDataOptions
     // Length of each meter's series when readingsPerMeter is 0: as many readings as the meter's
     // reading interval gives in that many years.
     int years = 2;
-    // A fixed number of readings for every meter; they keep the meter's interval (at least a day
-    // apart), so a long series reaches further back than `years`.
+    // A fixed number of readings for every meter, at the meter's interval; a series that would
+    // reach back more than a century is read daily instead (100 000 readings start in 1752).
     int readingsPerMeter = 0;
     // Per meter, in order: overrides readingsPerMeter for the first meters.
     QList<int> readingCounts;
