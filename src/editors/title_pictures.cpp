@@ -1,4 +1,5 @@
 #include "title_pictures.h"
+#include "title_pictures_draw.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -196,6 +197,17 @@ void drawKeyBadge(QPainter &p)
     p.drawLine(QPointF(27.5, 25), QPointF(27.5, 27));
 }
 
+template <typename Draw> QPixmap draw(Draw &&drawFn)
+{
+    QPixmap pixmap = emptyPicture();
+    QPainter p(&pixmap);
+    beginPainter(p);
+    drawFn(p);
+    return pixmap;
+}
+
+} // namespace
+
 // Green disc with a white plus.
 void drawNewOverlay(QPainter &p)
 {
@@ -227,17 +239,6 @@ void drawEditOverlay(QPainter &p)
     p.drawPath(tip);
     p.restore();
 }
-
-template <typename Draw> QPixmap draw(Draw &&drawFn)
-{
-    QPixmap pixmap = emptyPicture();
-    QPainter p(&pixmap);
-    beginPainter(p);
-    drawFn(p);
-    return pixmap;
-}
-
-} // namespace
 
 QPixmap titlePictureNewMeter()
 {
