@@ -5,6 +5,7 @@
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "decimal_key_filter.h"
+#include "editor_common.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
@@ -12,16 +13,12 @@
 #include "store/records.h"
 #include "title_pictures.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,82 +26,6 @@ namespace {
 const QString kTable = QStringLiteral("tab_daten");
 constexpr int kStandMax = 20;
 constexpr int kBemerkungMax = 255;
-
-// Remarks are stored with CR LF line breaks, as the original files hold them.
-QString storedLineBreaks(const QString &text)
-{
-    QString stored = text;
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
-
-QString shownLineBreaks(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
-// Length as stored: each line break counts as CR LF.
-int storedLength(const QString &plain)
-{
-    return int(plain.size() + plain.count(QLatin1Char('\n')));
-}
-
-// Counts back from `end` until `excess` stored characters are covered; returns the start.
-int cutStart(QTextDocument *document, int end, int *excess)
-{
-    int start = end;
-    while (*excess > 0 && start > 0) {
-        const QChar c = document->characterAt(start - 1);
-        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
-        --start;
-    }
-    return start;
-}
-
-// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
-// cursor, so that is what goes; only when that is not enough is the end cut.
-void cutMemo(QPlainTextEdit *memo, int limit)
-{
-    int excess = storedLength(memo->toPlainText()) - limit;
-    if (excess <= 0)
-        return;
-    const QSignalBlocker blocker(memo);
-    QTextDocument *document = memo->document();
-    QTextCursor cursor = memo->textCursor();
-    cursor.clearSelection();
-    const int end = cursor.position();
-    cursor.setPosition(cutStart(document, end, &excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    if (excess > 0) {
-        QTextCursor tail(document);
-        tail.movePosition(QTextCursor::End);
-        const int tailEnd = tail.position();
-        tail.setPosition(cutStart(document, tailEnd, &excess));
-        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-    }
-    memo->setTextCursor(cursor);
-}
-
-QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 } // namespace
 
@@ -137,33 +58,11 @@ TDLG_Daten::~TDLG_Daten() = default;
 
 void TDLG_Daten::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Daten = new QLabel(titlePanel);
-    Image_Daten->setObjectName(QStringLiteral("Image_Daten"));
-    Image_Daten->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
-    Label_Daten = new QLabel(titlePanel);
-    Label_Daten->setObjectName(QStringLiteral("Label_Daten"));
-    QFont titleFont = Label_Daten->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Daten->setFont(titleFont);
-    titleLayout->addWidget(Image_Daten);
-    titleLayout->addWidget(Label_Daten, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Daten"), QStringLiteral("Label_Daten"));
+    Image_Daten = head.image;
+    Label_Daten = head.title;
 
     auto *fields = new QWidget(this);
     auto *grid = new QGridLayout(fields);
@@ -202,39 +101,26 @@ void TDLG_Daten::buildForm()
     standLine->addWidget(Label_Einheit);
 
     int row = 0;
-    grid->addWidget(fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_Datum"), Edit_Datum, fields), row, 0);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_Datum"), Edit_Datum, fields), row,
+                    0);
     grid->addWidget(Edit_Datum, row, 1, Qt::AlignLeft);
     ++row;
-    grid->addWidget(fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_Stand"), Edit_Stand, fields), row,
-                    0);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_Stand"), Edit_Stand, fields),
+                    row, 0);
     grid->addLayout(standLine, row, 1);
     ++row;
     auto *bemerkungLabel =
-        fieldLabel(QStringLiteral("Bemerkung:"), QStringLiteral("Label_Bemerkung"), Memo_Bemerkung, fields);
+        zx::fieldLabel(QStringLiteral("Bemerkung:"), QStringLiteral("Label_Bemerkung"), Memo_Bemerkung, fields);
     bemerkungLabel->setContentsMargins(0, 3, 0, 0);
     grid->addWidget(bemerkungLabel, row, 0, Qt::AlignTop);
     grid->addWidget(Memo_Bemerkung, row, 1);
     outer->addWidget(fields);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     // No default button: Enter in a field does not save.
-    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    buttons->addWidget(Button_Help);
-    buttons->addStretch(1);
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer);
+    Button_Help = buttons.help;
+    Button_Save = buttons.save;
+    Button_Cancel = buttons.cancel;
 
     connect(Button_Save, &QPushButton::clicked, this, &TDLG_Daten::Button_SaveClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -277,8 +163,8 @@ void TDLG_Daten::LoadDaten()
     Edit_Stand->setMaxLength(qMax(kStandMax, int(stand.size())));
     Edit_Stand->setText(stand);
 
-    const QString bemerkung = shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
-    m_bemerkungLimit = qMax(kBemerkungMax, storedLength(bemerkung));
+    const QString bemerkung = zx::shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
+    m_bemerkungLimit = qMax(kBemerkungMax, zx::storedLength(bemerkung));
     Memo_Bemerkung->setPlainText(bemerkung);
 }
 
@@ -357,10 +243,10 @@ TDLG_Daten::SaveOutcome TDLG_Daten::SaveDaten()
 
 QString TDLG_Daten::bemerkungStored() const
 {
-    return storedLineBreaks(Memo_Bemerkung->toPlainText());
+    return zx::storedLineBreaks(Memo_Bemerkung->toPlainText());
 }
 
 void TDLG_Daten::limitBemerkung()
 {
-    cutMemo(Memo_Bemerkung, m_bemerkungLimit);
+    zx::cutMemo(Memo_Bemerkung, m_bemerkungLimit);
 }

@@ -2,13 +2,13 @@
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
+#include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/records.h"
 #include "title_pictures.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,83 +16,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSignalBlocker>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kTable = QStringLiteral("tab_kontakte");
 constexpr int kBemerkungMax = 255;
-
-// Remarks are stored with CR LF line breaks, as the original files hold them.
-QString storedLineBreaks(const QString &text)
-{
-    QString stored = text;
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
-
-QString shownLineBreaks(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
-// Length as stored: each line break counts as CR LF.
-int storedLength(const QString &plain)
-{
-    return int(plain.size() + plain.count(QLatin1Char('\n')));
-}
-
-// Counts back from `end` until `excess` stored characters are covered; returns the start.
-int cutStart(QTextDocument *document, int end, int *excess)
-{
-    int start = end;
-    while (*excess > 0 && start > 0) {
-        const QChar c = document->characterAt(start - 1);
-        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
-        --start;
-    }
-    return start;
-}
-
-// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
-// cursor, so that is what goes; only when that is not enough is the end cut.
-void cutMemo(QPlainTextEdit *memo, int limit)
-{
-    int excess = storedLength(memo->toPlainText()) - limit;
-    if (excess <= 0)
-        return;
-    const QSignalBlocker blocker(memo);
-    QTextDocument *document = memo->document();
-    QTextCursor cursor = memo->textCursor();
-    cursor.clearSelection();
-    const int end = cursor.position();
-    cursor.setPosition(cutStart(document, end, &excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    if (excess > 0) {
-        QTextCursor tail(document);
-        tail.movePosition(QTextCursor::End);
-        const int tailEnd = tail.position();
-        tail.setPosition(cutStart(document, tailEnd, &excess));
-        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-    }
-    memo->setTextCursor(cursor);
-}
-
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 struct FieldSpec
 {
@@ -161,33 +90,11 @@ TDLG_Kontakt::~TDLG_Kontakt() = default;
 
 void TDLG_Kontakt::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Kontakt = new QLabel(titlePanel);
-    Image_Kontakt->setObjectName(QStringLiteral("Image_Kontakt"));
-    Image_Kontakt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
-    Label_Kontakt = new QLabel(titlePanel);
-    Label_Kontakt->setObjectName(QStringLiteral("Label_Kontakt"));
-    QFont titleFont = Label_Kontakt->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Kontakt->setFont(titleFont);
-    titleLayout->addWidget(Image_Kontakt);
-    titleLayout->addWidget(Label_Kontakt, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Kontakt"), QStringLiteral("Label_Kontakt"));
+    Image_Kontakt = head.image;
+    Label_Kontakt = head.title;
 
     auto *fields = new QWidget(this);
     auto *grid = new QGridLayout(fields);
@@ -233,7 +140,7 @@ void TDLG_Kontakt::buildForm()
 
     // Taking over another meter's contact sits apart from the contact's own fields.
     grid->setRowMinimumHeight(8, 4);
-    grid->addWidget(separatorLine(fields), 9, 0, 1, 2);
+    grid->addWidget(zx::separatorLine(fields), 9, 0, 1, 2);
     grid->setRowMinimumHeight(10, 2);
     ComboBox_Zaehler = new QComboBox(fields);
     ComboBox_Zaehler->setObjectName(QStringLiteral("ComboBox_Zaehler"));
@@ -246,26 +153,12 @@ void TDLG_Kontakt::buildForm()
     grid->addWidget(ComboBox_Zaehler, 11, 1);
     connect(ComboBox_Zaehler, &QComboBox::activated, this, &TDLG_Kontakt::ComboBox_ZaehlerClick);
     outer->addWidget(fields);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     // Enter in a field does not save; Ctrl+S does.
-    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    buttons->addWidget(Button_Help);
-    buttons->addStretch(1);
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer);
+    Button_Help = buttons.help;
+    Button_Save = buttons.save;
+    Button_Cancel = buttons.cancel;
 
     connect(Button_Save, &QPushButton::clicked, this, &TDLG_Kontakt::Button_SaveClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -352,16 +245,15 @@ void TDLG_Kontakt::showKontakt(const zx::QueryResult *row)
         const QString value = row ? row->text(QString::fromLatin1(kFields[i].column)) : QString();
         setEditText(edits[i], kFields[i].limit, value);
     }
-    const QString bemerkung = row ? shownLineBreaks(row->text(QStringLiteral("Bemerkung"))) : QString();
-    m_bemerkungLimit = qMax(kBemerkungMax, storedLength(bemerkung));
+    const QString bemerkung = row ? zx::shownLineBreaks(row->text(QStringLiteral("Bemerkung"))) : QString();
+    m_bemerkungLimit = qMax(kBemerkungMax, zx::storedLength(bemerkung));
     Memo_Kontakt_Bemerkung->setPlainText(bemerkung);
 }
 
 void TDLG_Kontakt::setEditText(QLineEdit *edit, int limit, const QString &text)
 {
     // A stored text longer than the field's limit is shown and saved whole, not cut.
-    edit->setMaxLength(qMax(limit, int(text.size())));
-    edit->setText(text);
+    zx::setLimitedText(edit, limit, text);
 }
 
 void TDLG_Kontakt::ComboBox_ZaehlerClick(int index)
@@ -426,10 +318,10 @@ TDLG_Kontakt::SaveOutcome TDLG_Kontakt::SaveKontakt()
 
 QString TDLG_Kontakt::bemerkungStored() const
 {
-    return storedLineBreaks(Memo_Kontakt_Bemerkung->toPlainText());
+    return zx::storedLineBreaks(Memo_Kontakt_Bemerkung->toPlainText());
 }
 
 void TDLG_Kontakt::limitBemerkung()
 {
-    cutMemo(Memo_Kontakt_Bemerkung, m_bemerkungLimit);
+    zx::cutMemo(Memo_Kontakt_Bemerkung, m_bemerkungLimit);
 }

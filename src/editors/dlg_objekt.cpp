@@ -2,20 +2,18 @@
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
+#include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/records.h"
 #include "title_pictures.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,74 +22,6 @@ const QString kTable = QStringLiteral("tab_objekte");
 constexpr int kNameMax = 50;
 constexpr int kPhoneMax = 30;
 constexpr int kMemoMax = 255;
-
-// Memos are stored with CR LF line breaks, as the original files hold them.
-QString storedLineBreaks(const QString &text)
-{
-    QString stored = text;
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
-
-QString shownLineBreaks(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
-}
-
-// Length as stored: each line break counts as CR LF.
-int storedLength(const QString &plain)
-{
-    return int(plain.size() + plain.count(QLatin1Char('\n')));
-}
-
-// Counts back from `end` until `excess` stored characters are covered; returns the start.
-int cutStart(QTextDocument *document, int end, int *excess)
-{
-    int start = end;
-    while (*excess > 0 && start > 0) {
-        const QChar c = document->characterAt(start - 1);
-        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
-        --start;
-    }
-    return start;
-}
-
-// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
-// cursor, so that is what goes; only when that is not enough is the end cut.
-void cutMemo(QPlainTextEdit *memo, int limit)
-{
-    int excess = storedLength(memo->toPlainText()) - limit;
-    if (excess <= 0)
-        return;
-    const QSignalBlocker blocker(memo);
-    QTextDocument *document = memo->document();
-    QTextCursor cursor = memo->textCursor();
-    cursor.clearSelection();
-    const int end = cursor.position();
-    cursor.setPosition(cutStart(document, end, &excess));
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    if (excess > 0) {
-        QTextCursor tail(document);
-        tail.movePosition(QTextCursor::End);
-        const int tailEnd = tail.position();
-        tail.setPosition(cutStart(document, tailEnd, &excess));
-        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-    }
-    memo->setTextCursor(cursor);
-}
-
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 // A field with its label standing above it.
 void addLabeled(QGridLayout *grid, int row, int column, int columnSpan, const QString &caption, const QString &name,
@@ -127,13 +57,6 @@ QPlainTextEdit *memo(const QString &name, QWidget *parent)
     return memo;
 }
 
-// A stored value may be longer than the field's usual limit; it is shown and kept whole.
-void setLimitedText(QLineEdit *edit, int limit, const QString &text)
-{
-    edit->setMaxLength(qMax(limit, int(text.size())));
-    edit->setText(text);
-}
-
 } // namespace
 
 TDLG_Objekt::TDLG_Objekt(zx::Database &db, const QString &ObjektID, QWidget *parent)
@@ -162,33 +85,11 @@ TDLG_Objekt::~TDLG_Objekt() = default;
 
 void TDLG_Objekt::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Objekt = new QLabel(titlePanel);
-    Image_Objekt->setObjectName(QStringLiteral("Image_Objekt"));
-    Image_Objekt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
-    Label_Objekt = new QLabel(titlePanel);
-    Label_Objekt->setObjectName(QStringLiteral("Label_Objekt"));
-    QFont titleFont = Label_Objekt->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Objekt->setFont(titleFont);
-    titleLayout->addWidget(Image_Objekt);
-    titleLayout->addWidget(Label_Objekt, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Objekt"), QStringLiteral("Label_Objekt"));
+    Image_Objekt = head.image;
+    Label_Objekt = head.title;
 
     auto *fields = new QWidget(this);
     auto *grid = new QGridLayout(fields);
@@ -208,9 +109,9 @@ void TDLG_Objekt::buildForm()
     Edit_Objekt_Mobil = lineEdit(QStringLiteral("Edit_Objekt_Mobil"), kPhoneMax, fields);
     Memo_Objekt_Bemerkung = memo(QStringLiteral("Memo_Objekt_Bemerkung"), fields);
     connect(Memo_Objekt_Merkmale, &QPlainTextEdit::textChanged, this,
-            [this] { cutMemo(Memo_Objekt_Merkmale, m_merkmaleLimit); });
+            [this] { zx::cutMemo(Memo_Objekt_Merkmale, m_merkmaleLimit); });
     connect(Memo_Objekt_Bemerkung, &QPlainTextEdit::textChanged, this,
-            [this] { cutMemo(Memo_Objekt_Bemerkung, m_bemerkungLimit); });
+            [this] { zx::cutMemo(Memo_Objekt_Bemerkung, m_bemerkungLimit); });
 
     // Label rows and field rows alternate.
     int row = 0;
@@ -236,27 +137,12 @@ void TDLG_Objekt::buildForm()
     addLabeled(grid, row, 0, 2, QStringLiteral("Bemerkung:"), QStringLiteral("Label_Objekt_Bemerkung"),
                Memo_Objekt_Bemerkung);
     outer->addWidget(fields);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(6);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     // No default button: Enter in a field does not save.
-    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    buttons->addWidget(Button_Help);
-    buttons->addStretch(1);
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer, 6);
+    Button_Help = buttons.help;
+    Button_Save = buttons.save;
+    Button_Cancel = buttons.cancel;
 
     connect(Button_Save, &QPushButton::clicked, this, &TDLG_Objekt::Button_SaveClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -290,18 +176,18 @@ void TDLG_Objekt::LoadObjekt()
     }
 
     FObjektID = row.text(QStringLiteral("Objekt_ID"));
-    setLimitedText(Edit_Objekt_Bezeichnung, kNameMax, row.text(QStringLiteral("Bezeichnung")));
-    setLimitedText(Edit_Objekt_Art, kNameMax, row.text(QStringLiteral("Art")));
-    const QString merkmale = shownLineBreaks(row.text(QStringLiteral("Merkmale")));
-    m_merkmaleLimit = qMax(kMemoMax, storedLength(merkmale));
+    zx::setLimitedText(Edit_Objekt_Bezeichnung, kNameMax, row.text(QStringLiteral("Bezeichnung")));
+    zx::setLimitedText(Edit_Objekt_Art, kNameMax, row.text(QStringLiteral("Art")));
+    const QString merkmale = zx::shownLineBreaks(row.text(QStringLiteral("Merkmale")));
+    m_merkmaleLimit = qMax(kMemoMax, zx::storedLength(merkmale));
     Memo_Objekt_Merkmale->setPlainText(merkmale);
-    setLimitedText(Edit_Objekt_Strasse, kNameMax, row.text(QStringLiteral("Strasse")));
-    setLimitedText(Edit_Objekt_Ort, kNameMax, row.text(QStringLiteral("Ort")));
-    setLimitedText(Edit_Objekt_Verwalter, kNameMax, row.text(QStringLiteral("Verwalter")));
-    setLimitedText(Edit_Objekt_Telefon, kPhoneMax, row.text(QStringLiteral("Telefon")));
-    setLimitedText(Edit_Objekt_Mobil, kPhoneMax, row.text(QStringLiteral("Mobil")));
-    const QString bemerkung = shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
-    m_bemerkungLimit = qMax(kMemoMax, storedLength(bemerkung));
+    zx::setLimitedText(Edit_Objekt_Strasse, kNameMax, row.text(QStringLiteral("Strasse")));
+    zx::setLimitedText(Edit_Objekt_Ort, kNameMax, row.text(QStringLiteral("Ort")));
+    zx::setLimitedText(Edit_Objekt_Verwalter, kNameMax, row.text(QStringLiteral("Verwalter")));
+    zx::setLimitedText(Edit_Objekt_Telefon, kPhoneMax, row.text(QStringLiteral("Telefon")));
+    zx::setLimitedText(Edit_Objekt_Mobil, kPhoneMax, row.text(QStringLiteral("Mobil")));
+    const QString bemerkung = zx::shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
+    m_bemerkungLimit = qMax(kMemoMax, zx::storedLength(bemerkung));
     Memo_Objekt_Bemerkung->setPlainText(bemerkung);
 }
 
@@ -330,13 +216,13 @@ TDLG_Objekt::SaveOutcome TDLG_Objekt::SaveObjekt()
 
     const QVariantList values{Edit_Objekt_Bezeichnung->text(),
                               Edit_Objekt_Art->text(),
-                              storedLineBreaks(Memo_Objekt_Merkmale->toPlainText()),
+                              zx::storedLineBreaks(Memo_Objekt_Merkmale->toPlainText()),
                               Edit_Objekt_Strasse->text(),
                               Edit_Objekt_Ort->text(),
                               Edit_Objekt_Verwalter->text(),
                               Edit_Objekt_Telefon->text(),
                               Edit_Objekt_Mobil->text(),
-                              storedLineBreaks(Memo_Objekt_Bemerkung->toPlainText())};
+                              zx::storedLineBreaks(Memo_Objekt_Bemerkung->toPlainText())};
 
     const QString previousId = FObjektID;
     try {

@@ -6,6 +6,7 @@
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "decimal_key_filter.h"
+#include "editor_common.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QShortcut>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
-#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,14 +112,6 @@ protected:
     }
 };
 
-QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setBuddy(buddy);
-    return label;
-}
-
 QLineEdit *numberEdit(const QString &name, int maxLength, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
@@ -144,21 +135,6 @@ QComboBox *editableCombo(const QString &name, const QStringList &items, int maxL
     combo->setCurrentIndex(-1);
     combo->setEditText(QString());
     return combo;
-}
-
-QString storedLineBreaks(const QString &text)
-{
-    QString stored = text;
-    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return stored;
-}
-
-QString shownLineBreaks(const QString &text)
-{
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
 }
 
 } // namespace
@@ -199,37 +175,11 @@ TDLG_Zaehler::~TDLG_Zaehler() = default;
 
 void TDLG_Zaehler::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Zaehler = new QLabel(titlePanel);
-    Image_Zaehler->setObjectName(QStringLiteral("Image_Zaehler"));
-    Image_Zaehler->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
-    Label_Zaehler = new QLabel(titlePanel);
-    Label_Zaehler->setObjectName(QStringLiteral("Label_Zaehler"));
-    QFont titleFont = Label_Zaehler->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Zaehler->setFont(titleFont);
-    titleLayout->addWidget(Image_Zaehler);
-    titleLayout->addWidget(Label_Zaehler, 1);
-    outer->addWidget(titlePanel);
-
-    auto *titleLine = new QFrame(this);
-    titleLine->setFrameShape(QFrame::HLine);
-    titleLine->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(titleLine);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Zaehler"), QStringLiteral("Label_Zaehler"));
+    Image_Zaehler = head.image;
+    Label_Zaehler = head.title;
 
     // Fields: two label/field pairs per line, the long fields across the whole width.
     auto *fields = new QWidget(this);
@@ -314,47 +264,48 @@ void TDLG_Zaehler::buildForm()
     connect(Memo_Beschreibung, &QPlainTextEdit::textChanged, this, &TDLG_Zaehler::limitBeschreibung);
 
     Label_Kosten =
-        fieldLabel(QStringLiteral("Kosten pro Einheit:"), QStringLiteral("Label_Kosten"), Edit_Kosten, fields);
+        zx::fieldLabel(QStringLiteral("Kosten pro Einheit:"), QStringLiteral("Label_Kosten"), Edit_Kosten, fields);
     // The price label changes with the meter type; the fields must not move when it does.
     grid->setColumnMinimumWidth(2, Label_Kosten->sizeHint().width());
     Label_Zusatzzahl =
-        fieldLabel(QStringLiteral("Zusatzzahl:"), QStringLiteral("Label_Zusatzzahl"), Edit_Zusatzzahl, fields);
+        zx::fieldLabel(QStringLiteral("Zusatzzahl:"), QStringLiteral("Label_Zusatzzahl"), Edit_Zusatzzahl, fields);
     Label_Brennwert =
-        fieldLabel(QStringLiteral("Brennwert:"), QStringLiteral("Label_Brennwert"), Edit_Brennwert, fields);
+        zx::fieldLabel(QStringLiteral("Brennwert:"), QStringLiteral("Label_Brennwert"), Edit_Brennwert, fields);
 
     int row = 0;
-    grid->addWidget(fieldLabel(QStringLiteral("Objekt:"), QStringLiteral("Label_Objekt"), ComboBox_Objekt, fields), row,
-                    0);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Objekt:"), QStringLiteral("Label_Objekt"), ComboBox_Objekt, fields),
+                    row, 0);
     grid->addWidget(ComboBox_Objekt, row, 1, 1, 3);
     ++row;
-    grid->addWidget(
-        fieldLabel(QStringLiteral("Bezeichnung:"), QStringLiteral("Label_Bezeichnung"), ComboBox_Bezeichnung, fields),
-        row, 0);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Bezeichnung:"), QStringLiteral("Label_Bezeichnung"),
+                                   ComboBox_Bezeichnung, fields),
+                    row, 0);
     grid->addWidget(ComboBox_Bezeichnung, row, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("Zählernummer:"), QStringLiteral("Label_Nummer"), Edit_Nummer, fields),
-                    row, 2);
+    grid->addWidget(
+        zx::fieldLabel(QStringLiteral("Zählernummer:"), QStringLiteral("Label_Nummer"), Edit_Nummer, fields), row, 2);
     grid->addWidget(Edit_Nummer, row, 3);
     ++row;
     grid->addWidget(
-        fieldLabel(QStringLiteral("Zählertyp:"), QStringLiteral("Label_ZaehlerTyp"), ComboBox_ZaehlerTyp, fields), row,
-        0);
+        zx::fieldLabel(QStringLiteral("Zählertyp:"), QStringLiteral("Label_ZaehlerTyp"), ComboBox_ZaehlerTyp, fields),
+        row, 0);
     grid->addWidget(ComboBox_ZaehlerTyp, row, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("Farbe:"), QStringLiteral("Label_Farbe"), ComboBox_Farbe, fields), row,
-                    2);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Farbe:"), QStringLiteral("Label_Farbe"), ComboBox_Farbe, fields),
+                    row, 2);
     grid->addWidget(ComboBox_Farbe, row, 3);
     ++row;
-    grid->addWidget(fieldLabel(QStringLiteral("Einheit:"), QStringLiteral("Label_Einheit"), ComboBox_Einheit, fields),
-                    row, 0);
+    grid->addWidget(
+        zx::fieldLabel(QStringLiteral("Einheit:"), QStringLiteral("Label_Einheit"), ComboBox_Einheit, fields), row, 0);
     grid->addWidget(ComboBox_Einheit, row, 1);
     grid->addWidget(Label_Kosten, row, 2);
     grid->addLayout(kostenBox, row, 3);
     ++row;
     grid->addWidget(
-        fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_AnfangsStand"), Edit_AnfangsStand, fields),
+        zx::fieldLabel(QStringLiteral("Zählerstand:"), QStringLiteral("Label_AnfangsStand"), Edit_AnfangsStand, fields),
         row, 0);
     grid->addWidget(Edit_AnfangsStand, row, 1);
     grid->addWidget(
-        fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_AnfangsDatum"), Edit_AnfangsDatum, fields), row, 2);
+        zx::fieldLabel(QStringLiteral("Datum:"), QStringLiteral("Label_AnfangsDatum"), Edit_AnfangsDatum, fields), row,
+        2);
     grid->addWidget(Edit_AnfangsDatum, row, 3);
     ++row;
     grid->setRowMinimumHeight(row, 4);
@@ -369,46 +320,28 @@ void TDLG_Zaehler::buildForm()
     grid->setRowMinimumHeight(row, 4);
     ++row;
     grid->addWidget(
-        fieldLabel(QStringLiteral("Ablesung:"), QStringLiteral("Label_Intervall"), ComboBox_Intervall, fields), row, 0);
+        zx::fieldLabel(QStringLiteral("Ablesung:"), QStringLiteral("Label_Intervall"), ComboBox_Intervall, fields), row,
+        0);
     grid->addWidget(ComboBox_Intervall, row, 1);
     grid->addWidget(CheckBox_Erinnerung, row, 2, 1, 2);
     ++row;
-    grid->addWidget(
-        fieldLabel(QStringLiteral("Standort des Zählers:"), QStringLiteral("Label_Standort"), Edit_Standort, fields),
-        row, 0);
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Standort des Zählers:"), QStringLiteral("Label_Standort"),
+                                   Edit_Standort, fields),
+                    row, 0);
     grid->addWidget(Edit_Standort, row, 1, 1, 3);
     ++row;
-    auto *beschreibungLabel =
-        fieldLabel(QStringLiteral("Beschreibung:"), QStringLiteral("Label_Beschreibung"), Memo_Beschreibung, fields);
+    auto *beschreibungLabel = zx::fieldLabel(QStringLiteral("Beschreibung:"), QStringLiteral("Label_Beschreibung"),
+                                             Memo_Beschreibung, fields);
     grid->addWidget(beschreibungLabel, row, 0, Qt::AlignTop);
     grid->addWidget(Memo_Beschreibung, row, 1, 1, 3);
     beschreibungLabel->setContentsMargins(0, 3, 0, 0);
     outer->addWidget(fields);
 
-    auto *buttonLine = new QFrame(this);
-    buttonLine->setFrameShape(QFrame::HLine);
-    buttonLine->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(buttonLine);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(8);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Save = new QPushButton(QStringLiteral("Speichern"), this);
-    Button_Save->setObjectName(QStringLiteral("Button_Save"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
     // Enter does nothing in this dialog: no button is pressed by it.
-    for (QPushButton *button : {Button_Help, Button_Save, Button_Cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-    buttons->addWidget(Button_Help);
-    buttons->addStretch(1);
-    buttons->addWidget(Button_Save);
-    buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer, 8);
+    Button_Help = buttons.help;
+    Button_Save = buttons.save;
+    Button_Cancel = buttons.cancel;
 
     connect(Button_Save, &QPushButton::clicked, this, &TDLG_Zaehler::Button_SaveClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -549,7 +482,7 @@ void TDLG_Zaehler::LoadZaehler()
 
     Edit_Standort->setText(row.text(QStringLiteral("Standort")));
     SelectObjekt(row.text(QStringLiteral("Objekt_ID")));
-    Memo_Beschreibung->setPlainText(shownLineBreaks(row.text(QStringLiteral("Beschreibung"))));
+    Memo_Beschreibung->setPlainText(zx::shownLineBreaks(row.text(QStringLiteral("Beschreibung"))));
 }
 
 bool TDLG_Zaehler::CheckZaehler()
@@ -678,7 +611,7 @@ bool TDLG_Zaehler::isGasMeter() const
 
 QString TDLG_Zaehler::beschreibungStored() const
 {
-    return storedLineBreaks(Memo_Beschreibung->toPlainText());
+    return zx::storedLineBreaks(Memo_Beschreibung->toPlainText());
 }
 
 void TDLG_Zaehler::limitBeschreibung()

@@ -1,0 +1,174 @@
+#include "editor_common.h"
+
+#include "title_pictures.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace zx {
+
+namespace {
+
+// Counts back from `end` until `excess` stored characters are covered; returns the start.
+int cutStart(QTextDocument *document, int end, int *excess)
+{
+    int start = end;
+    while (*excess > 0 && start > 0) {
+        const QChar c = document->characterAt(start - 1);
+        *excess -= (c == QChar(QChar::ParagraphSeparator) || c == QLatin1Char('\n')) ? 2 : 1;
+        --start;
+    }
+    return start;
+}
+
+} // namespace
+
+QString storedLineBreaks(const QString &text)
+{
+    QString stored = text;
+    stored.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return stored;
+}
+
+QString shownLineBreaks(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+int storedLength(const QString &plain)
+{
+    return int(plain.size() + plain.count(QLatin1Char('\n')));
+}
+
+void cutMemo(QPlainTextEdit *memo, int limit)
+{
+    int excess = storedLength(memo->toPlainText()) - limit;
+    if (excess <= 0)
+        return;
+    const QSignalBlocker blocker(memo);
+    QTextDocument *document = memo->document();
+    QTextCursor cursor = memo->textCursor();
+    cursor.clearSelection();
+    const int end = cursor.position();
+    cursor.setPosition(cutStart(document, end, &excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (excess > 0) {
+        QTextCursor tail(document);
+        tail.movePosition(QTextCursor::End);
+        const int tailEnd = tail.position();
+        tail.setPosition(cutStart(document, tailEnd, &excess));
+        tail.setPosition(tailEnd, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+    }
+    memo->setTextCursor(cursor);
+}
+
+void setLimitedText(QLineEdit *edit, int limit, const QString &text)
+{
+    edit->setMaxLength(qMax(limit, int(text.size())));
+    edit->setText(text);
+}
+
+QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QVBoxLayout *dialogLayout(QWidget *dialog)
+{
+    auto *outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    return outer;
+}
+
+DialogHead addDialogHead(QWidget *dialog, QVBoxLayout *outer, const QString &imageName, const QString &titleName)
+{
+    auto *titlePanel = new QFrame(dialog);
+    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
+    titlePanel->setAutoFillBackground(true);
+    QPalette titlePalette = titlePanel->palette();
+    titlePalette.setColor(QPalette::Window, Qt::white);
+    titlePanel->setPalette(titlePalette);
+    auto *titleLayout = new QHBoxLayout(titlePanel);
+    titleLayout->setContentsMargins(12, 8, 12, 8);
+    titleLayout->setSpacing(10);
+    auto *image = new QLabel(titlePanel);
+    image->setObjectName(imageName);
+    image->setFixedSize(TitlePictureSize, TitlePictureSize);
+    auto *title = new QLabel(titlePanel);
+    title->setObjectName(titleName);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    title->setFont(titleFont);
+    titleLayout->addWidget(image);
+    titleLayout->addWidget(title, 1);
+    outer->addWidget(titlePanel);
+    outer->addWidget(separatorLine(dialog));
+    return {image, title};
+}
+
+QHBoxLayout *addButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing)
+{
+    outer->addWidget(separatorLine(dialog));
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(12, 8, 12, 10);
+    if (spacing >= 0)
+        buttons->setSpacing(spacing);
+    outer->addLayout(buttons);
+    return buttons;
+}
+
+QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void clearDefaultButtons(std::initializer_list<QPushButton *> buttons)
+{
+    for (QPushButton *button : buttons) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing)
+{
+    QHBoxLayout *row = addButtonRow(dialog, outer, spacing);
+    const SaveButtons buttons{dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), dialog),
+                              dialogButton(QStringLiteral("Speichern"), QStringLiteral("Button_Save"), dialog),
+                              dialogButton(QStringLiteral("Abbrechen"), QStringLiteral("Button_Cancel"), dialog)};
+    clearDefaultButtons({buttons.help, buttons.save, buttons.cancel});
+    row->addWidget(buttons.help);
+    row->addStretch(1);
+    row->addWidget(buttons.save);
+    row->addWidget(buttons.cancel);
+    return buttons;
+}
+
+} // namespace zx

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// Pieces every record dialog is built from, so that they look and behave alike.
+namespace zx {
+
+// Memos: the files keep line breaks as CR LF, and a memo's limit counts that stored form.
+QString storedLineBreaks(const QString &text);
+QString shownLineBreaks(const QString &text);
+// Length as stored: each line break counts as CR LF.
+int storedLength(const QString &plain);
+// Cuts a memo back to `limit` stored characters. What was just typed or pasted sits before the
+// cursor, so that is what goes; only when that is not enough is the end cut.
+void cutMemo(QPlainTextEdit *memo, int limit);
+
+// A stored value may be longer than the field's usual limit; it is shown and kept whole.
+void setLimitedText(QLineEdit *edit, int limit, const QString &text);
+
+QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent);
+QFrame *separatorLine(QWidget *parent);
+
+// The dialog's own layout: title band, fields and button row stacked without gaps.
+QVBoxLayout *dialogLayout(QWidget *dialog);
+
+struct DialogHead
+{
+    QLabel *image;
+    QLabel *title;
+};
+
+// The white title band (picture and bold title) and the line under it, added to `outer`.
+DialogHead addDialogHead(QWidget *dialog, QVBoxLayout *outer, const QString &imageName, const QString &titleName);
+
+// The line above the buttons and the button row, added to `outer`; spacing < 0 keeps the inherited spacing.
+QHBoxLayout *addButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = -1);
+
+struct SaveButtons
+{
+    QPushButton *help;
+    QPushButton *save;
+    QPushButton *cancel;
+};
+
+// The record editors' row: "Hilfe" on the left, "Speichern" and "Abbrechen" on the right, none
+// of them pressed by Enter.
+SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = -1);
+
+QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent);
+// Enter in a field must not press any of these.
+void clearDefaultButtons(std::initializer_list<QPushButton *> buttons);
+
+} // namespace zx
