@@ -3,11 +3,11 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
+#include "editor_common.h"
 #include "title_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,37 +31,13 @@ QStringList TDLG_Config::currencyUnits()
 
 void TDLG_Config::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Config = new QLabel(titlePanel);
-    Image_Config->setObjectName(QStringLiteral("Image_Config"));
-    Image_Config->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Config"), QStringLiteral("Label_Title"));
+    Image_Config = head.image;
+    Label_Title = head.title;
     Image_Config->setPixmap(zx::titlePictureSettings());
-    Label_Title = new QLabel(QStringLiteral("Einstellungen zum Programm"), titlePanel);
-    Label_Title->setObjectName(QStringLiteral("Label_Title"));
-    QFont titleFont = Label_Title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Title->setFont(titleFont);
-    titleLayout->addWidget(Image_Config);
-    titleLayout->addWidget(Label_Title, 1);
-    outer->addWidget(titlePanel);
-
-    auto *titleLine = new QFrame(this);
-    titleLine->setFrameShape(QFrame::HLine);
-    titleLine->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(titleLine);
+    Label_Title->setText(QStringLiteral("Einstellungen zum Programm"));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 12, 12, 12);
@@ -110,27 +86,16 @@ void TDLG_Config::buildForm()
     body->addWidget(CheckBox_ChartFarbe);
     outer->addLayout(body);
 
-    auto *buttonLine = new QFrame(this);
-    buttonLine->setFrameShape(QFrame::HLine);
-    buttonLine->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(buttonLine);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(8);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_OK = new QPushButton(QStringLiteral("Übernehmen"), this);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    auto *buttons = zx::addButtonRow(this, outer, 8);
+    Button_Help = zx::dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), this);
+    Button_OK = zx::dialogButton(QStringLiteral("Übernehmen"), QStringLiteral("Button_OK"), this);
+    Button_Cancel = zx::dialogButton(QStringLiteral("Abbrechen"), QStringLiteral("Button_Cancel"), this);
     for (QPushButton *button : {Button_Help, Button_OK, Button_Cancel})
         button->setAutoDefault(false);
     buttons->addWidget(Button_Help);
     buttons->addStretch(1);
     buttons->addWidget(Button_OK);
     buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
 
     connect(Button_OK, &QPushButton::clicked, this, &TDLG_Config::Button_OKClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,11 +2,11 @@
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
+#include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "title_pictures.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -58,14 +58,6 @@ public:
     }
 };
 
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 TDLG_Objekt_Change::TDLG_Objekt_Change(zx::Database &db, const QString &ObjektID, QWidget *parent)
@@ -89,34 +81,13 @@ TDLG_Objekt_Change::~TDLG_Objekt_Change() = default;
 
 void TDLG_Objekt_Change::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Objekt = new QLabel(titlePanel);
-    Image_Objekt->setObjectName(QStringLiteral("Image_Objekt"));
-    Image_Objekt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Objekt"), QStringLiteral("Label_Objekt"));
+    Image_Objekt = head.image;
+    Label_Objekt = head.title;
     Image_Objekt->setPixmap(zx::titlePictureObject());
-    Label_Objekt = new QLabel(QStringLiteral("Nur Zähler des gewählten Objektes zeigen"), titlePanel);
-    Label_Objekt->setObjectName(QStringLiteral("Label_Objekt"));
-    QFont titleFont = Label_Objekt->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Objekt->setFont(titleFont);
-    titleLayout->addWidget(Image_Objekt);
-    titleLayout->addWidget(Label_Objekt, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    Label_Objekt->setText(QStringLiteral("Nur Zähler des gewählten Objektes zeigen"));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 10, 12, 10);
@@ -132,17 +103,11 @@ void TDLG_Objekt_Change::buildForm()
     ListBox_Objekte->setMinimumSize(380, 8 * kItemHeight + 4);
     body->addWidget(ListBox_Objekte);
     outer->addLayout(body, 1);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(6);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_OK = new QPushButton(QStringLiteral("OK"), this);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    Button_Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    auto *buttons = zx::addButtonRow(this, outer, 6);
+    Button_Help = zx::dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), this);
+    Button_OK = zx::dialogButton(QStringLiteral("OK"), QStringLiteral("Button_OK"), this);
+    Button_Cancel = zx::dialogButton(QStringLiteral("Abbrechen"), QStringLiteral("Button_Cancel"), this);
     Button_Help->setAutoDefault(false);
     Button_Cancel->setAutoDefault(false);
     // Enter chooses.
@@ -151,7 +116,6 @@ void TDLG_Objekt_Change::buildForm()
     buttons->addStretch(1);
     buttons->addWidget(Button_OK);
     buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

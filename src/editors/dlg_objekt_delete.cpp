@@ -3,30 +3,18 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "dlg_objekt.h"
+#include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "title_pictures.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-} // namespace
 
 TDLG_Objekt_Delete::TDLG_Objekt_Delete(zx::Database &db, const QString &ObjektID, const QString &Bezeichnung,
                                        QWidget *parent)
@@ -43,34 +31,13 @@ TDLG_Objekt_Delete::~TDLG_Objekt_Delete() = default;
 
 void TDLG_Objekt_Delete::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Objekt = new QLabel(titlePanel);
-    Image_Objekt->setObjectName(QStringLiteral("Image_Objekt"));
-    Image_Objekt->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Objekt"), QStringLiteral("Label_Objekt"));
+    Image_Objekt = head.image;
+    Label_Objekt = head.title;
     Image_Objekt->setPixmap(zx::titlePictureDeleteObject());
-    Label_Objekt = new QLabel(QStringLiteral("Objekt löschen"), titlePanel);
-    Label_Objekt->setObjectName(QStringLiteral("Label_Objekt"));
-    QFont titleFont = Label_Objekt->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Objekt->setFont(titleFont);
-    titleLayout->addWidget(Image_Objekt);
-    titleLayout->addWidget(Label_Objekt, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    Label_Objekt->setText(QStringLiteral("Objekt löschen"));
 
     auto *body = new QGridLayout;
     body->setContentsMargins(12, 12, 12, 12);
@@ -104,27 +71,17 @@ void TDLG_Objekt_Delete::buildForm()
     body->addWidget(Label_WithZaehler, 1, 1);
     body->addWidget(Label1, 2, 0, 1, 2);
     outer->addLayout(body);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(6);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Delete = new QPushButton(QStringLiteral("Ja, Objekt entfernen"), this);
-    Button_Delete->setObjectName(QStringLiteral("Button_Delete"));
-    Button_Cancel = new QPushButton(QStringLiteral("Nein, abbrechen"), this);
-    Button_Cancel->setObjectName(QStringLiteral("Button_Cancel"));
+    auto *buttons = zx::addButtonRow(this, outer, 6);
+    Button_Help = zx::dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), this);
+    Button_Delete = zx::dialogButton(QStringLiteral("Ja, Objekt entfernen"), QStringLiteral("Button_Delete"), this);
+    Button_Cancel = zx::dialogButton(QStringLiteral("Nein, abbrechen"), QStringLiteral("Button_Cancel"), this);
     // Enter must not delete by accident.
-    for (QPushButton *button : {Button_Help, Button_Delete, Button_Cancel}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    zx::clearDefaultButtons({Button_Help, Button_Delete, Button_Cancel});
     buttons->addWidget(Button_Help);
     buttons->addStretch(1);
     buttons->addWidget(Button_Delete);
     buttons->addWidget(Button_Cancel);
-    outer->addLayout(buttons);
 
     connect(Button_Delete, &QPushButton::clicked, this, &TDLG_Objekt_Delete::Button_DeleteClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);

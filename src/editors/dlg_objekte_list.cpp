@@ -5,11 +5,11 @@
 #include "controls/tavo_dsg_list_view.h"
 #include "dlg_objekt.h"
 #include "dlg_objekt_delete.h"
+#include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "title_pictures.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,14 +20,6 @@
 namespace {
 
 constexpr int kNameColumn = 1;
-
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 } // namespace
 
@@ -51,34 +43,13 @@ TDLG_Objekte_List::~TDLG_Objekte_List() = default;
 
 void TDLG_Objekte_List::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Title band
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Objekte = new QLabel(titlePanel);
-    Image_Objekte->setObjectName(QStringLiteral("Image_Objekte"));
-    Image_Objekte->setFixedSize(zx::TitlePictureSize, zx::TitlePictureSize);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Objekte"), QStringLiteral("Label_Objekte"));
+    Image_Objekte = head.image;
+    Label_Objekte = head.title;
     Image_Objekte->setPixmap(zx::titlePictureObject());
-    Label_Objekte = new QLabel(QStringLiteral("Übersicht aller Objekte"), titlePanel);
-    Label_Objekte->setObjectName(QStringLiteral("Label_Objekte"));
-    QFont titleFont = Label_Objekte->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Objekte->setFont(titleFont);
-    titleLayout->addWidget(Image_Objekte);
-    titleLayout->addWidget(Label_Objekte, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    Label_Objekte->setText(QStringLiteral("Übersicht aller Objekte"));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 10, 12, 10);
@@ -99,29 +70,18 @@ void TDLG_Objekte_List::buildForm()
     ListView_Objekte->setMinimumSize(620, 260);
     body->addWidget(ListView_Objekte);
     outer->addLayout(body, 1);
-    outer->addWidget(separatorLine(this));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    buttons->setSpacing(6);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Add = new QPushButton(QStringLiteral("Hinzufügen "), this);
-    Button_Add->setObjectName(QStringLiteral("Button_Add"));
+    auto *buttons = zx::addButtonRow(this, outer, 6);
+    Button_Help = zx::dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), this);
+    Button_Add = zx::dialogButton(QStringLiteral("Hinzufügen "), QStringLiteral("Button_Add"), this);
     Button_Add->setToolTip(QStringLiteral("Neues Objekt anlegen"));
-    Button_Edit = new QPushButton(QStringLiteral("Bearbeiten"), this);
-    Button_Edit->setObjectName(QStringLiteral("Button_Edit"));
+    Button_Edit = zx::dialogButton(QStringLiteral("Bearbeiten"), QStringLiteral("Button_Edit"), this);
     Button_Edit->setToolTip(QStringLiteral("Gewähltes Objekt ändern"));
-    Button_Delete = new QPushButton(QStringLiteral("Entfernen "), this);
-    Button_Delete->setObjectName(QStringLiteral("Button_Delete"));
+    Button_Delete = zx::dialogButton(QStringLiteral("Entfernen "), QStringLiteral("Button_Delete"), this);
     Button_Delete->setToolTip(QStringLiteral("Gewähltes Objekt löschen"));
-    Button_Close = new QPushButton(QStringLiteral("Schließen"), this);
-    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close = zx::dialogButton(QStringLiteral("Schließen"), QStringLiteral("Button_Close"), this);
     // Enter in the table edits the row; no button may take it as well.
-    for (QPushButton *button : {Button_Help, Button_Add, Button_Edit, Button_Delete, Button_Close}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    zx::clearDefaultButtons({Button_Help, Button_Add, Button_Edit, Button_Delete, Button_Close});
     buttons->addWidget(Button_Help);
     buttons->addStretch(1);
     buttons->addWidget(Button_Add);
@@ -129,7 +89,6 @@ void TDLG_Objekte_List::buildForm()
     buttons->addWidget(Button_Delete);
     buttons->addSpacing(12);
     buttons->addWidget(Button_Close);
-    outer->addLayout(buttons);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
