@@ -24,6 +24,20 @@ QString sqliteMessage(sqlite3 *db)
     return db ? fromAnsi(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+// True when the bytes are ASCII and spell exactly the text (ASCII reads the same in every code page).
+bool sameAsciiText(const QString &text, const char *bytes, int size)
+{
+    if (text.size() != size)
+        return false;
+    const QChar *chars = text.constData();
+    for (int i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 || chars[i].unicode() != b)
+            return false;
+    }
+    return true;
+}
+
 bool isDeclaredInteger(const char *declared)
 {
     return declared && QByteArrayView(declared).trimmed().compare("INTEGER", Qt::CaseInsensitive) == 0;
@@ -282,6 +296,16 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
                                         ? static_cast<const char *>(sqlite3_column_blob(st.stmt, c))
                                         : reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, c));
                 const int size = sqlite3_column_bytes(st.stmt, c);
+                // A join repeats the joined record's values in every row: share the text of the
+                // row above instead of converting and keeping another copy of it.
+                if (result.m_rows > 0) {
+                    const size_t above = size_t((result.m_rows - 1) * columns + c);
+                    if (!result.m_nulls[above] && sameAsciiText(result.m_cells[above], bytes, size)) {
+                        result.m_cells.push_back(result.m_cells[above]);
+                        result.m_nulls.push_back(false);
+                        continue;
+                    }
+                }
                 result.m_cells.push_back(fromAnsi(QByteArrayView(bytes, size)));
                 result.m_nulls.push_back(false);
             }

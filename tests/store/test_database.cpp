@@ -263,6 +263,30 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, r.fieldAsText(2));
     }
 
+    // Rows of a join repeat values; each row must still read as stored, NULL and umlauts included.
+    void repeatedValuesReadBackPerRow()
+    {
+        const QList<QVariant> infos = {QStringLiteral("0.9536"),
+                                       QStringLiteral("0.9536"),
+                                       QStringLiteral("0.9537"),
+                                       QString(),
+                                       QVariant(),
+                                       QString(),
+                                       QStringLiteral("Zähler"),
+                                       QStringLiteral("Zähler"),
+                                       QStringLiteral("Zahler"),
+                                       QStringLiteral("zahler")};
+        for (int i = 0; i < infos.size(); ++i)
+            m_db.execute(QStringLiteral("INSERT INTO t (Id, Pos, Info) VALUES (?, ?, ?)"),
+                         {QStringLiteral("k%1").arg(i), i, infos.at(i)});
+        QueryResult r = m_db.query(QStringLiteral("SELECT Info FROM t ORDER BY Pos"));
+        QCOMPARE(r.rowCount(), int(infos.size()));
+        for (int i = 0; !r.atEnd(); r.next(), ++i) {
+            QCOMPARE(r.isNull(0), !infos.at(i).isValid());
+            QCOMPARE(r.fieldAsText(0), infos.at(i).toString());
+        }
+    }
+
     void emptyResultRefusesEveryName()
     {
         QueryResult r = m_db.query(QStringLiteral("SELECT Id FROM t"));
