@@ -303,6 +303,9 @@ void ReadingsTable(benchmark::State &state)
     view.show();
     zx::ReadingsView readings(g->readingsDb, &view);
     readings.buildColumns(true);
+    // One fill before timing, so every run measures switching to the meter in a running program
+    // rather than the first touch of fresh memory.
+    readings.fill(meter, QStringLiteral("€"));
     QCoreApplication::processEvents();
     for (auto _ : state) {
         readings.fill(meter, QStringLiteral("€"));
