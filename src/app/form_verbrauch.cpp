@@ -569,10 +569,20 @@ void TForm_Verbrauch::fillMeterList(bool restoreSelection)
 {
     ListBox_Zaehler->ClearItemsData();
     const QList<zx::MeterListEntry> entries = zx::queryMeterEntries(m_db, m_objectFilter);
-    ListBox_Zaehler->setUpdatesEnabled(false);
-    for (const zx::MeterListEntry &e : entries)
-        ListBox_Zaehler->AddItemData(e.id, e.position, e.title, e.header, e.lines, true, QImage(), e.color, e.typ);
-    ListBox_Zaehler->setUpdatesEnabled(true);
+    QList<TItemData> items;
+    items.reserve(entries.size());
+    for (const zx::MeterListEntry &e : entries) {
+        TItemData d;
+        d.ID = e.id;
+        d.Position = e.position;
+        d.Title = e.title;
+        d.Header = e.header;
+        d.Lines = e.lines;
+        d.Color = e.color;
+        d.Typ = e.typ;
+        items.append(std::move(d));
+    }
+    ListBox_Zaehler->AddItemsData(items);
 
     if (restoreSelection && ListBox_Zaehler->count() > 0) {
         const int remembered = zx::settings().lastZaehler;

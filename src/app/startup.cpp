@@ -12,10 +12,13 @@
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTextStream>
+#include <QTimer>
 
 namespace zx {
 
 namespace {
+
+constexpr int kPrinterCheckDelayMs = 100;
 
 class FileLogPresenter : public MessagePresenter
 {
@@ -47,17 +50,14 @@ private:
     QString m_path;
 };
 
-SettingsEnvironment systemEnvironment()
+// The system's printers and the index of its default printer among them.
+void resolveSystemPrinters()
 {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    int current = -1;
-    const QString def = QPrinterInfo::defaultPrinterName();
-    for (int i = 0; i < printers.size(); ++i)
-        if (printers[i].printerName() == def)
-            current = i;
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    int current = int(printers.indexOf(QPrinterInfo::defaultPrinterName()));
     if (current < 0 && !printers.isEmpty())
         current = 0;
-    return SettingsEnvironment::fromSystem(int(printers.size()), current);
+    settings().resolvePrinters(int(printers.size()), current);
 }
 
 }  // namespace
@@ -90,7 +90,8 @@ StartupResult startMainProgram()
         return result;
     }
 
-    settings().read(settingsFilePath(), systemEnvironment());
+    // The printers are asked for once the window is on screen: the print system takes a while to answer.
+    settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));
 
     result.db = std::make_unique<Database>();
     if (!openProgramDatabase(*result.db, databaseFilePath())) {
@@ -100,6 +101,7 @@ StartupResult startMainProgram()
 
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
     result.window->initialize();
+    QTimer::singleShot(kPrinterCheckDelayMs, result.window.get(), &resolveSystemPrinters);
     return result;
 }
 

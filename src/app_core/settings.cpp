@@ -107,7 +107,12 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
     lastZaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
     lastObjekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
 
-    if (env.printerCount > 0) {
+    if (env.printerCount < 0) {
+        // Printers not asked for yet (resolvePrinters() follows): keep a stored index, note a missing one.
+        const int stored = ini.readInteger(kPrinter, QStringLiteral("Index"), kPrinterNotStored);
+        m_printerPending = stored == kPrinterNotStored;
+        printerIndex = m_printerPending ? -1 : stored;
+    } else if (env.printerCount > 0) {
         printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), env.currentPrinterIndex);
     } else {
         showPrinterWarning();
@@ -180,6 +185,15 @@ Settings &settings()
 {
     static Settings instance;
     return instance;
+}
+
+void Settings::resolvePrinters(int printerCount, int currentPrinterIndex)
+{
+    if (printerCount <= 0)
+        showPrinterWarning();
+    if (m_printerPending)
+        printerIndex = printerCount > 0 ? currentPrinterIndex : -1;
+    m_printerPending = false;
 }
 
 QString printerWarningText()

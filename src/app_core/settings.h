@@ -18,7 +18,7 @@ bool createSettingsFolder();
 struct SettingsEnvironment
 {
     QSize screenSize;             // primary screen in pixels
-    int printerCount = 0;         // printers the system lists
+    int printerCount = 0;         // printers the system lists; -1: not asked yet (see resolvePrinters)
     int currentPrinterIndex = -1; // index of the system's current printer in that list
 
     // The primary screen's size (nothing without a GUI application); printers as given.
@@ -63,6 +63,11 @@ public:
     // With no printer installed the printer warning is shown and the printer index defaults
     // to -1. CHART and PREVIEW are left alone: their windows read them when they open.
     void read(const QString &path, const SettingsEnvironment &env);
+    // Completes a read() made with an unknown printer count: the warning when the system has no
+    // printer, and the default index when the file held none. Asking the print system takes a
+    // while, so the main program does it once its window is on screen.
+    void resolvePrinters(int printerCount, int currentPrinterIndex);
+
     // Writes the main window's sections; false when the file could not be written.
     bool write(const QString &path) const;
 
@@ -77,6 +82,10 @@ public:
     static WindowPlace defaultChartWindow();
     static WindowPlace defaultPreviewWindow();
     static QString defaultWaehrung();
+
+private:
+    static constexpr int kPrinterNotStored = -2147483647;
+    bool m_printerPending = false;
 };
 
 // The program-wide settings of this run.

@@ -98,6 +98,16 @@ public:
         entries.push_back(std::move(entry));
         endInsertRows();
     }
+    void appendAll(std::vector<Entry> &&more)
+    {
+        if (more.empty())
+            return;
+        const int row = int(entries.size());
+        beginInsertRows(QModelIndex(), row, row + int(more.size()) - 1);
+        for (Entry &e : more)
+            entries.push_back(std::move(e));
+        endInsertRows();
+    }
     void removeAt(int row)
     {
         beginRemoveRows(QModelIndex(), row, row);
@@ -324,6 +334,25 @@ void TTavoDataLinesListBox::AddItemData(const QString &aID, int aPosition, const
     e.height = heightFor(data.get());
     e.data = std::move(data);
     m_model->append(std::move(e));
+}
+
+void TTavoDataLinesListBox::AddItemsData(const QList<TItemData> &items)
+{
+    // The same heights as heightFor(), with the font metrics taken once for the whole batch.
+    const int titleAndHeader = textHeightX(font()) + textHeightX(m_fontHeader);
+    const int line = m_showLines ? textHeightX(m_fontLines) : 0;
+    std::vector<TTavoDataLinesModel::Entry> entries;
+    entries.reserve(size_t(items.size()));
+    for (const TItemData &item : items) {
+        auto data = std::make_unique<TItemData>(item);
+        data->Symbol = item.Symbol.copy();
+        TTavoDataLinesModel::Entry e;
+        e.text = item.Title;
+        e.height = titleAndHeader + line * int(item.Lines.size()) + 8;
+        e.data = std::move(data);
+        entries.push_back(std::move(e));
+    }
+    m_model->appendAll(std::move(entries));
 }
 
 void TTavoDataLinesListBox::addItem(const QString &text)

@@ -64,6 +64,8 @@ public:
     void AddItemData(const QString &aID, int aPosition, const QString &aTitle, const QString &aHeader,
                      const QStringList &aLines, bool aActiv = true, const QImage &aSymbol = QImage(),
                      const QColor &aColor = QColor(Qt::white), int aTyp = 0);
+    // Appends many entries at once, as AddItemData does one by one; the view lays out once.
+    void AddItemsData(const QList<TItemData> &items);
     // The selected entry's values. No selection: false, outputs untouched. Selected entry without
     // data: ID, title, header and lines cleared, aActiv true, false.
     bool GetItemData(QString &aID, int &aPosition, QString &aTitle, QString &aHeader, QStringList &aLines,

@@ -117,7 +117,7 @@ void TDLG_Daten::buildForm()
     outer->addWidget(fields);
 
     // No default button: Enter in a field does not save.
-    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer, 8);
     Button_Help = buttons.help;
     Button_Save = buttons.save;
     Button_Cancel = buttons.cancel;

@@ -155,7 +155,7 @@ void TDLG_Kontakt::buildForm()
     outer->addWidget(fields);
 
     // Enter in a field does not save; Ctrl+S does.
-    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer);
+    const zx::SaveButtons buttons = zx::addSaveButtonRow(this, outer, 8);
     Button_Help = buttons.help;
     Button_Save = buttons.save;
     Button_Cancel = buttons.cancel;

@@ -482,7 +482,11 @@ void TDLG_Zaehler::LoadZaehler()
 
     Edit_Standort->setText(row.text(QStringLiteral("Standort")));
     SelectObjekt(row.text(QStringLiteral("Objekt_ID")));
-    Memo_Beschreibung->setPlainText(zx::shownLineBreaks(row.text(QStringLiteral("Beschreibung"))));
+    // A description stored longer than the field allows (written by another program) is kept
+    // whole: cutting it on opening would lose text on the next save.
+    const QString beschreibung = row.text(QStringLiteral("Beschreibung"));
+    m_beschreibungMax = qMax(kBeschreibungMax, int(beschreibung.size()));
+    Memo_Beschreibung->setPlainText(zx::shownLineBreaks(beschreibung));
 }
 
 bool TDLG_Zaehler::CheckZaehler()
@@ -618,7 +622,7 @@ void TDLG_Zaehler::limitBeschreibung()
 {
     // The description holds at most 255 characters as stored (a line break counts as CR LF).
     // What was just typed or pasted sits before the cursor, so that is what gets cut.
-    int excess = beschreibungStored().size() - kBeschreibungMax;
+    int excess = beschreibungStored().size() - m_beschreibungMax;
     if (excess <= 0)
         return;
     QTextCursor cursor = Memo_Beschreibung->textCursor();

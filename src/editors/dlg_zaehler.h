@@ -103,4 +103,5 @@ private:
     QPushButton *Button_Cancel = nullptr;
     QPushButton *Button_Help = nullptr;
     QTimer *Timer1 = nullptr;
+    int m_beschreibungMax = 255;  // the description's limit as stored
 };

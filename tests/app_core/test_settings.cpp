@@ -122,6 +122,34 @@ private slots:
         QCOMPARE(s.printerIndex, 4);
     }
 
+    // The main program asks for the printers only after its window is shown.
+    void printersResolvedLater_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("printers");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no printer, nothing stored") << QByteArray() << 0 << -1 << true;
+        QTest::newRow("no printer, index stored") << QByteArray("[PRINTER]\nIndex=4\n") << 0 << 4 << true;
+        QTest::newRow("printers, nothing stored") << QByteArray() << 3 << 2 << false;
+        QTest::newRow("printers, index stored") << QByteArray("[PRINTER]\nIndex=1\n") << 3 << 1 << false;
+    }
+    void printersResolvedLater()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, printers);
+        QFETCH(int, index);
+        QFETCH(bool, warned);
+        writeFile(path(), file);
+        zxtest::RecordingPresenter messages;
+        Settings s;
+        s.read(path(), env(-1, -1));
+        QVERIFY(messages.messages.isEmpty());
+        s.resolvePrinters(printers, 2);
+        QCOMPARE(s.printerIndex, index);
+        QCOMPARE(messages.messages.size(), warned ? 1 : 0);
+    }
+
     void writtenFileReadsBackEqual_data()
     {
         QTest::addColumn<QString>("text");

@@ -48,6 +48,36 @@ class TestListBox : public QObject
     Q_OBJECT
 
 private slots:
+    // Adding many entries at once gives what adding them one by one gives.
+    void batchAddMatchesSingleAdds()
+    {
+        TTavoDataLinesListBox one, many;
+        QList<TItemData> items;
+        for (int i = 0; i < 3; ++i) {
+            TItemData d;
+            d.ID = QStringLiteral("ZH%1").arg(i);
+            d.Position = i + 1;
+            d.Title = QStringLiteral("Zähler %1").arg(i);
+            d.Header = QStringLiteral("Nummer: %1").arg(i);
+            d.Lines = QStringList(i + 1, QStringLiteral("Zeile"));
+            d.Color = QColor(0, 128, 192);
+            d.Typ = i % 2;
+            items << d;
+            one.AddItemData(d.ID, d.Position, d.Title, d.Header, d.Lines, true, QImage(), d.Color, d.Typ);
+        }
+        many.AddItemsData(items);
+        QCOMPARE(many.count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(many.itemHeightAt(i), one.itemHeightAt(i));
+            QCOMPARE(many.itemText(i), one.itemText(i));
+            QCOMPARE(many.itemData(i)->Lines, one.itemData(i)->Lines);
+            QCOMPARE(many.GetItemDataIDFromIndex(i), one.GetItemDataIDFromIndex(i));
+            QCOMPARE(many.itemData(i)->Typ, one.itemData(i)->Typ);
+        }
+        many.AddItemsData({});
+        QCOMPARE(many.count(), 3);
+    }
+
     void emptyList();
     void gettersOfSelectedItem();
     void noSelection();

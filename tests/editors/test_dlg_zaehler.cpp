@@ -645,6 +645,16 @@ void TestDlgZaehler::descriptionLineBreaksAndLimit()
     QTest::keyClick(fullMemo, Qt::Key_Return);
     QTest::keyClicks(fullMemo, QStringLiteral("abcdef"));
     QCOMPARE(fullMemo->toPlainText(), QString(250, QLatin1Char('x')) + QStringLiteral("\nabc"));
+
+    // A longer description stored by another program opens and saves whole.
+    const QString longText(300, QLatin1Char('y'));
+    fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET Beschreibung = ? WHERE Zaehler_ID = ?"),
+                    {longText, dlg.GetZaehlerID()});
+    TDLG_Zaehler reopened(fx.db(), dlg.GetZaehlerID());
+    reopened.show();
+    QCOMPARE(child<QPlainTextEdit>(&reopened, "Memo_Beschreibung")->toPlainText(), longText);
+    child<QPushButton>(&reopened, "Button_Save")->click();
+    QCOMPARE(readMeter(fx.db(), dlg.GetZaehlerID()).text.value(QStringLiteral("Beschreibung")), longText);
 }
 
 void TestDlgZaehler::decimalKeyFilter_data()
