@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "date_text.h"
+#include "dlg_zaehler.h"
 
 namespace zx {
 
@@ -17,16 +18,6 @@ bool toInt(const QString &text, int *out)
 }
 
 }  // namespace
-
-QColor meterColor(const QString &farbe)
-{
-    static const QColor palette[5] = {QColor(127, 127, 127), QColor(0, 128, 192), QColor(0, 132, 0),
-                                      QColor(231, 174, 3), QColor(226, 70, 3)};
-    int code = -1;
-    if (toInt(farbe, &code) && code >= 0 && code < 5)
-        return palette[code];
-    return palette[0];
-}
 
 QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilter)
 {
@@ -83,7 +74,7 @@ QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilte
             QStringLiteral("Objekt: ") + (objekt.isEmpty() ? QStringLiteral("[nicht zugewiesen]") : objekt),
             QStringLiteral("Standort: ") + (standort.isEmpty() ? QStringLiteral("[unbekannt]") : standort),
         };
-        e.color = meterColor(r.fieldAsText(cFarbe));
+        e.color = meterColour(r.fieldAsText(cFarbe));
         toInt(r.fieldAsText(cTyp), &e.typ);
         out.append(e);
     }

@@ -21,9 +21,6 @@ struct MeterListEntry
     int typ = 0;
 };
 
-// The colour of a meter's stored colour code; anything outside 0..4 is grey.
-QColor meterColor(const QString &farbe);
-
 // The meters to list, ordered by position; only those of `objectFilter` when it is not blank.
 // Empty when tab_zaehler does not exist. Throws DbError when the query fails.
 QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilter);

@@ -14,9 +14,7 @@ namespace zx {
 
 namespace {
 
-// A reading's date and its display text. The query gives dates in the stored form "yyyy-MM-dd";
-// that form is taken apart by hand here because the general date readers cost about a
-// microsecond per row, which tells on long tables. Any other text goes the general way.
+// A reading's date and its display text.
 struct RowDate
 {
     QDate date;
@@ -25,23 +23,6 @@ struct RowDate
 
 RowDate readRowDate(const QString &text)
 {
-    const QChar *c = text.constData();
-    auto digit = [c](int i) { return c[i] >= QLatin1Char('0') && c[i] <= QLatin1Char('9'); };
-    auto value = [c](int i) { return c[i].unicode() - '0'; };
-    if (text.size() == 10 && c[4] == QLatin1Char('-') && c[7] == QLatin1Char('-') && c[0] != QLatin1Char('0') &&
-        digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
-        RowDate r;
-        r.date = QDate(value(0) * 1000 + value(1) * 100 + value(2) * 10 + value(3), value(5) * 10 + value(6),
-                       value(8) * 10 + value(9));
-        if (!r.date.isValid())
-            return r;
-        r.display.resize(10);
-        QChar *d = r.display.data();
-        d[0] = c[8], d[1] = c[9], d[2] = QLatin1Char('.');
-        d[3] = c[5], d[4] = c[6], d[5] = QLatin1Char('.');
-        d[6] = c[0], d[7] = c[1], d[8] = c[2], d[9] = c[3];
-        return r;
-    }
     RowDate r;
     r.date = readDate(text);
     r.display = dateToDisplay(r.date);

@@ -184,14 +184,7 @@ bool TDLG_Daten::CheckDaten()
         missing << QStringLiteral("Ein Datum muss angegeben werden!");
     if (Edit_Stand->text().trimmed().isEmpty())
         missing << QStringLiteral("Der Zählerstand muss angegeben werden!");
-    if (missing.isEmpty())
-        return true;
-
-    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
-    for (const QString &line : std::as_const(missing))
-        text += line + QStringLiteral("\r\n");
-    zx::showInformation(text);
-    return false;
+    return zx::reportMissingInput(missing);
 }
 
 void TDLG_Daten::Button_SaveClick()

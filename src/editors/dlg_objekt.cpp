@@ -195,9 +195,7 @@ bool TDLG_Objekt::CheckObjekt()
 {
     if (!Edit_Objekt_Bezeichnung->text().trimmed().isEmpty())
         return true;
-    zx::showInformation(QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
-                                       "Geben Sie eine Bezeichnung für das Objekt an!\r\n"));
-    return false;
+    return zx::reportMissingInput({QStringLiteral("Geben Sie eine Bezeichnung für das Objekt an!")});
 }
 
 void TDLG_Objekt::Button_SaveClick()

@@ -504,14 +504,7 @@ bool TDLG_Zaehler::CheckZaehler()
         if (Edit_Zusatzzahl->text().trimmed().isEmpty())
             missing << QStringLiteral("Die Zusatzzahl muss angegeben werden!");
     }
-    if (missing.isEmpty())
-        return true;
-
-    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
-    for (const QString &line : std::as_const(missing))
-        text += line + QStringLiteral("\r\n");
-    zx::showInformation(text);
-    return false;
+    return zx::reportMissingInput(missing);
 }
 
 void TDLG_Zaehler::Button_SaveClick()

@@ -1,5 +1,7 @@
 #include "editor_common.h"
 
+#include "message_seam.h"
+
 #include "title_pictures.h"
 
 #include <QFrame>
@@ -169,6 +171,17 @@ SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing)
     row->addWidget(buttons.save);
     row->addWidget(buttons.cancel);
     return buttons;
+}
+
+bool reportMissingInput(const QStringList &missing)
+{
+    if (missing.isEmpty())
+        return true;
+    QString text = QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n");
+    for (const QString &line : missing)
+        text += line + QStringLiteral("\r\n");
+    showInformation(text);
+    return false;
 }
 
 } // namespace zx

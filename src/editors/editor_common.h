@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QString>
 
 #include <initializer_list>
@@ -60,5 +62,9 @@ SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = 
 QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent);
 // Enter in a field must not press any of these.
 void clearDefaultButtons(std::initializer_list<QPushButton *> buttons);
+
+// The missing-input message of the editors: "Folgende Angaben fehlen oder sind unvollständig:"
+// with one line per item. True (and no message) when nothing is missing.
+bool reportMissingInput(const QStringList &missing);
 
 } // namespace zx
