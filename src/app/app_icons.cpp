@@ -18,8 +18,11 @@ QIcon appIcon(const QString &themeName)
     auto it = cache.constFind(themeName);
     if (it != cache.constEnd())
         return *it;
+    // Without a desktop icon theme Qt falls back to "hicolor", which holds no action icons:
+    // asking it only costs file look-ups.
+    static const bool haveTheme = !QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor");
     QIcon icon;
-    if (QIcon::hasThemeIcon(themeName))
+    if (haveTheme && QIcon::hasThemeIcon(themeName))
         icon = QIcon::fromTheme(themeName);
     else {
         const QString bundled = QStringLiteral(":/icons/") + themeName + QStringLiteral(".svg");
