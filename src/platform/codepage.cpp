@@ -1,7 +1,6 @@
 #include "codepage.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 #include <array>
 
@@ -9,34 +8,26 @@ namespace zx {
 
 namespace {
 
-// Both directions as tables built once from Qt's converter. Going through lookup tables keeps the
-// unmappable character under our control: ICU's Windows-1252 encoder substitutes 0x1A, not "?".
+// Both directions as tables. Windows-1252 is Latin-1 except for 0x80-0x9F; the table below is
+// that block as Windows (and ICU) map it, the five unused bytes as the C1 controls of the same
+// value. Fixed tables keep the unmappable character under our control (ICU's encoder would write
+// 0x1A, not "?") and spare opening a converter at start-up.
 struct CodePage
 {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, char> fromUnicode;
-
     CodePage()
     {
-        QByteArray all(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            all[i] = char(i);
-        QStringDecoder decoder("windows-1252");
-        const QString decoded = decoder.isValid() ? decoder.decode(all) : QString();
         for (int i = 0; i < 256; ++i) {
-            // Without a converter (no ICU) fall back to Latin-1, which agrees outside 0x80-0x9F.
-            char16_t u = decoded.size() == 256 ? decoded.at(i).unicode() : char16_t(i);
-            if (decoded.size() != 256 && i >= 0x80 && i < 0xA0)
-                u = kFallbackC1[i - 0x80];
+            const char16_t u = (i >= 0x80 && i < 0xA0) ? kC1Block[i - 0x80] : char16_t(i);
             toUnicode[i] = u;
             fromUnicode.insert(u, char(i));
         }
     }
-
-    static constexpr char16_t kFallbackC1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr char16_t kC1Block[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                              0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                              0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                              0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 };
 
 const CodePage &codePage()

@@ -1,11 +1,26 @@
 #include "codepage.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 class TestCodepage : public QObject
 {
     Q_OBJECT
 private slots:
+    // Every byte decodes as the platform's own Windows-1252 converter decodes it.
+    void allBytesAgreeWithTheSystemConverter()
+    {
+        QStringDecoder decoder("windows-1252");
+        if (!decoder.isValid())
+            QSKIP("no Windows-1252 converter on this system");
+        QByteArray all(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i)
+            all[i] = char(i);
+        const QString expected = decoder.decode(all);
+        QCOMPARE(zx::fromAnsi(all), expected);
+        QCOMPARE(zx::toAnsi(expected), all);
+    }
+
     void toAnsi_data()
     {
         QTest::addColumn<QString>("text");
