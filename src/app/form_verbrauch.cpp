@@ -9,6 +9,7 @@
 #include "message_seam.h"
 #include "meter_list.h"
 #include "readings_view.h"
+#include "startup_prefetch.h"
 #include "records.h"
 #include "settings.h"
 #include "tavo_data_lines_list_box.h"
@@ -423,6 +424,13 @@ void TForm_Verbrauch::initialize()
     updateCaptions();
     Timer1Timer();
     placeDateTimePanel();
+    // Whatever was not taken is not needed any more; this also ends the second connection.
+    m_prefetch.reset();
+}
+
+void TForm_Verbrauch::setStartupPrefetch(std::unique_ptr<zx::StartupPrefetch> prefetch)
+{
+    m_prefetch = std::move(prefetch);
 }
 
 void TForm_Verbrauch::saveSettings()
@@ -568,7 +576,11 @@ int TForm_Verbrauch::selectedMeterType() const { return ListBox_Zaehler->GetItem
 void TForm_Verbrauch::fillMeterList(bool restoreSelection)
 {
     ListBox_Zaehler->ClearItemsData();
-    const QList<zx::MeterListEntry> entries = zx::queryMeterEntries(m_db, m_objectFilter);
+    std::optional<QList<zx::MeterListEntry>> prefetched;
+    if (m_prefetch)
+        prefetched = m_prefetch->takeMeters(m_objectFilter);
+    const QList<zx::MeterListEntry> entries =
+        prefetched ? std::move(*prefetched) : zx::queryMeterEntries(m_db, m_objectFilter);
     QList<TItemData> items;
     items.reserve(entries.size());
     for (const zx::MeterListEntry &e : entries) {
@@ -719,7 +731,11 @@ void TForm_Verbrauch::clearTable()
 bool TForm_Verbrauch::fillTable()
 {
     VCap_Status_Text->setCaption(QStringLiteral("Keine Daten vorhanden"));
-    const bool ok = m_readings->fill(selectedMeterId(), zx::settings().waehrung);
+    const QString id = selectedMeterId();
+    std::optional<QList<zx::ReadingQueryRow>> prefetched;
+    if (m_prefetch)
+        prefetched = m_prefetch->takeReadings(id);
+    const bool ok = m_readings->fill(id, zx::settings().waehrung, std::move(prefetched));
     VCap_Status_Text->setCaption(m_readings->statusText());
     return ok;
 }

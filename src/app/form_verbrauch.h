@@ -22,6 +22,7 @@ class TVistaGradPanel;
 namespace zx {
 class Database;
 class ReadingsView;
+class StartupPrefetch;
 }  // namespace zx
 
 // The main window: ribbon with every command, meter list on the left, readings table of the
@@ -36,6 +37,9 @@ public:
     // The start-up steps that need the open database: window place from the settings, columns,
     // colour bars, meter list with the remembered selection, remembered ribbon tab, filter bar.
     void initialize();
+    // Meter list and first readings read beforehand in a second thread (see StartupPrefetch);
+    // initialize() takes what matches and lets the rest go.
+    void setStartupPrefetch(std::unique_ptr<zx::StartupPrefetch> prefetch);
     // Writes the window's values into the program-wide settings and the settings file.
     void saveSettings();
 
@@ -193,6 +197,7 @@ private:
 
     zx::Database &m_db;
     std::unique_ptr<zx::ReadingsView> m_readings;
+    std::unique_ptr<zx::StartupPrefetch> m_prefetch;
     QString m_objectFilter;
     QRect m_normalGeometry;  // last place while not maximised
     bool m_settingsSaved = false;

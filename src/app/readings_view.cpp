@@ -66,13 +66,21 @@ void ReadingsView::clear()
     m_status = kNoReadingDataText;
 }
 
-bool ReadingsView::fill(const QString &meterId, const QString &currency)
+bool ReadingsView::fill(const QString &meterId, const QString &currency,
+                        std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
     clear();
     if (meterId.isEmpty() || !m_db.tableExists(QStringLiteral("tab_daten")))
         return false;
 
-    m_rows = computeReadingRows(queryReadings(m_db, meterId), m_withCosts);
+    // The query rows are let go as soon as the table rows exist: with many readings they are large.
+    if (alreadyRead) {
+        const QList<ReadingQueryRow> queried = std::move(*alreadyRead);
+        alreadyRead.reset();
+        m_rows = computeReadingRows(queried, m_withCosts);
+    } else {
+        m_rows = computeReadingRows(queryReadings(m_db, meterId), m_withCosts);
+    }
 
     QList<QStringList> cells;
     QStringList keys;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class TTavoDsgListView;
 
 namespace zx {
@@ -24,7 +26,9 @@ public:
     // Fills the rows of a meter (nothing for an empty key) and computes the summary. Shows the
     // start-date error when the meter's start date is not before its latest reading. Returns
     // true when the readings table existed and was read. Throws DbError when the query fails.
-    bool fill(const QString &meterId, const QString &currency);
+    // `alreadyRead` is the meter's readings query when it was read beforehand.
+    bool fill(const QString &meterId, const QString &currency,
+              std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
 
     QString statusText() const { return m_status; }
     const QList<ReadingRow> &rows() const { return m_rows; }

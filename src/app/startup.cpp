@@ -7,6 +7,7 @@
 #include "program_formats.h"
 #include "schema.h"
 #include "settings.h"
+#include "startup_prefetch.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +100,10 @@ StartupResult startMainProgram()
         return result;
     }
 
+    // The first lists are read in a second thread while the window is built.
+    auto prefetch = std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
+    result.window->setStartupPrefetch(std::move(prefetch));
     result.window->initialize();
     QTimer::singleShot(kPrinterCheckDelayMs, result.window.get(), &resolveSystemPrinters);
     return result;

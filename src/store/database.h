@@ -89,10 +89,12 @@ public:
     Database(Database &&other) noexcept;
     Database &operator=(Database &&other) noexcept;
 
+    enum class OpenMode { ReadWriteCreate, ReadOnly };
     // Opens the file, creating an empty database when it is missing; the path goes to SQLite in
     // UTF-8. A file that exists but is not an SQLite database is refused here (and left untouched),
     // not at the first statement. An open connection is closed first. Throws on failure.
-    void open(const QString &path);
+    // ReadOnly neither creates nor writes: a missing file throws, and so does every write.
+    void open(const QString &path, OpenMode mode = OpenMode::ReadWriteCreate);
     // Rolls back an open transaction and closes. Safe when not open.
     void close();
     bool isOpen() const { return m_db != nullptr; }

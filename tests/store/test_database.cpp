@@ -99,6 +99,24 @@ private slots:
         QVERIFY(!db.isOpen());
     }
 
+    void readOnlyNeitherCreatesNorWrites()
+    {
+        Database db;
+        const QString missing = file(QStringLiteral("fehlt.dbs"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.open(missing, Database::OpenMode::ReadOnly));
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(!db.isOpen());
+
+        m_db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('a')"));
+        const QByteArray before = fileBytes(file(QStringLiteral("test.dbs")));
+        db.open(file(QStringLiteral("test.dbs")), Database::OpenMode::ReadOnly);
+        QCOMPARE(db.query(QStringLiteral("SELECT Id FROM t")).fieldAsText(0), QStringLiteral("a"));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('b')")));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.execute(QStringLiteral("CREATE TABLE u (x)")));
+        db.close();
+        QCOMPARE(fileBytes(file(QStringLiteral("test.dbs"))), before);
+    }
+
     void statementsOnClosedDatabaseThrow()
     {
         Database db;

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "meter_list.h"
+#include "reading_table.h"
+
+#include <QList>
+#include <QString>
+
+#include <future>
+#include <optional>
+#include <thread>
+
+namespace zx {
+
+// Reads what the main window shows first - the meter list and the readings of the remembered
+// meter - on a read-only connection of its own in a second thread, while the window is being
+// built. Start it after the database has been opened and brought up to date; the window takes the
+// results once and reads everything else itself. Any failure here only means the window reads
+// the data the usual way.
+class StartupPrefetch
+{
+public:
+    StartupPrefetch(const QString &databasePath, const QString &objectFilter, int rememberedMeterIndex);
+    ~StartupPrefetch();
+    StartupPrefetch(const StartupPrefetch &) = delete;
+    StartupPrefetch &operator=(const StartupPrefetch &) = delete;
+
+    // The meter list for that object filter, once; empty when the read failed, was taken
+    // already or was made for another filter.
+    std::optional<QList<MeterListEntry>> takeMeters(const QString &objectFilter);
+    // The readings query of that meter, once; empty when it was not read for this meter.
+    std::optional<QList<ReadingQueryRow>> takeReadings(const QString &meterId);
+
+private:
+    void run();
+    void wait();
+    void waitForMeters();
+
+    QString m_path;
+    QString m_filter;
+    int m_remembered;
+    std::thread m_thread;
+    // Written by the thread only. The meter list is read once m_metersRead is ready (the window
+    // builds its cards while the readings are still being read), the rest after the join.
+    std::promise<void> m_metersDone;
+    std::future<void> m_metersRead;
+    std::optional<QList<MeterListEntry>> m_meters;
+    QString m_meterId;
+    std::optional<QList<ReadingQueryRow>> m_readings;
+};
+
+}  // namespace zx

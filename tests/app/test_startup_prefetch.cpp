@@ -1,0 +1,176 @@
+#include "db_fixture.h"
+#include "meter_list.h"
+#include "readings_view.h"
+#include "startup_prefetch.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList meterIds(const QList<zx::MeterListEntry> &entries)
+{
+    QStringList ids;
+    for (const zx::MeterListEntry &e : entries)
+        ids << e.id;
+    return ids;
+}
+
+QStringList readingCells(const QList<zx::ReadingQueryRow> &rows)
+{
+    QStringList out;
+    for (const zx::ReadingQueryRow &r : rows)
+        out << QStringList{r.Daten_ID, r.ZaehlerTyp, r.Zusatzzahl, r.Brennwert, r.Datum, r.Stand, r.Anfangsstand,
+                           r.AnfangsDatum, r.Kosten, r.Bemerkung}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+}  // namespace
+
+// The meter list and first readings read in a second thread at start-up.
+class TestStartupPrefetch : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<zxtest::DbFixture> m_fx;
+    QString m_house, m_power, m_gas, m_water;
+
+private slots:
+    void init()
+    {
+        m_fx = std::make_unique<zxtest::DbFixture>();
+        zxtest::ObjectValues house;
+        house.bezeichnung = QStringLiteral("Wohnhaus Lindenstraße");
+        m_house = m_fx->addObject(house);
+        zxtest::MeterValues power;
+        power.objektId = m_house;
+        power.bezeichnung = QStringLiteral("Strom");
+        power.kosten = QStringLiteral("0.3120");
+        power.anfangsDatum = QStringLiteral("2024-01-01");
+        m_power = m_fx->addMeter(power);
+        m_fx->addReading(m_power, QStringLiteral("2024-03-01"), QStringLiteral("250"), QStringLiteral("Zählerwechsel €"));
+        m_fx->addReading(m_power, QStringLiteral("2024-02-01"), QStringLiteral("120.5"));
+        zxtest::MeterValues gas;
+        gas.bezeichnung = QStringLiteral("Gas");
+        gas.zaehlerTyp = 1;
+        gas.zusatzzahl = QStringLiteral("0.95");
+        gas.brennwert = QStringLiteral("11.2");
+        m_gas = m_fx->addMeter(gas);
+        m_fx->addReading(m_gas, QStringLiteral("2024-01-31"), QStringLiteral("110"));
+        zxtest::MeterValues water;
+        water.objektId = m_house;
+        water.bezeichnung = QStringLiteral("Wasser");
+        m_water = m_fx->addMeter(water);
+    }
+    void cleanup() { m_fx.reset(); }
+
+    // What the thread reads is what the window would read itself, for the meter it would select.
+    void sameAsReadingDirectly_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("selected"); // index into the listed meters
+
+        QTest::newRow("no filter, first meter") << QString() << 0 << 0;
+        QTest::newRow("no filter, second meter") << QString() << 1 << 1;
+        QTest::newRow("remembered index past the end") << QString() << 7 << 0;
+        QTest::newRow("no index remembered") << QString() << -1 << 0;
+        QTest::newRow("object filter") << QStringLiteral("house") << 1 << 1;
+    }
+    void sameAsReadingDirectly()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, remembered);
+        QFETCH(int, selected);
+        if (filter == QLatin1String("house"))
+            filter = m_house;
+
+        const QList<zx::MeterListEntry> direct = zx::queryMeterEntries(m_fx->db(), filter);
+        const QString meter = direct.at(selected).id;
+        const QList<zx::ReadingQueryRow> readings = zx::queryReadings(m_fx->db(), meter);
+        QVERIFY(!readings.isEmpty() || meter == m_water);
+
+        zx::StartupPrefetch prefetch(m_fx->path(), filter, remembered);
+        const auto meters = prefetch.takeMeters(filter);
+        QVERIFY(meters.has_value());
+        QCOMPARE(meterIds(*meters), meterIds(direct));
+        for (qsizetype i = 0; i < direct.size(); ++i) {
+            QCOMPARE(meters->at(i).title, direct.at(i).title);
+            QCOMPARE(meters->at(i).header, direct.at(i).header);
+            QCOMPARE(meters->at(i).lines, direct.at(i).lines);
+            QCOMPARE(meters->at(i).color, direct.at(i).color);
+            QCOMPARE(meters->at(i).typ, direct.at(i).typ);
+            QCOMPARE(meters->at(i).position, direct.at(i).position);
+        }
+        // The selected meter's readings are handed out once.
+        const auto first = prefetch.takeReadings(meter);
+        QVERIFY(first.has_value());
+        QCOMPARE(readingCells(*first), readingCells(readings));
+        QVERIFY(!prefetch.takeReadings(meter).has_value());
+        QVERIFY(!prefetch.takeMeters(filter).has_value());
+
+        // Another meter's are not; asking for them lets the read rows go.
+        for (const zx::MeterListEntry &e : direct) {
+            if (e.id == meter)
+                continue;
+            zx::StartupPrefetch other(m_fx->path(), filter, remembered);
+            QVERIFY(!other.takeReadings(e.id).has_value());
+            QVERIFY(!other.takeReadings(meter).has_value());
+        }
+    }
+
+    void otherFilterGetsNothing()
+    {
+        zx::StartupPrefetch prefetch(m_fx->path(), m_house, 0);
+        QVERIFY(!prefetch.takeMeters(QString()).has_value());
+        QVERIFY(!prefetch.takeMeters(m_house).has_value());
+    }
+
+    // Whatever goes wrong in the thread leaves the reading to the window; the file is not touched.
+    void unreadableFilesGiveNothing_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("no database") << QByteArray("Das ist keine Datenbank, sondern Text.\n").repeated(200);
+    }
+    void unreadableFilesGiveNothing()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Rivadivir.dbs"));
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        {
+            zx::StartupPrefetch prefetch(path, QString(), 0);
+            QVERIFY(!prefetch.takeMeters(QString()).has_value());
+            QVERIFY(!prefetch.takeReadings(m_power).has_value());
+        }
+        if (content.isEmpty()) {
+            QVERIFY(!QFile::exists(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+    }
+
+    void emptyDatabaseListsNoMeters()
+    {
+        zxtest::DbFixture empty;
+        zx::StartupPrefetch prefetch(empty.path(), QString(), 0);
+        const auto meters = prefetch.takeMeters(QString());
+        QVERIFY(meters.has_value());
+        QVERIFY(meters->isEmpty());
+    }
+
+    // Never taken: the destructor waits for the thread.
+    void droppedUntaken() { zx::StartupPrefetch prefetch(m_fx->path(), QString(), 0); }
+};
+
+QTEST_GUILESS_MAIN(TestStartupPrefetch)
+#include "test_startup_prefetch.moc"
