@@ -1,9 +1,13 @@
-// Renders the bundled SVG pictures to PNG files at fixed sizes, so the program reads a small PNG
-// for each picture it shows instead of parsing SVG while it starts.
+// Renders the bundled SVG pictures at fixed sizes into raw pixel files, so the program shows a
+// picture by copying its pixels instead of parsing SVG or loading an image-format plugin while it
+// starts.
 //   zx_bake_icons OUTDIR SIZE[,SIZE...] FILE.svg...
-// writes OUTDIR/<name>-<size>.png for every file and size.
+// writes OUTDIR/<name>-<size>.argb for every file and size: size x size pixels, row by row, each
+// a 32-bit premultiplied ARGB value in little-endian byte order (QImage::Format_ARGB32_Premultiplied).
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -46,10 +50,21 @@ int main(int argc, char *argv[])
                 ++failed;
                 continue;
             }
-            image = image.convertToFormat(QImage::Format_ARGB32);
+            image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QByteArray pixels;
+            pixels.reserve(qsizetype(size) * size * 4);
+            for (int y = 0; y < size; ++y) {
+                const auto *line = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+                for (int x = 0; x < size; ++x) {
+                    char le[4];
+                    qToLittleEndian(line[x], le);
+                    pixels.append(le, 4);
+                }
+            }
             const QString target = out.filePath(svg.completeBaseName() + QLatin1Char('-') + QString::number(size) +
-                                                QStringLiteral(".png"));
-            if (!image.save(target, "PNG", 0)) {
+                                                QStringLiteral(".argb"));
+            QFile file(target);
+            if (!file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size()) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
                 ++failed;
             }

@@ -1,7 +1,9 @@
 #include "app_icons.h"
 
-#include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QResource>
+#include <QtEndian>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -9,15 +11,32 @@ static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
 namespace {
 
-// The sizes in which every bundled picture is stored as PNG (rendered from the SVG sources by
-// scripts/bake-icons): a small PNG reads much faster than an SVG parses. Smaller sizes are scaled
-// from the next larger file; larger ones are drawn from the SVG source, which is bundled too.
+// The sizes in which every bundled picture is stored as raw pixels (rendered from the SVG sources
+// by scripts/bake-icons): copying pixels needs neither an SVG parse nor the image-format plugins,
+// whose look-up alone costs milliseconds at start. Smaller sizes are scaled from the next larger
+// one; larger ones are drawn from the SVG source, which is bundled too.
 constexpr int kBundledSizes[] = {16, 32, 64};
 constexpr int kLargestBundledSize = 64;
 
 QString bundledFile(const QString &name, int size)
 {
-    return QStringLiteral(":/icons/") + name + QLatin1Char('-') + QString::number(size) + QStringLiteral(".png");
+    return QStringLiteral(":/icons/") + name + QLatin1Char('-') + QString::number(size) + QStringLiteral(".argb");
+}
+
+// size x size premultiplied ARGB32 values, little-endian; a null image when the file is not that.
+QImage bundledImage(const QString &name, int size)
+{
+    const QByteArray data = QResource(bundledFile(name, size)).uncompressedData();
+    if (data.size() != qsizetype(size) * size * 4)
+        return {};
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const auto *in = reinterpret_cast<const uchar *>(data.constData());
+    for (int y = 0; y < size; ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size; ++x, in += 4)
+            line[x] = qFromLittleEndian<quint32>(in);
+    }
+    return image;
 }
 
 // A bundled picture whose files are read only when it is first drawn: most of the window's
@@ -77,7 +96,8 @@ private:
         }
         if (m_pixmaps.isNull())
             for (int size : kBundledSizes)
-                m_pixmaps.addFile(bundledFile(m_name, size), QSize(size, size));
+                if (const QImage image = bundledImage(m_name, size); !image.isNull())
+                    m_pixmaps.addPixmap(QPixmap::fromImage(image));
         return m_pixmaps;
     }
 
@@ -108,7 +128,7 @@ QIcon appIcon(const QString &themeName)
     if (haveTheme && QIcon::hasThemeIcon(themeName))
         icon = QIcon::fromTheme(themeName);
     else {
-        if (QFile::exists(bundledFile(themeName, kBundledSizes[0])))
+        if (QResource(bundledFile(themeName, kBundledSizes[0])).isValid())
             icon = QIcon(new DeferredFileIconEngine(themeName));
     }
     cache.insert(themeName, icon);

@@ -62,7 +62,10 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
 {
-    m_settings.setValue(keyPath(section, key), value);
+    const QString path = keyPath(section, key);
+    if (storedAs(path, QString::number(value)))
+        return;
+    m_settings.setValue(path, value);
 }
 
 void IniFile::writeBool(const QString &section, const QString &key, bool value)
@@ -72,8 +75,21 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    const QString path = keyPath(section, key);
+    if (storedAs(path, value.isNull() ? QString(QLatin1String("")) : value))
+        return;
     // A null QString would be stored as an invalid variant ("@Invalid()").
-    m_settings.setValue(keyPath(section, key), value.isNull() ? QString(QLatin1String("")) : value);
+    m_settings.setValue(path, value.isNull() ? QString(QLatin1String("")) : value);
+}
+
+bool IniFile::storedAs(const QString &path, const QString &text) const
+{
+    // Keys that already hold the text are left alone, so closing without changes writes nothing
+    // (every write replaces the file and waits for the disk).
+    if (!m_settings.contains(path))
+        return false;
+    const QVariant stored = m_settings.value(path);
+    return stored.typeId() == QMetaType::QString && stored.toString() == text;
 }
 
 bool IniFile::sync()

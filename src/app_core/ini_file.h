@@ -30,6 +30,8 @@ public:
 private:
     // The stored text of a key, or a null QString when it is missing.
     QString rawValue(const QString &section, const QString &key) const;
+    // True when the key exists exactly so and holds this text.
+    bool storedAs(const QString &path, const QString &text) const;
 
     mutable QSettings m_settings;
 };

@@ -189,6 +189,23 @@ private slots:
         QVERIFY(sameMainValues(in, out));
         QCOMPARE(in.lastObjekt, text);
         QCOMPARE(in.backupPath, text);
+
+        // Writing the same values again leaves the file as it is (a rewrite would drop the comment);
+        // a changed value is written.
+        QFile f(path());
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("; unveraendert\n");
+        f.close();
+        Settings again;
+        again.read(path(), env());
+        QVERIFY(again.write(path()));
+        QVERIFY(fileText(path()).contains(QStringLiteral("; unveraendert")));
+        again.lastZaehler = 6;
+        QVERIFY(again.write(path()));
+        QVERIFY(!fileText(path()).contains(QStringLiteral("; unveraendert")));
+        in.read(path(), env());
+        QCOMPARE(in.lastZaehler, 6);
+        QCOMPARE(in.lastObjekt, text);
     }
 
     void writeKeepsOtherSections()
