@@ -33,6 +33,49 @@ void *silenceAlsa()
     return handle;
 }
 
+// libcanberra, opened when the first sound is to be played: most runs never play one, and
+// loading it with its codecs at start costs time. The library stays loaded once opened (its
+// back ends may keep threads of their own).
+struct CanberraApi
+{
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_destroy) destroy = nullptr;
+    decltype(&ca_context_open) open = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&ca_context_cancel) cancel = nullptr;
+
+    // Null when the library or one of its functions is missing.
+    static const CanberraApi *get()
+    {
+        static const CanberraApi api = load();
+        return api.create ? &api : nullptr;
+    }
+
+private:
+    template <typename F>
+    static bool resolve(void *handle, const char *name, F *out)
+    {
+        *out = reinterpret_cast<F>(dlsym(handle, name));
+        return *out != nullptr;
+    }
+
+    static CanberraApi load()
+    {
+        CanberraApi api;
+        void *handle = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_LOCAL);
+        if (!handle)
+            return api;
+        if (resolve(handle, "ca_context_create", &api.create) && resolve(handle, "ca_context_destroy", &api.destroy) &&
+            resolve(handle, "ca_context_open", &api.open) &&
+            resolve(handle, "ca_context_change_props", &api.changeProps) &&
+            resolve(handle, "ca_context_play", &api.play) && resolve(handle, "ca_context_cancel", &api.cancel))
+            return api;
+        dlclose(handle);
+        return CanberraApi();
+    }
+};
+
 class CanberraSoundPlayer : public SoundPlayer
 {
 public:
@@ -44,7 +87,7 @@ public:
     {
         // Stops what is still playing before the wave file goes away.
         if (m_context)
-            ca_context_destroy(m_context);
+            m_api->destroy(m_context);
         m_waveFile.reset();
         if (m_alsa)
             dlclose(m_alsa);
@@ -56,7 +99,7 @@ public:
         if (id.isEmpty())
             return;
         if (ca_context *c = context())
-            ca_context_play(c, kEventSoundId, CA_PROP_EVENT_ID, id.constData(), nullptr);
+            m_api->play(c, kEventSoundId, CA_PROP_EVENT_ID, id.constData(), nullptr);
     }
 
     void playWav(const QByteArray &wavData) override
@@ -66,7 +109,7 @@ public:
         ca_context *c = context();
         if (!c)
             return;
-        ca_context_cancel(c, kWaveSoundId);
+        m_api->cancel(c, kWaveSoundId);
         m_waveFile.reset();
 
         // canberra plays files only, so the wave is written to the private runtime folder
@@ -78,8 +121,8 @@ public:
         if (!file->open() || file->write(wavData) != wavData.size() || !file->flush())
             return;
         const QByteArray path = QFile::encodeName(file->fileName());
-        const int rc = ca_context_play(c, kWaveSoundId, CA_PROP_MEDIA_FILENAME, path.constData(),
-                                       CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr);
+        const int rc = m_api->play(c, kWaveSoundId, CA_PROP_MEDIA_FILENAME, path.constData(),
+                                   CA_PROP_CANBERRA_CACHE_CONTROL, "never", nullptr);
         if (rc == CA_SUCCESS)
             m_waveFile = std::move(file);
     }
@@ -90,17 +133,20 @@ private:
         if (m_context || m_unavailable)
             return m_context;
         m_unavailable = true;
+        m_api = CanberraApi::get();
+        if (!m_api)
+            return nullptr;
         m_alsa = silenceAlsa();
-        if (ca_context_create(&m_context) != CA_SUCCESS) {
+        if (m_api->create(&m_context) != CA_SUCCESS) {
             m_context = nullptr;
             return nullptr;
         }
         QByteArray name = QCoreApplication::applicationName().toUtf8();
         if (name.isEmpty())
             name = "Zaehlix";
-        ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
-        if (ca_context_open(m_context) != CA_SUCCESS) {
-            ca_context_destroy(m_context);
+        m_api->changeProps(m_context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
+        if (m_api->open(m_context) != CA_SUCCESS) {
+            m_api->destroy(m_context);
             m_context = nullptr;
             return nullptr;
         }
@@ -108,6 +154,7 @@ private:
         return m_context;
     }
 
+    const CanberraApi *m_api = nullptr;
     ca_context *m_context = nullptr;
     bool m_unavailable = false; // set once opening failed: no second attempt, no delay
     void *m_alsa = nullptr;

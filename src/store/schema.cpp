@@ -3,6 +3,7 @@
 #include "database.h"
 #include "message_seam.h"
 
+#include <QSet>
 #include <QStandardPaths>
 
 namespace zx {
@@ -86,12 +87,46 @@ QString createTableStatement(const TableDefinition &table)
     return sql;
 }
 
+namespace {
+
+// The names of the file's tables, in lower case (table names are ASCII).
+QSet<QString> tableNames(Database &db)
+{
+    QSet<QString> names;
+    QueryResult r = db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    for (; !r.atEnd(); r.next())
+        names.insert(r.fieldAsText(0).toLower());
+    return names;
+}
+
+// The names of a table's columns, in lower case.
+QSet<QString> columnNames(Database &db, const QString &table)
+{
+    QSet<QString> names;
+    QueryResult info = db.query(QStringLiteral("PRAGMA table_info(") + table + QStringLiteral(")"));
+    if (info.rowCount() == 0)
+        return names;
+    const int nameField = info.fieldIndex(QStringLiteral("Name"));
+    for (; !info.atEnd(); info.next())
+        names.insert(info.fieldAsText(nameField).toLower());
+    return names;
+}
+
+} // namespace
+
 bool createMissingTables(Database &db)
 {
     QStringList failed;
+    // One look at the catalogue for all tables: this runs at every start.
+    QSet<QString> existing;
+    try {
+        existing = tableNames(db);
+    } catch (const DbError &) {
+        // Each table is then tried and reported on its own.
+    }
     for (const TableDefinition &t : tableDefinitions()) {
         try {
-            if (db.tableExists(t.name))
+            if (existing.contains(t.name.toLower()) || db.tableExists(t.name))
                 continue;
             db.execute(createTableStatement(t));
         } catch (const DbError &) {
@@ -125,8 +160,19 @@ bool ensureColumn(Database &db, const QString &table, const QString &column, con
 
 void upgradeSchema(Database &db)
 {
-    for (const UpgradeColumn &c : kUpgradeColumns)
-        ensureColumn(db, QStringLiteral("tab_zaehler"), QString::fromUtf8(c.name), QString::fromUtf8(c.type));
+    // What ensureColumn does for each column, with the table's columns read once.
+    const QString table = QStringLiteral("tab_zaehler");
+    if (!db.tableExists(table))
+        return;
+    QSet<QString> columns = columnNames(db, table);
+    for (const UpgradeColumn &c : kUpgradeColumns) {
+        const QString name = QString::fromUtf8(c.name);
+        if (columns.contains(name.toLower()))
+            continue;
+        db.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ") + QStringLiteral("ADD Column ") + name +
+                   QStringLiteral(" ") + QString::fromUtf8(c.type));
+        columns.insert(name.toLower());
+    }
 }
 
 QString openFailureMessage(const QString &path, const QString &reason)
