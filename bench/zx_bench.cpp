@@ -5,8 +5,9 @@
 //   MeterList              reload the meter list of the main window with 1 000 meters
 //   MeterListQueryFloor    its query on bare SQLite
 //   Startup                Rivadivir from process start to the first painted main window,
-//                          1 000 meters x 100 readings (whole process, offscreen)
-//   StartupBareWindow      a bare Qt program showing an empty main window
+//                          1 000 meters x 100 readings (whole process, offscreen), each start
+//                          paired with one of a bare Qt program showing an empty main window
+//                          (counters bare_ms, pair_ratio)
 //   PeakMemory             largest resident size of Rivadivir started with the 100 000-reading
 //                          meter selected (counter peak_MB)
 //   PeakMemoryBareWindow   the same for the bare Qt program
@@ -33,6 +34,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -64,6 +66,8 @@ constexpr int kMemoryMeterIndex = 2; // the 100 000-reading meter's place in the
 struct BenchData
 {
     QTemporaryDir root;
+    // Runtime folders live in memory, as /run/user/<uid> does on a desktop, when /dev/shm allows.
+    QTemporaryDir runtimeRoot{QStringLiteral("/dev/shm/zx-bench-XXXXXX")};
     QString binDir;
     QProcessEnvironment childBase; // the environment the bench was started with
 
@@ -81,13 +85,22 @@ QString homeDatabase(const QString &home)
     return home + QStringLiteral("/Documents/Zaehlix/Rivadivir.dbs");
 }
 
+// The private runtime folder of a home: in memory when possible, else inside the home.
+QString runtimeDir(const QString &home)
+{
+    if (g->runtimeRoot.isValid())
+        return g->runtimeRoot.filePath(QFileInfo(home).fileName());
+    return home + QStringLiteral("/run");
+}
+
 // A fresh home as a new user has it: documents folder, config, cache, a private runtime folder.
 QString makeHome(const QString &name)
 {
     const QString home = g->root.path() + QLatin1Char('/') + name;
-    for (const char *sub : {"/Documents/Zaehlix", "/.config", "/.cache", "/.local/share", "/run"})
+    for (const char *sub : {"/Documents/Zaehlix", "/.config", "/.cache", "/.local/share"})
         QDir().mkpath(home + QLatin1String(sub));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QDir().mkpath(runtimeDir(home));
+    QFile::setPermissions(runtimeDir(home), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     {
         QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
         if (dirs.open(QIODevice::WriteOnly))
@@ -253,7 +266,7 @@ ProcessRun runProcess(const QString &program, const QStringList &args, const QSt
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir(home));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 
     std::vector<QByteArray> argv{program.toLocal8Bit()};
@@ -378,14 +391,45 @@ void MeterListQueryFloor(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-void Startup(benchmark::State &state)
+double medianOf(std::vector<double> v)
 {
-    timeProcesses(state, [] { return runRivadivir(g->startupHome); });
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void StartupBareWindow(benchmark::State &state)
+// Rivadivir and the bare window started in pairs, one right after the other (which one first
+// alternates), so both see the machine in the same state; the ratio is taken pair by pair.
+// The time is Rivadivir's; counters: bare_ms (the bare window's median), pair_ratio (the median
+// ratio of the pairs).
+void Startup(benchmark::State &state)
 {
-    timeProcesses(state, [] { return runBareWindow(g->startupHome); });
+    std::vector<double> program, bare, ratios;
+    bool bareFirst = false;
+    for (auto _ : state) {
+        ProcessRun b, r;
+        if (bareFirst) {
+            b = runBareWindow(g->startupHome);
+            r = runRivadivir(g->startupHome);
+        } else {
+            r = runRivadivir(g->startupHome);
+            b = runBareWindow(g->startupHome);
+        }
+        bareFirst = !bareFirst;
+        if (r.status != 0 || b.status != 0) {
+            state.SkipWithError("a program did not end normally");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        program.push_back(r.seconds * 1e3);
+        bare.push_back(b.seconds * 1e3);
+        ratios.push_back(r.seconds / b.seconds);
+    }
+    state.counters["program_ms"] = medianOf(program);
+    state.counters["bare_ms"] = medianOf(bare);
+    state.counters["pair_ratio"] = medianOf(ratios);
 }
 
 void PeakMemory(benchmark::State &state)
@@ -402,8 +446,7 @@ BENCHMARK(ReadingsTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(ReadingsQueryFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeterList)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeterListQueryFloor)->Unit(benchmark::kMillisecond);
-BENCHMARK(Startup)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupBareWindow)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Startup)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(PeakMemoryBareWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -424,7 +467,7 @@ bool prepare(const char *argv0)
     qputenv("XDG_CONFIG_HOME", (self + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", (self + QStringLiteral("/.cache")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (self + QStringLiteral("/.local/share")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", (self + QStringLiteral("/run")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", runtimeDir(self).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

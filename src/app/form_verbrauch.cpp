@@ -424,8 +424,10 @@ void TForm_Verbrauch::initialize()
     updateCaptions();
     Timer1Timer();
     placeDateTimePanel();
-    // Whatever was not taken is not needed any more; this also ends the second connection.
-    m_prefetch.reset();
+    // Whatever was not taken is not needed any more. The second thread may still be closing its
+    // connection; it is joined once the event loop runs rather than waited for here.
+    if (m_prefetch)
+        QTimer::singleShot(0, this, [this] { m_prefetch.reset(); });
 }
 
 void TForm_Verbrauch::setStartupPrefetch(std::unique_ptr<zx::StartupPrefetch> prefetch)

@@ -13,11 +13,13 @@ StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &obj
     if (!QFileInfo::exists(m_path))
         return;
     m_metersRead = m_metersDone.get_future();
+    m_readingsRead = m_readingsDone.get_future();
     try {
         m_thread = std::thread([this] { run(); });
     } catch (const std::system_error &) {
         // No thread to spare: the window reads everything itself.
         m_metersRead = {};
+        m_readingsRead = {};
     }
 }
 
@@ -41,16 +43,18 @@ void StartupPrefetch::run()
         m_meters.reset();
     }
     m_metersDone.set_value();
-    if (id.isEmpty())
-        return;
-    try {
-        if (db.tableExists(QStringLiteral("tab_daten"))) {
-            m_readings = queryReadings(db, id);
-            m_meterId = id;
+    if (!id.isEmpty()) {
+        try {
+            if (db.tableExists(QStringLiteral("tab_daten"))) {
+                m_readings = queryReadings(db, id);
+                m_meterId = id;
+            }
+        } catch (...) {
+            m_readings.reset();
+            m_meterId.clear();
         }
-    } catch (...) {
-        m_readings.reset();
     }
+    m_readingsDone.set_value();
 }
 
 void StartupPrefetch::wait()
@@ -59,15 +63,15 @@ void StartupPrefetch::wait()
         m_thread.join();
 }
 
-void StartupPrefetch::waitForMeters()
+void StartupPrefetch::waitFor(std::future<void> &ready)
 {
-    if (m_metersRead.valid())
-        m_metersRead.wait();
+    if (ready.valid())
+        ready.wait();
 }
 
 std::optional<QList<MeterListEntry>> StartupPrefetch::takeMeters(const QString &objectFilter)
 {
-    waitForMeters();
+    waitFor(m_metersRead);
     std::optional<QList<MeterListEntry>> out;
     if (objectFilter == m_filter)
         out.swap(m_meters);
@@ -77,7 +81,7 @@ std::optional<QList<MeterListEntry>> StartupPrefetch::takeMeters(const QString &
 
 std::optional<QList<ReadingQueryRow>> StartupPrefetch::takeReadings(const QString &meterId)
 {
-    wait();
+    waitFor(m_readingsRead);
     std::optional<QList<ReadingQueryRow>> out;
     if (!meterId.isEmpty() && meterId == m_meterId)
         out.swap(m_readings);

@@ -34,16 +34,19 @@ public:
 private:
     void run();
     void wait();
-    void waitForMeters();
+    static void waitFor(std::future<void> &ready);
 
     QString m_path;
     QString m_filter;
     int m_remembered;
     std::thread m_thread;
     // Written by the thread only. The meter list is read once m_metersRead is ready (the window
-    // builds its cards while the readings are still being read), the rest after the join.
+    // builds its cards while the readings are still being read), the readings once m_readingsRead
+    // is (the thread closes its connection after that).
     std::promise<void> m_metersDone;
     std::future<void> m_metersRead;
+    std::promise<void> m_readingsDone;
+    std::future<void> m_readingsRead;
     std::optional<QList<MeterListEntry>> m_meters;
     QString m_meterId;
     std::optional<QList<ReadingQueryRow>> m_readings;

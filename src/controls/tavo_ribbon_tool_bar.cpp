@@ -202,9 +202,15 @@ QSize TTavoRibbonToolButton::computeSize() const
         return {std::max(m_width, ButtonMinFixedWidth), ButtonHeight};
     if (!m_bar || m_caption.trimmed().isEmpty())
         return {ButtonMinWidth, ButtonHeight};
-    int widest = 0;
-    wrapCaption(m_caption, QFontMetrics(boldOf(m_bar->menuFont())), &widest);
-    return {std::max(widest + 2 * TextInset, ButtonMinWidth), ButtonHeight};
+    const QFont font = boldOf(m_bar->menuFont());
+    if (m_measuredWidth < 0 || m_measuredCaption != m_caption || m_measuredFont != font) {
+        int widest = 0;
+        wrapCaption(m_caption, QFontMetrics(font), &widest);
+        m_measuredCaption = m_caption;
+        m_measuredFont = font;
+        m_measuredWidth = widest;
+    }
+    return {std::max(m_measuredWidth + 2 * TextInset, ButtonMinWidth), ButtonHeight};
 }
 
 QSize TTavoRibbonToolButton::sizeHint() const

@@ -3,6 +3,7 @@
 #include "tavo_ribbon_styles.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QIcon>
 #include <QList>
 #include <QWidget>
@@ -94,6 +95,11 @@ private:
     int m_width = 38;
     int m_imageIndex = -1;
     TTavoRibbonButtonMode m_mode = bmButton;
+    // The width the caption needs, kept for the caption and font it was measured with: the bar
+    // lays itself out again for every button added.
+    mutable QString m_measuredCaption;
+    mutable QFont m_measuredFont;
+    mutable int m_measuredWidth = -1;
 };
 
 using TToolButtonCollectionItem = TTavoRibbonToolButton;
