@@ -4,6 +4,8 @@
 #include "date_text.h"
 #include "dlg_zaehler.h"
 
+#include <optional>
+
 namespace zx {
 
 namespace {
@@ -43,41 +45,39 @@ QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilte
         sql.replace(QStringLiteral("(SELECT o.Bezeichnung FROM tab_objekte o WHERE o.Objekt_ID = z.Objekt_ID)"),
                     QStringLiteral("NULL"));
 
-    QueryResult r = db.query(sql, params);
-    if (r.rowCount() == 0)
-        return out;
-    const int cId = r.fieldIndex(QStringLiteral("Zaehler_ID"));
-    const int cTitle = r.fieldIndex(QStringLiteral("Bezeichnung"));
-    const int cNummer = r.fieldIndex(QStringLiteral("Nummer"));
-    const int cTyp = r.fieldIndex(QStringLiteral("ZaehlerTyp"));
-    const int cFarbe = r.fieldIndex(QStringLiteral("Farbe"));
-    const int cDatum = r.fieldIndex(QStringLiteral("AnfangsDatum"));
-    const int cStand = r.fieldIndex(QStringLiteral("AnfangsStand"));
-    const int cEinheit = r.fieldIndex(QStringLiteral("Einheit"));
-    const int cStandort = r.fieldIndex(QStringLiteral("Standort"));
-    const int cPos = r.fieldIndex(QStringLiteral("PositionNr"));
-    const int cObjekt = r.fieldIndex(QStringLiteral("Objekt"));
-    out.reserve(r.rowCount());
-    for (; !r.atEnd(); r.next()) {
+    // Walked row by row: only the cards are kept, not a copy of every cell besides.
+    struct Columns
+    {
+        int id, title, nummer, typ, farbe, datum, stand, einheit, standort, pos, objekt;
+    };
+    std::optional<Columns> c;
+    db.forEachRow(sql, params, [&](const QueryRow &r) {
+        if (!c)
+            c = Columns{r.fieldIndex(QStringLiteral("Zaehler_ID")),   r.fieldIndex(QStringLiteral("Bezeichnung")),
+                        r.fieldIndex(QStringLiteral("Nummer")),       r.fieldIndex(QStringLiteral("ZaehlerTyp")),
+                        r.fieldIndex(QStringLiteral("Farbe")),        r.fieldIndex(QStringLiteral("AnfangsDatum")),
+                        r.fieldIndex(QStringLiteral("AnfangsStand")), r.fieldIndex(QStringLiteral("Einheit")),
+                        r.fieldIndex(QStringLiteral("Standort")),     r.fieldIndex(QStringLiteral("PositionNr")),
+                        r.fieldIndex(QStringLiteral("Objekt"))};
         MeterListEntry e;
-        e.id = r.fieldAsText(cId);
-        toInt(r.fieldAsText(cPos), &e.position);
-        e.title = r.fieldAsText(cTitle);
-        e.header = QStringLiteral("Nummer: ") + r.fieldAsText(cNummer);
+        e.id = r.fieldAsText(c->id);
+        toInt(r.fieldAsText(c->pos), &e.position);
+        e.title = r.fieldAsText(c->title);
+        e.header = QStringLiteral("Nummer: ") + r.fieldAsText(c->nummer);
         QString date = QStringLiteral("[unbekannt]");
-        storedDateToDisplay(r.fieldAsText(cDatum), &date);
-        const QString objekt = r.fieldAsText(cObjekt).trimmed();
-        const QString standort = r.fieldAsText(cStandort).trimmed();
+        storedDateToDisplay(r.fieldAsText(c->datum), &date);
+        const QString objekt = r.fieldAsText(c->objekt).trimmed();
+        const QString standort = r.fieldAsText(c->standort).trimmed();
         e.lines = QStringList{
             QStringLiteral("Datum: ") + date,
-            QStringLiteral("Stand: ") + r.fieldAsText(cStand) + QLatin1Char(' ') + r.fieldAsText(cEinheit),
+            QStringLiteral("Stand: ") + r.fieldAsText(c->stand) + QLatin1Char(' ') + r.fieldAsText(c->einheit),
             QStringLiteral("Objekt: ") + (objekt.isEmpty() ? QStringLiteral("[nicht zugewiesen]") : objekt),
             QStringLiteral("Standort: ") + (standort.isEmpty() ? QStringLiteral("[unbekannt]") : standort),
         };
-        e.color = meterColour(r.fieldAsText(cFarbe));
-        toInt(r.fieldAsText(cTyp), &e.typ);
-        out.append(e);
-    }
+        e.color = meterColour(r.fieldAsText(c->farbe));
+        toInt(r.fieldAsText(c->typ), &e.typ);
+        out.append(std::move(e));
+    });
     return out;
 }
 

@@ -97,6 +97,79 @@ bool QueryResult::isNull(int index) const
     return m_nulls[size_t(m_current * m_names.size() + index)];
 }
 
+// --- column kinds ----------------------------------------------------------------------------
+
+namespace {
+
+// How each column of a statement comes back as text: a column declared INTEGER as its digits,
+// a computed column (no declared type) by the kind of its value in the first row.
+struct ColumnKinds
+{
+    QStringList names;
+    std::vector<char> integerKind;
+    std::vector<char> declared;
+
+    explicit ColumnKinds(sqlite3_stmt *stmt)
+    {
+        const int columns = sqlite3_column_count(stmt);
+        integerKind.assign(size_t(columns), 0);
+        declared.assign(size_t(columns), 0);
+        for (int c = 0; c < columns; ++c) {
+            names << fromAnsi(sqlite3_column_name(stmt, c));
+            const char *type = sqlite3_column_decltype(stmt, c);
+            declared[size_t(c)] = type != nullptr;
+            integerKind[size_t(c)] = isDeclaredInteger(type);
+        }
+    }
+    // Called with the first row as the statement's current row.
+    void settleComputed(sqlite3_stmt *stmt)
+    {
+        for (size_t c = 0; c < declared.size(); ++c)
+            if (!declared[c])
+                integerKind[c] = sqlite3_column_type(stmt, int(c)) == SQLITE_INTEGER;
+    }
+};
+
+} // namespace
+
+// --- QueryRow --------------------------------------------------------------------------------
+
+int QueryRow::columnCount() const { return int(m_names.size()); }
+
+int QueryRow::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw DbError(QStringLiteral("Feld suchen"), QStringLiteral("Feld \"%1\" nicht gefunden").arg(name));
+}
+
+void QueryRow::checkIndex(int index) const
+{
+    if (index < 0 || index >= m_names.size())
+        throw DbError(QStringLiteral("Feld lesen"),
+                      QStringLiteral("Feldnummer %1 außerhalb des Ergebnisses").arg(index));
+}
+
+QString QueryRow::fieldAsText(int index) const
+{
+    checkIndex(index);
+    const int type = sqlite3_column_type(m_stmt, index);
+    if (type == SQLITE_NULL)
+        return QLatin1String("");
+    if (m_integerKind[size_t(index)])
+        return QString::number(sqlite3_column_int64(m_stmt, index));
+    const auto *bytes = type == SQLITE_BLOB ? static_cast<const char *>(sqlite3_column_blob(m_stmt, index))
+                                            : reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return fromAnsi(QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, index)));
+}
+
+bool QueryRow::isNull(int index) const
+{
+    checkIndex(index);
+    return sqlite3_column_type(m_stmt, index) == SQLITE_NULL;
+}
+
 // --- Database --------------------------------------------------------------------------------
 
 struct Database::Statement
@@ -270,24 +343,15 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
     QueryResult result;
     if (!st.stmt)
         return result;
-    const int columns = sqlite3_column_count(st.stmt);
-    std::vector<char> integerKind(size_t(columns), 0);
-    std::vector<char> declared(size_t(columns), 0);
-    for (int c = 0; c < columns; ++c) {
-        result.m_names << fromAnsi(sqlite3_column_name(st.stmt, c));
-        const char *type = sqlite3_column_decltype(st.stmt, c);
-        declared[size_t(c)] = type != nullptr;
-        integerKind[size_t(c)] = isDeclaredInteger(type);
-    }
+    ColumnKinds kinds(st.stmt);
+    result.m_names = kinds.names;
+    const int columns = int(kinds.names.size());
+    const std::vector<char> &integerKind = kinds.integerKind;
 
     int rc;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
-        if (result.m_rows == 0) {
-            // A computed column has no declared type: its first value decides.
-            for (int c = 0; c < columns; ++c)
-                if (!declared[size_t(c)])
-                    integerKind[size_t(c)] = sqlite3_column_type(st.stmt, c) == SQLITE_INTEGER;
-        }
+        if (result.m_rows == 0)
+            kinds.settleComputed(st.stmt);
         for (int c = 0; c < columns; ++c) {
             const int type = sqlite3_column_type(st.stmt, c);
             if (type == SQLITE_NULL) {
@@ -320,6 +384,27 @@ QueryResult Database::query(const QString &sql, const QVariantList &params)
     if (rc != SQLITE_DONE)
         fail(QStringLiteral("Abfrage lesen"), rc);
     return result;
+}
+
+void Database::forEachRow(const QString &sql, const QVariantList &params,
+                          const std::function<void(const QueryRow &)> &visit)
+{
+    Statement st = prepare(sql, params);
+    if (!st.stmt)
+        return;
+    ColumnKinds kinds(st.stmt);
+    const QueryRow row(st.stmt, kinds.names, kinds.integerKind);
+    bool first = true;
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        if (first) {
+            kinds.settleComputed(st.stmt);
+            first = false;
+        }
+        visit(row);
+    }
+    if (rc != SQLITE_DONE)
+        fail(QStringLiteral("Abfrage lesen"), rc);
 }
 
 bool Database::tableExists(const QString &name)

@@ -5,10 +5,12 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The thin layer through which both programs talk to SQLite. Statement text and text values go to
 // SQLite as Windows-1252 bytes and come back through the same code page (codepage.h).
@@ -71,6 +73,30 @@ private:
     qsizetype m_current = 0;
 };
 
+// The current row of a query that is being walked (Database::forEachRow): the same text rules as
+// QueryResult, each value converted only when it is asked for. Valid only inside the call.
+class QueryRow
+{
+public:
+    int columnCount() const;
+    // Position of a column, the name compared case-insensitively. Throws for an unknown name.
+    int fieldIndex(const QString &name) const;
+    QString fieldAsText(int index) const;
+    bool isNull(int index) const;
+    QString text(const QString &name) const { return fieldAsText(fieldIndex(name)); }
+
+private:
+    friend class Database;
+    QueryRow(sqlite3_stmt *stmt, const QStringList &names, const std::vector<char> &integerKind)
+        : m_stmt(stmt), m_names(names), m_integerKind(integerKind)
+    {
+    }
+    void checkIndex(int index) const;
+    sqlite3_stmt *m_stmt;
+    const QStringList &m_names;
+    const std::vector<char> &m_integerKind;
+};
+
 // One connection to one database file. Non-copyable, movable. No busy time-out is set, so a
 // statement that meets a lock fails at once.
 //
@@ -104,6 +130,9 @@ public:
     void execute(const QString &sql, const QVariantList &params = {});
     // Runs one statement and copies all its rows into memory.
     QueryResult query(const QString &sql, const QVariantList &params = {});
+    // Runs one statement and hands its rows to `visit` one by one, keeping none: for long
+    // results of which only a part is kept. Exceptions from `visit` pass through.
+    void forEachRow(const QString &sql, const QVariantList &params, const std::function<void(const QueryRow &)> &visit);
 
     // True when the schema catalogue holds a table of that name, compared case-insensitively.
     bool tableExists(const QString &name);

@@ -230,6 +230,11 @@ private slots:
         m_db.execute(QStringLiteral("INSERT INTO t (Id, ") + column + QStringLiteral(") VALUES ('K', ?)"), {stored});
         QueryResult r = m_db.query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM t"));
         QCOMPARE(r.fieldAsText(0), text);
+        // Walking the rows gives the same text.
+        QStringList walked;
+        m_db.forEachRow(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM t"), {},
+                        [&](const zx::QueryRow &row) { walked << row.fieldAsText(0); });
+        QCOMPARE(walked, QStringList{text});
     }
 
     // A computed column has no declared type: its first row's value decides for all rows.
@@ -259,6 +264,39 @@ private slots:
         for (; !r.atEnd(); r.next())
             got << r.fieldAsText(0);
         QCOMPARE(got, texts);
+        QStringList walked;
+        m_db.forEachRow(sql, {}, [&](const zx::QueryRow &row) { walked << row.fieldAsText(0); });
+        QCOMPARE(walked, texts);
+    }
+
+    void walkingRowsOneByOne()
+    {
+        m_db.execute(QStringLiteral("INSERT INTO t (Id, Pos, Info) VALUES ('a', 1, 'Zähler €'), ('b', 2, NULL)"));
+        QStringList seen;
+        m_db.forEachRow(QStringLiteral("SELECT Id, Pos, Info FROM t WHERE Pos >= ? ORDER BY Pos"), {1},
+                        [&](const zx::QueryRow &row) {
+                            QCOMPARE(row.columnCount(), 3);
+                            const int info = row.fieldIndex(QStringLiteral("INFO"));
+                            seen << row.text(QStringLiteral("id")) + row.fieldAsText(1) + QLatin1Char('|') +
+                                        row.fieldAsText(info) + (row.isNull(info) ? "|null" : "");
+                            QVERIFY_THROWS_EXCEPTION(DbError, row.fieldIndex(QStringLiteral("Fehlt")));
+                            QVERIFY_THROWS_EXCEPTION(DbError, row.fieldAsText(3));
+                        });
+        QCOMPARE(seen, QStringList({QStringLiteral("a1|Zähler €"), QStringLiteral("b2||null")}));
+
+        // No rows: never called. A throwing visitor ends the walk, and the connection stays usable.
+        int calls = 0;
+        m_db.forEachRow(QStringLiteral("SELECT Id FROM t WHERE Pos > 9"), {}, [&](const zx::QueryRow &) { ++calls; });
+        QCOMPARE(calls, 0);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 m_db.forEachRow(QStringLiteral("SELECT Id FROM t"), {}, [&](const zx::QueryRow &) {
+                                     ++calls;
+                                     throw std::runtime_error("halt");
+                                 }));
+        QCOMPARE(calls, 1);
+        m_db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('c')"));
+        QCOMPARE(m_db.query(QStringLiteral("SELECT Id FROM t")).rowCount(), 3);
+        QVERIFY_THROWS_EXCEPTION(DbError, m_db.forEachRow(QStringLiteral("SELECT Fehlt FROM t"), {}, [](const zx::QueryRow &) {}));
     }
 
     void walkingRowsAndFieldLookup()
