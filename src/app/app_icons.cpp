@@ -1,11 +1,11 @@
 #include "app_icons.h"
 
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QResource>
 #include <QtEndian>
-#include <QIconEngine>
-#include <QPainter>
 
 static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
