@@ -4,6 +4,7 @@
 #include "database.h"
 #include "desktop_services.h"
 #include "dlg_info.h"
+#include "feature_commands.h"
 #include "help_engine.h"
 #include "help_window.h"
 #include "message_seam.h"
@@ -69,6 +70,8 @@ TForm_Verbrauch::TForm_Verbrauch(zx::Database &db, QWidget *parent) : QMainWindo
     Timer1->setInterval(300);
     connect(Timer1, &QTimer::timeout, this, &TForm_Verbrauch::Timer1Timer);
     Timer1->start();
+
+    zx::installFeatureCommands(*this);
 
     // Key preview: the window sees every key of its controls first.
     qApp->installEventFilter(this);
@@ -347,9 +350,9 @@ void TForm_Verbrauch::buildMenu()
     m->addSeparator();
     QMenu *chart = sub(m, QStringLiteral("&Grafische Auswertung"), QStringLiteral("Verbrauchsdaten grafisch auswerten"),
                        "office-chart-line");
-    Menu_Auswertung1 = entry(chart, QStringLiteral("&Tatsächlicher Rivadivir"), ctrlAlt('T'), nullptr,
+    Menu_Auswertung1 = entry(chart, QStringLiteral("&Tatsächlicher Verbrauch"), ctrlAlt('T'), nullptr,
                              &TForm_Verbrauch::TB_Auswertung1Click);
-    Menu_Auswertung2 = entry(chart, QStringLiteral("&Durchschnittlicher Rivadivir"), ctrlAlt('D'), nullptr,
+    Menu_Auswertung2 = entry(chart, QStringLiteral("&Durchschnittlicher Verbrauch"), ctrlAlt('D'), nullptr,
                              &TForm_Verbrauch::TB_Auswertung2Click);
     Menu_Preview =
         entry(m, QStringLiteral("&Druckvorschau"), ctrl('D'), "document-preview", &TForm_Verbrauch::TB_Drucken_PreviewClick);

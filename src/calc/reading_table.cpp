@@ -45,7 +45,7 @@ QList<ReadingColumn> readingColumns(bool withCosts)
     columns.append({QStringLiteral("Nr"), 40, Qt::AlignLeft});
     columns.append({QStringLiteral("Datum"), 80, Qt::AlignLeft});
     columns.append({QStringLiteral("Zählerstand"), 90, Qt::AlignRight});
-    columns.append({QStringLiteral("Rivadivir"), 90, Qt::AlignRight});
+    columns.append({QStringLiteral("Verbrauch"), 90, Qt::AlignRight});
     columns.append({QStringLiteral("Ø Monat"), 90, Qt::AlignRight});
     if (withCosts) {
         columns.append({QStringLiteral("Kosten"), 70, Qt::AlignRight});

@@ -30,14 +30,14 @@ struct ReadingQueryRow
 enum ReadingCell : int {
     CellDatum = 0,
     CellStand = 1,     // "Zählerstand"
-    CellVerbrauch = 2, // "Rivadivir", the consumption
+    CellVerbrauch = 2, // "Verbrauch", the consumption
     CellMonat = 3,     // "Ø Monat"
     CellKosten = 4,
     CellKostenMonat = 5, // "Ø Kosten"
 };
 
 // One table row: the reading's key and its cell texts in column order after the row number:
-// Datum, Zählerstand, Rivadivir, Ø Monat, [Kosten, Ø Kosten,] Bemerkung.
+// Datum, Zählerstand, Verbrauch, Ø Monat, [Kosten, Ø Kosten,] Bemerkung.
 struct ReadingRow
 {
     QString Daten_ID;

@@ -490,6 +490,27 @@ QString TTavoDsgListView::shownText(int row, int column) const
     return cellText(row, column);
 }
 
+TListSnapshot TTavoDsgListView::snapshot() const
+{
+    TListSnapshot snap;
+    const int cols = columnCount();
+    snap.columns.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        snap.columns.append({columnCaption(c), columnWidth(c), shownAlignment(c)});
+    const int rows = rowCount();
+    snap.rows.reserve(rows);
+    snap.keys.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QStringList cells;
+        cells.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            cells.append(shownText(r, c));
+        snap.rows.append(cells);
+        snap.keys.append(rowKey(r));
+    }
+    return snap;
+}
+
 QStringList TTavoDsgListView::rowCells(int row) const
 {
     return row >= 0 && row < rowCount() ? m_model->rows.at(row).cells : QStringList();

@@ -8,6 +8,21 @@
 class TTavoDsgListModel;
 class TTavoDsgHeaderView;
 
+// A copy of what a list view shows, taken at one moment: the report, the exports and the charts
+// work from it, so a change in the list while they run cannot reach them.
+struct TListSnapshot
+{
+    struct Column
+    {
+        QString caption;
+        int width = 0; // screen pixels, as the user sized it
+        Qt::Alignment alignment = Qt::AlignLeft; // as drawn: left, right or centred
+    };
+    QList<Column> columns;
+    QList<QStringList> rows; // shown texts: column 0 is the row number while IndexDraw is on
+    QStringList keys;        // one per row
+};
+
 // Report list view with its own row and header painting: gradient rows, alternate shading, an
 // optional fixed first column with row numbers, a bold selected row, a framed gradient header,
 // a one-pixel border and a hint showing the whole row under the mouse. Rows are held in an internal
@@ -66,6 +81,8 @@ public:
     void setRowKey(int row, const QString &key);
     // First row carrying the key, or -1.
     int rowOfKey(const QString &key) const;
+    // Columns and rows as shown now.
+    TListSnapshot snapshot() const;
     bool isRowChecked(int row) const;
     void setRowChecked(int row, bool checked);
 

@@ -46,7 +46,7 @@ private slots:
             captions << c.caption;
             widths << c.width;
         }
-        QCOMPARE(captions, QStringList({"Nr", "Datum", "Zählerstand", "Rivadivir", "Ø Monat", "Kosten", "Ø Kosten",
+        QCOMPARE(captions, QStringList({"Nr", "Datum", "Zählerstand", "Verbrauch", "Ø Monat", "Kosten", "Ø Kosten",
                                         "Bemerkung"}));
         QCOMPARE(widths, QList<int>({40, 80, 90, 90, 90, 70, 70, -1}));
         QCOMPARE(with[1].alignment, Qt::AlignLeft);

@@ -19,7 +19,7 @@ void buildReadingsTable(TTavoDsgListView &view)
     view.addColumn(QStringLiteral("Nr"), 40, Qt::AlignLeft);
     view.addColumn(QStringLiteral("Datum"), 80, Qt::AlignLeft);
     view.addColumn(QStringLiteral("Zählerstand"), 90, Qt::AlignRight);
-    view.addColumn(QStringLiteral("Rivadivir"), 90, Qt::AlignRight);
+    view.addColumn(QStringLiteral("Verbrauch"), 90, Qt::AlignRight);
     view.addColumn(QStringLiteral("Bemerkung"), 150, Qt::AlignLeft);
     view.setIndexDraw(true);
 }
@@ -77,6 +77,7 @@ private slots:
     void findSubItemEmptyInputs();
     void indexDrawNumbersCloseUp();
     void columnWidthsSurviveRefill();
+    void snapshotIsWhatIsShown();
     void selectionApiAndSignals();
     void styleColourSets();
     void rowAndFixedColumnColours();
@@ -225,7 +226,7 @@ void TestListView::hintText()
     buildReadingsTable(view);
     view.addRow({"x", "01.02.2015", "100,0", "12,0", "Heizung"});
     QCOMPARE(view.hintText(0),
-             QStringLiteral("Datum: 01.02.2015\nZählerstand: 100,0\nRivadivir: 12,0\nBemerkung: Heizung"));
+             QStringLiteral("Datum: 01.02.2015\nZählerstand: 100,0\nVerbrauch: 12,0\nBemerkung: Heizung"));
 
     view.setIndexDraw(false);
     view.setColumnCaption(3, QString());
@@ -315,6 +316,23 @@ void TestListView::columnWidthsSurviveRefill()
     view.clearColumns();
     QCOMPARE(view.columnCount(), 0);
     QCOMPARE(view.rowCount(), 0);
+}
+
+void TestListView::snapshotIsWhatIsShown()
+{
+    TTavoDsgListView view;
+    buildReadingsTable(view);
+    view.setRows({{"x", "01.01.2015", "1,0", "", "a"}, {"y", "01.02.2015", "2,0", "1,0", "b"}}, {"DT1", "DT2"});
+    view.setColumnWidth(4, 210);
+    const TListSnapshot snap = view.snapshot();
+    view.removeRow(0); // later changes do not reach the copy
+    QCOMPARE(snap.columns.size(), 5);
+    QCOMPARE(snap.columns.at(3).caption, QStringLiteral("Verbrauch"));
+    QCOMPARE(snap.columns.at(4).width, 210);
+    QCOMPARE(snap.columns.at(2).alignment, Qt::Alignment(Qt::AlignRight));
+    QCOMPARE(snap.rows.size(), 2);
+    QCOMPARE(snap.rows.at(1), QStringList({"2", "01.02.2015", "2,0", "1,0", "b"}));
+    QCOMPARE(snap.keys, QStringList({"DT1", "DT2"}));
 }
 
 void TestListView::selectionApiAndSignals()
@@ -439,7 +457,7 @@ void TestListView::screenshotReadings()
     view.addColumn(QStringLiteral("Nr"), 40);
     view.addColumn(QStringLiteral("Datum"), 80);
     view.addColumn(QStringLiteral("Zählerstand"), 90, Qt::AlignRight);
-    view.addColumn(QStringLiteral("Rivadivir"), 90, Qt::AlignRight);
+    view.addColumn(QStringLiteral("Verbrauch"), 90, Qt::AlignRight);
     view.addColumn(QStringLiteral("Ø Monat"), 90, Qt::AlignRight);
     view.addColumn(QStringLiteral("Kosten"), 70, Qt::AlignRight);
     view.addColumn(QStringLiteral("Ø Kosten"), 70, Qt::AlignRight);
