@@ -4,6 +4,7 @@
 #include "form_verbrauch.h"
 #include "help_engine.h"
 #include "message_seam.h"
+#include "printers.h"
 #include "program_formats.h"
 #include "schema.h"
 #include "settings.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPrinterInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -54,11 +54,11 @@ private:
 // The system's printers and the index of its default printer among them.
 void resolveSystemPrinters()
 {
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
-    int current = int(printers.indexOf(QPrinterInfo::defaultPrinterName()));
-    if (current < 0 && !printers.isEmpty())
+    const PrinterList printers = systemPrinters();
+    int current = printers.defaultIndex;
+    if (current < 0 && !printers.names.isEmpty())
         current = 0;
-    settings().resolvePrinters(int(printers.size()), current);
+    settings().resolvePrinters(int(printers.names.size()), current);
 }
 
 }  // namespace
