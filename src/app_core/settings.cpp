@@ -132,6 +132,8 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
 
 bool Settings::write(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
 
     window.write(ini, kWindow);
@@ -162,6 +164,8 @@ void Settings::readChart(const QString &path)
 
 bool Settings::writeChart(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
     chart.write(ini, kChart);
     ini.writeInteger(kChart, QStringLiteral("Typ"), chartTyp);
@@ -176,6 +180,8 @@ void Settings::readPreview(const QString &path)
 
 bool Settings::writePreview(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
     preview.write(ini, kPreview);
     return ini.sync();

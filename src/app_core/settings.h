@@ -78,6 +78,12 @@ public:
     void readPreview(const QString &path);
     bool writePreview(const QString &path) const;
 
+    // A start that failed after the main window was built: the window goes away without having
+    // been shown, so what it would store is not what the user left. While writes are off, write(),
+    // writeChart() and writePreview() leave the file alone (and report success).
+    void setWritable(bool writable) { m_writable = writable; }
+    bool isWritable() const { return m_writable; }
+
     static WindowPlace defaultMainWindow(QSize screenSize);
     static WindowPlace defaultChartWindow();
     static WindowPlace defaultPreviewWindow();
@@ -86,6 +92,7 @@ public:
 private:
     static constexpr int kPrinterNotStored = -2147483647;
     bool m_printerPending = false;
+    bool m_writable = true;
 };
 
 // The program-wide settings of this run.
