@@ -466,14 +466,14 @@ private slots:
         m_db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('y')"));
     }
 
-    // A backup copied over the file or a sync tool shortens it while the program has it open. The
-    // next query must fail with an error (no SIGBUS as through a memory map), and the connection
-    // must go on serving statements.
+    // A backup copied over the file or a sync tool shortens it while the program has it open, even
+    // in the middle of a query. The query must fail with an error (no SIGBUS as through a memory
+    // map), so must the next one, and the connection must go on serving statements.
     void fileShortenedWhileOpen_data()
     {
         QTest::addColumn<int>("keepPages");
         QTest::newRow("emptied") << 0;
-        QTest::newRow("cut after the schema pages, header kept") << 2;
+        QTest::newRow("cut after the first pages, header kept") << 2;
     }
     void fileShortenedWhileOpen()
     {
@@ -492,10 +492,17 @@ private slots:
         db.open(path);
         const int pageSize = db.query(QStringLiteral("PRAGMA page_size")).fieldAsText(0).toInt();
         QVERIFY(QFileInfo(path).size() > qint64(pageSize) * 20);
-        // Only the catalogue has been read so far: the table's pages must come from the file later.
-        QVERIFY(db.tableExists(QStringLiteral("big")));
 
-        QVERIFY(QFile::resize(path, qint64(pageSize) * keepPages));
+        int rowsSeen = 0;
+        const auto walk = [&] {
+            db.forEachRow(QStringLiteral("SELECT Id, Info FROM big"), {}, [&](const zx::QueryRow &) {
+                if (++rowsSeen == 1)
+                    QFile::resize(path, qint64(pageSize) * keepPages);
+            });
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, walk());
+        QCOMPARE(QFileInfo(path).size(), qint64(pageSize) * keepPages);
+        QVERIFY(rowsSeen < 400);
         QVERIFY_THROWS_EXCEPTION(DbError, db.query(QStringLiteral("SELECT Id, Info FROM big")));
         QCOMPARE(db.query(QStringLiteral("SELECT 1 + 1")).fieldAsText(0), QStringLiteral("2"));
     }

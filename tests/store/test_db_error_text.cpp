@@ -112,7 +112,7 @@ private slots:
                 db.open(dir.filePath(QStringLiteral("fehlt/Rivadivir.dbs")));
             } else if (fault == QLatin1String("full")) {
                 db.open(path);
-                db.execute(QStringLiteral("PRAGMA max_page_count = 1"));
+                db.query(QStringLiteral("PRAGMA max_page_count = 1"));
                 db.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {QString(5000, QLatin1Char('b'))});
             } else if (fault == QLatin1String("notadb")) {
                 QFile f(path);
