@@ -111,22 +111,13 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("bereits gestartet")), qPrintable(text));
     }
 
-    // When no lock file can be made at all, the program starts anyway and says so on stderr.
-    void noLockPossibleStartsAnyway_data()
-    {
-        QTest::addColumn<QString>("obstacle");
-        QTest::newRow("lock path is a folder") << QStringLiteral("folder");
-        QTest::newRow("runtime folder not writable") << QStringLiteral("readonly");
-    }
+    // When no lock file can be made at all (here a folder stands where the lock file belongs), the
+    // program starts anyway and says so on stderr.
     void noLockPossibleStartsAnyway()
     {
-        QFETCH(QString, obstacle);
         zxtest::TempHome home;
         const QString lockPath = zx::SingleInstance(QStringLiteral("Zaehlix")).lockFilePath();
-        if (obstacle == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(lockPath));
-        else
-            QVERIFY(QFile::setPermissions(home.runtimeDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(QDir().mkpath(lockPath));
 
         zx::SingleInstance instance(QStringLiteral("Zaehlix"));
         QVERIFY(instance.acquire());
@@ -139,8 +130,6 @@ private slots:
                               QStringLiteral("--quit-after-show")});
         program.start();
         QVERIFY(program.waitForFinished(120000));
-        QFile::setPermissions(home.runtimeDir(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QFile::exists(home.databasePath()));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());

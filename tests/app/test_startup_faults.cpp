@@ -70,7 +70,9 @@ void damagePage(const QString &path)
     {
         zx::Database db;
         db.open(path, zx::Database::OpenMode::ReadOnly);
-        root = db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tab_daten'")).fieldAsText(0).toInt();
+        root = db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tab_daten'"))
+                   .fieldAsText(0)
+                   .toInt();
         pageSize = db.query(QStringLiteral("PRAGMA page_size")).fieldAsText(0).toInt();
     }
     QVERIFY(root > 1);
@@ -168,8 +170,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<WindowPlace>("fitted");
-        QTest::newRow("100000 wide and high") << QByteArray("[WINDOW]\nWidth=100000\nHeight=100000\n")
-                                              << WindowPlace{false, 0, 0, 1280, 800};
+        QTest::newRow("100000 wide and high")
+            << QByteArray("[WINDOW]\nWidth=100000\nHeight=100000\n") << WindowPlace{false, 0, 0, 1280, 800};
         QTest::newRow("int max everywhere")
             << QByteArray("[WINDOW]\nLeft=2147483647\nTop=2147483647\nWidth=2147483647\nHeight=2147483647\n"
                           "[SPLITTER]\nZaehler=2147483647\n")
@@ -178,8 +180,8 @@ private slots:
             << QByteArray("[WINDOW]\nLeft=-2147483648\nTop=-2147483648\nWidth=-2147483648\nHeight=-2147483648\n"
                           "[SPLITTER]\nZaehler=-2147483648\n")
             << WindowPlace{false, 0, 0, 850, 500};
-        QTest::newRow("second monitor gone")
-            << QByteArray("[WINDOW]\nLeft=5000\nTop=100\nWidth=900\nHeight=600\n") << WindowPlace{false, 380, 100, 900, 600};
+        QTest::newRow("second monitor gone") << QByteArray("[WINDOW]\nLeft=5000\nTop=100\nWidth=900\nHeight=600\n")
+                                             << WindowPlace{false, 380, 100, 900, 600};
         QTest::newRow("meter pane wider than the window")
             << QByteArray("[WINDOW]\nLeft=10\nTop=20\nWidth=900\nHeight=600\n[SPLITTER]\nZaehler=5000\n")
             << WindowPlace{false, 10, 20, 900, 600};

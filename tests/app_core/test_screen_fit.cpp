@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(zx::WindowPlace)
 
 namespace {
 
-const QRect kLaptop(0, 0, 1366, 728);         // primary: 1366 x 768 less a 40-pixel panel
+const QRect kLaptop(0, 0, 1366, 728);           // primary: 1366 x 768 less a 40-pixel panel
 const QRect kRightMonitor(1366, 0, 1920, 1080); // second screen to its right
 const QSize kMainMinimum(850, 500);
 
@@ -31,24 +31,24 @@ private slots:
         const QList<QRect> one{kLaptop};
         const QList<QRect> two{kLaptop, kRightMonitor};
 
-        QTest::newRow("inside: unchanged") << WindowPlace{false, 100, 50, 900, 600} << one
-                                           << WindowPlace{false, 100, 50, 900, 600};
-        QTest::newRow("too large: the screen's size") << WindowPlace{false, 0, 0, 100000, 100000} << one
-                                                      << WindowPlace{false, 0, 0, 1366, 728};
-        QTest::newRow("int max everywhere") << WindowPlace{false, INT_MAX, INT_MAX, INT_MAX, INT_MAX} << one
-                                            << WindowPlace{false, 0, 0, 1366, 728};
-        QTest::newRow("int min size: the minimum") << WindowPlace{false, 0, 0, INT_MIN, INT_MIN} << one
-                                                   << WindowPlace{false, 0, 0, 850, 500};
-        QTest::newRow("int min everywhere") << WindowPlace{false, INT_MIN, INT_MIN, INT_MIN, INT_MIN} << one
-                                            << WindowPlace{false, 0, 0, 850, 500};
+        QTest::newRow("inside: unchanged")
+            << WindowPlace{false, 100, 50, 900, 600} << one << WindowPlace{false, 100, 50, 900, 600};
+        QTest::newRow("too large: the screen's size")
+            << WindowPlace{false, 0, 0, 100000, 100000} << one << WindowPlace{false, 0, 0, 1366, 728};
+        QTest::newRow("int max everywhere")
+            << WindowPlace{false, INT_MAX, INT_MAX, INT_MAX, INT_MAX} << one << WindowPlace{false, 0, 0, 1366, 728};
+        QTest::newRow("int min size: the minimum")
+            << WindowPlace{false, 0, 0, INT_MIN, INT_MIN} << one << WindowPlace{false, 0, 0, 850, 500};
+        QTest::newRow("int min everywhere")
+            << WindowPlace{false, INT_MIN, INT_MIN, INT_MIN, INT_MIN} << one << WindowPlace{false, 0, 0, 850, 500};
         QTest::newRow("second monitor gone: back onto the screen")
             << WindowPlace{false, 5000, 300, 900, 600} << one << WindowPlace{false, 466, 128, 900, 600};
-        QTest::newRow("hanging over the right edge") << WindowPlace{false, 1000, 100, 900, 600} << one
-                                                     << WindowPlace{false, 466, 100, 900, 600};
-        QTest::newRow("on the second monitor: kept") << WindowPlace{false, 2000, 300, 1200, 700} << two
-                                                     << WindowPlace{false, 2000, 300, 1200, 700};
-        QTest::newRow("larger than the laptop, on the monitor") << WindowPlace{false, 1500, 0, 1800, 1000} << two
-                                                                << WindowPlace{false, 1486, 0, 1800, 1000};
+        QTest::newRow("hanging over the right edge")
+            << WindowPlace{false, 1000, 100, 900, 600} << one << WindowPlace{false, 466, 100, 900, 600};
+        QTest::newRow("on the second monitor: kept")
+            << WindowPlace{false, 2000, 300, 1200, 700} << two << WindowPlace{false, 2000, 300, 1200, 700};
+        QTest::newRow("larger than the laptop, on the monitor")
+            << WindowPlace{false, 1500, 0, 1800, 1000} << two << WindowPlace{false, 1486, 0, 1800, 1000};
         QTest::newRow("mostly on the monitor: fitted there")
             << WindowPlace{false, 1200, 100, 900, 600} << two << WindowPlace{false, 1366, 100, 900, 600};
         QTest::newRow("mostly on the laptop: fitted there")
@@ -61,8 +61,8 @@ private slots:
             << WindowPlace{false, -1920, 10, 900, 600};
         QTest::newRow("maximised: flag kept, normal place fitted")
             << WindowPlace{true, 9000, 9000, 9000, 9000} << one << WindowPlace{true, 0, 0, 1366, 728};
-        QTest::newRow("no screens: only the minimum") << WindowPlace{false, 5000, 7000, 10, INT_MAX}
-                                                      << QList<QRect>() << WindowPlace{false, 5000, 7000, 850, INT_MAX};
+        QTest::newRow("no screens: only the minimum") << WindowPlace{false, 5000, 7000, 10, INT_MAX} << QList<QRect>()
+                                                      << WindowPlace{false, 5000, 7000, 850, INT_MAX};
     }
     void fitsPlaceToScreens()
     {
