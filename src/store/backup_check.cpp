@@ -2,10 +2,14 @@
 
 #include "database.h"
 
+#include <QFileInfo>
+
 namespace zx {
 
 bool isSoundDatabaseFile(const QString &path)
 {
+    if (QFileInfo(path).size() <= 0)
+        return false;
     try {
         Database db;
         db.open(path, Database::OpenMode::ReadOnly);

@@ -14,6 +14,7 @@
 #include "screenshot.h"
 #include "startup.h"
 #include "tavo_data_lines_list_box.h"
+#include "tavo_ribbon_tool_bar.h"
 #include "temp_home.h"
 
 #include <QApplication>

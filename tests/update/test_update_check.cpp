@@ -378,9 +378,9 @@ private slots:
             return true;
         });
         bool seen = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dlg = qobject_cast<TDLG_UpdateCheck *>(QApplication::activeModalWidget());
-            QVERIFY(dlg);
+        // The check runs before the dialog appears; look for it until it is there.
+        std::function<void()> poll;
+        const auto act = [&](TDLG_UpdateCheck *dlg) {
             seen = true;
             QCOMPARE(dlg->windowTitle(), QStringLiteral("Update-Check"));
             QCOMPARE(dlg->size(), QSize(425, 317));
@@ -405,7 +405,18 @@ private slots:
             QVERIFY(dlg->isVisible());
             QTest::keyClick(dlg, Qt::Key_Escape);
             QVERIFY(!dlg->isVisible());
-        });
+        };
+        poll = [&] {
+            auto *dlg = qobject_cast<TDLG_UpdateCheck *>(QApplication::activeModalWidget());
+            if (!dlg) {
+                QTimer::singleShot(10, this, poll);
+                return;
+            }
+            act(dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+        };
+        QTimer::singleShot(0, this, poll);
         w->ToolButton_UpdateCheck->click();
         QVERIFY(seen);
         QCOMPARE(m_messages->updateMessages.at(0).text, kNew);
