@@ -349,7 +349,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         if (how == 0)
-            QTest::keyClick(&dlg, Qt::Key_F1);
+            QTest::keyClick(dlg.Button_Restore, Qt::Key_F1); // from a control, as the user presses it
         else
             QTest::mouseClick(dlg.Button_Help, Qt::LeftButton);
         QCOMPARE(m_helpTopics, QList<int>{1006});
