@@ -55,6 +55,9 @@ public:
     int chartTyp = 3;
     // [PREVIEW] Maximized, Left, Top, Width, Height
     WindowPlace preview;
+    // [UPDATE] Server: the web server the update check asks. Read with the main window's sections
+    // and never written, so the file holds it only when the user put it there.
+    QString updateServer;
 
     // Every value back to its default for the given screen and printers.
     void reset(const SettingsEnvironment &env);
@@ -88,6 +91,8 @@ public:
     static WindowPlace defaultChartWindow();
     static WindowPlace defaultPreviewWindow();
     static QString defaultWaehrung();
+    // The maker's web site, over HTTPS.
+    static QString defaultUpdateServer();
 
 private:
     static constexpr int kPrinterNotStored = -2147483647;
