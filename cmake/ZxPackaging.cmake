@@ -55,7 +55,7 @@ add_custom_command(OUTPUT ${ZX_GZ_OUT}/changelog.gz
   DEPENDS ${ZX_PKG_DIR}/changelog)
 list(APPEND _gz ${ZX_GZ_OUT}/changelog.gz)
 add_custom_target(zx_package_docs ALL DEPENDS ${_gz})
-install(FILES ${ZX_GZ_OUT}/changelog.gz ${ZX_PKG_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${ZX_GZ_OUT}/changelog.gz ${ZX_PKG_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zaehlix)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zaehlix)
