@@ -11,7 +11,7 @@
 namespace zx {
 
 // The version this program reports of itself.
-inline constexpr char kProgramVersion[] = "1.7.1";
+inline constexpr char kProgramVersion[] = ZX_VERSION; // the project version, 1.7.1
 QString programVersion();
 
 // How long the transfer may stall before the check gives up, and the most the version file may
