@@ -65,6 +65,7 @@ public:
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
+    zx::Database &database() const { return m_db; }
 
     // ---- enabling
     void Timer1Timer();
