@@ -1,5 +1,7 @@
 #include "commands_export.h"
 
+#include "app_icons.h"
+
 #include "csv_export.h"
 #include "database.h"
 #include "dlg_export_change.h"
@@ -9,7 +11,10 @@
 #include "readings_view.h"
 #include "records.h"
 #include "settings.h"
+#include "tavo_command_link.h"
 #include "tavo_dsg_list_view.h"
+
+#include <QPushButton>
 
 #include <optional>
 
@@ -51,7 +56,15 @@ std::optional<ExportInput> takeInput(TForm_Verbrauch *w)
     return in;
 }
 
-}  // namespace
+} // namespace
+
+void setExportChoiceIcons(TDLG_Export_Change &dialog)
+{
+    dialog.VCommLink_Export1->setIcon(appIcon(QStringLiteral("x-office-spreadsheet")));
+    dialog.VCommLink_Export2->setIcon(appIcon(QStringLiteral("x-office-document")));
+    dialog.VCommLink_Export3->setIcon(appIcon(QStringLiteral("text-csv")));
+    dialog.Button_Help->setIcon(appIcon(QStringLiteral("help-contents")));
+}
 
 void installExportCommands(TForm_Verbrauch &window)
 {
@@ -60,6 +73,7 @@ void installExportCommands(TForm_Verbrauch &window)
         int mode = TDLG_Export_Change::ModeNone;
         {
             TDLG_Export_Change dlg(w);
+            setExportChoiceIcons(dlg);
             if (dlg.exec() == QDialog::Accepted)
                 mode = dlg.GetExportMode();
         }
@@ -91,4 +105,4 @@ void installExportCommands(TForm_Verbrauch &window)
     });
 }
 
-}  // namespace zx
+} // namespace zx

@@ -5,12 +5,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
-constexpr int kMargin = 8;    // frame to content
-constexpr int kIconGap = 8;   // icon to text
-constexpr int kLineGap = 2;   // caption to description
+constexpr int kMargin = 8;  // frame to content
+constexpr int kIconGap = 8; // icon to text
+constexpr int kLineGap = 2; // caption to description
 constexpr int kRadius = 3;
 
 // The link blue of the caption, darker while pressed.
@@ -20,7 +19,7 @@ const QColor kHoverFill(0xe5, 0xf1, 0xfb);
 const QColor kHoverLine(0x9d, 0xc6, 0xea);
 const QColor kPressedFill(0xcc, 0xe4, 0xf7);
 const QColor kPressedLine(0x56, 0x9d, 0xe5);
-}  // namespace
+} // namespace
 
 TTavoCommandLink::TTavoCommandLink(QWidget *parent) : QAbstractButton(parent)
 {
@@ -54,7 +53,10 @@ QFont TTavoCommandLink::captionFont() const
     return f;
 }
 
-QFont TTavoCommandLink::descriptionFont() const { return font(); }
+QFont TTavoCommandLink::descriptionFont() const
+{
+    return font();
+}
 
 QSize TTavoCommandLink::sizeHint() const
 {
@@ -62,7 +64,8 @@ QSize TTavoCommandLink::sizeHint() const
     const QFontMetrics desc(descriptionFont());
     QString shown = text();
     shown.remove(QLatin1Char('&'));
-    const int textWidth = qMax(cap.horizontalAdvance(shown), m_description.isEmpty() ? 0 : desc.horizontalAdvance(m_description));
+    const int textWidth =
+        qMax(cap.horizontalAdvance(shown), m_description.isEmpty() ? 0 : desc.horizontalAdvance(m_description));
     int textHeight = cap.height();
     if (!m_description.isEmpty())
         textHeight += kLineGap + desc.height();
@@ -87,12 +90,12 @@ void TTavoCommandLink::paintEvent(QPaintEvent *)
         p.setBrush(pressed ? kPressedFill : kHoverFill);
         p.drawRoundedRect(frame, kRadius, kRadius);
     }
-    if (hasFocus() && !m_hovered && !pressed) {
-        // The keyboard's place: a dotted frame inside the border, as the desktop draws it.
-        QStyleOptionFocusRect opt;
-        opt.initFrom(this);
-        opt.rect = rect().adjusted(2, 2, -2, -2);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
+    if (hasFocus() && !pressed) {
+        // The keyboard's place: a dotted frame inside the border.
+        QPen pen(kPressedLine, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(frame.adjusted(2, 2, -2, -2), kRadius, kRadius);
     }
 
     int x = kMargin + (pressed ? 1 : 0);
@@ -100,14 +103,16 @@ void TTavoCommandLink::paintEvent(QPaintEvent *)
     const QFont capFont = captionFont();
     const QFontMetrics cap(capFont);
     if (!icon().isNull()) {
-        const QPixmap pm = icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pm =
+            icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
         const int iy = kMargin + qMax(0, (cap.height() - iconSize().height()) / 2) + yShift;
         p.drawPixmap(QRect(QPoint(x, iy), iconSize()), pm);
         x += iconSize().width() + kIconGap;
     }
     const int textWidth = width() - x - kMargin;
     p.setFont(capFont);
-    p.setPen(isEnabled() ? (pressed ? kCaptionPressed : kCaptionColor) : palette().color(QPalette::Disabled, QPalette::WindowText));
+    p.setPen(isEnabled() ? (pressed ? kCaptionPressed : kCaptionColor)
+                         : palette().color(QPalette::Disabled, QPalette::WindowText));
     const QRect capRect(x, kMargin + yShift, textWidth, cap.height());
     style()->drawItemText(&p, capRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
                           cap.elidedText(text(), Qt::ElideRight, textWidth, Qt::TextShowMnemonic), QPalette::NoRole);
@@ -124,7 +129,8 @@ void TTavoCommandLink::paintEvent(QPaintEvent *)
 void TTavoCommandLink::keyPressEvent(QKeyEvent *event)
 {
     // Return and Enter click the focused link, as Space does on every button.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         click();
         event->accept();
         return;

@@ -5,6 +5,7 @@
 #include "tavo_dsg_list_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -35,7 +36,7 @@ struct WaitCursor
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-}  // namespace
+} // namespace
 
 QString csvField(const QString &text)
 {
@@ -132,8 +133,9 @@ void runCsvExport(const QStringList &infoLines, const TListSnapshot &table)
     if (chosen.isEmpty())
         return;
     const QString fileName = withCsvExtension(chosen);
-    if (QFileInfo::exists(fileName)
-        && !askYesNo(QStringLiteral("Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?")))
+    if (QFileInfo::exists(fileName) &&
+        !askYesNo(QStringLiteral(
+            "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?")))
         return;
     ExportCsv(fileName, &infoLines, &table);
 }
@@ -151,4 +153,4 @@ void setSaveFileDialogHandler(std::function<QString(const SaveDialogRequest &)> 
     dialogHandler() = std::move(handler);
 }
 
-}  // namespace zx
+} // namespace zx

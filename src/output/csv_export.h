@@ -40,12 +40,12 @@ void runCsvExport(const QStringList &infoLines, const TListSnapshot &table);
 struct SaveDialogRequest
 {
     QString title;
-    QString filter;         // Qt form: "CSV-Format (*.csv)"
-    QString suggestedName;  // a bare file name; the dialog starts in its usual folder
+    QString filter;        // Qt form: "CSV-Format (*.csv)"
+    QString suggestedName; // a bare file name; the dialog starts in its usual folder
 };
 // Shows the dialog (no owner, no overwrite question of its own); empty text when cancelled.
 QString askSaveFileName(const SaveDialogRequest &request);
 // For tests: answers in place of the dialog; an empty function restores the dialog.
 void setSaveFileDialogHandler(std::function<QString(const SaveDialogRequest &)> handler);
 
-}  // namespace zx
+} // namespace zx

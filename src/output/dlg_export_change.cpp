@@ -19,7 +19,7 @@ QIcon themedIcon(const char *name, QStyle::StandardPixmap fallback, const QWidge
     return icon.isNull() ? w->style()->standardIcon(fallback) : icon;
 }
 
-}  // namespace
+} // namespace
 
 TDLG_Export_Change::TDLG_Export_Change(QWidget *parent) : QDialog(parent)
 {
@@ -43,8 +43,8 @@ TDLG_Export_Change::TDLG_Export_Change(QWidget *parent) : QDialog(parent)
         int mode;
     } links[] = {
         {&VCommLink_Export1, "VCommLink_Export1", QStringLiteral("Excel-Tabelle"),
-         QStringLiteral("Verbrauchsdaten nach Excel exportieren"), "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView,
-         ModeExcel},
+         QStringLiteral("Verbrauchsdaten nach Excel exportieren"), "x-office-spreadsheet",
+         QStyle::SP_FileDialogDetailedView, ModeExcel},
         {&VCommLink_Export2, "VCommLink_Export2", QStringLiteral("Word-Dokument"),
          QStringLiteral("Verbrauchsdaten nach Word exportieren"), "x-office-document", QStyle::SP_FileIcon, ModeWord},
         {&VCommLink_Export3, "VCommLink_Export3", QStringLiteral("CSV-Datei"),
@@ -71,7 +71,7 @@ TDLG_Export_Change::TDLG_Export_Change(QWidget *parent) : QDialog(parent)
     auto *buttons = new QHBoxLayout;
     Button_Help = new QPushButton(this);
     Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_Help->setIcon(themedIcon("help-contents", QStyle::SP_DialogHelpButton, this));
+    Button_Help->setIcon(themedIcon("help-contents", QStyle::SP_MessageBoxQuestion, this));
     Button_Help->setToolTip(QStringLiteral("Hilfe"));
     Button_Help->setFixedWidth(36);
     Button_Help->setAutoDefault(false);

@@ -49,22 +49,24 @@ void TDLG_Message::paintEvent(QPaintEvent *)
 
     const int iconSize = 32;
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-    p.drawPixmap(QRect(16, (height() - iconSize) / 2, iconSize, iconSize), icon.pixmap(iconSize, iconSize));
+    p.drawPixmap(QRect(12, (height() - iconSize) / 2, iconSize, iconSize), icon.pixmap(iconSize, iconSize));
 
-    const int x = 16 + iconSize + 14;
+    // Title on one line, the text below it wrapped when it is long; the block centred.
+    const int x = 12 + iconSize + 12;
+    const int w = width() - x - 10;
     QFont titleFont = font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(font().pointSizeF() * 1.15);
     const QFontMetrics tm(titleFont);
     const QFontMetrics bm(font());
-    const int block = tm.height() + 4 + bm.height();
-    const int top = (height() - block) / 2;
+    const QRect textBox = bm.boundingRect(QRect(0, 0, w, height()), Qt::TextWordWrap, m_text);
+    const int block = tm.height() + 3 + textBox.height();
+    const int top = qMax(4, (height() - block) / 2);
     p.setFont(titleFont);
     p.setPen(QColor(0x1e, 0x39, 0x5b));
-    p.drawText(QRect(x, top, width() - x - 12, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               tm.elidedText(m_title, Qt::ElideRight, width() - x - 12));
+    p.drawText(QRect(x, top, w, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               tm.elidedText(m_title, Qt::ElideRight, w));
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRect(x, top + tm.height() + 4, width() - x - 12, bm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               bm.elidedText(m_text, Qt::ElideRight, width() - x - 12));
+    p.drawText(QRect(x, top + tm.height() + 3, w, height() - top - tm.height() - 3),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_text);
 }

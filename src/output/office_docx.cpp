@@ -32,17 +32,23 @@ DocxDocument::DocxDocument()
 
 DocxDocument::~DocxDocument() = default;
 
-DocxParagraph &DocxDocument::current() { return *m_blocks[m_selection].paragraph; }
+DocxParagraph &DocxDocument::current()
+{
+    return *m_blocks[m_selection].paragraph;
+}
 
-void DocxDocument::setAlignment(int alignment) { current().alignment = alignment; }
+void DocxDocument::setAlignment(int alignment)
+{
+    current().alignment = alignment;
+}
 
 void DocxDocument::typeText(const QString &text)
 {
     if (text.isEmpty())
         return;
     DocxParagraph &p = current();
-    if (!p.runs.isEmpty() && p.runs.last().font.name == m_font.name && p.runs.last().font.size == m_font.size
-        && p.runs.last().font.bold == m_font.bold)
+    if (!p.runs.isEmpty() && p.runs.last().font.name == m_font.name && p.runs.last().font.size == m_font.size &&
+        p.runs.last().font.bold == m_font.bold)
         p.runs.last().text += text;
     else
         p.runs.append(DocxRun{text, m_font});
@@ -83,8 +89,14 @@ namespace {
 
 const QString W = QStringLiteral("http://schemas.openxmlformats.org/wordprocessingml/2006/main");
 
-int halfPoints(double pt) { return qRound(pt * 2); }
-int twips(double pt) { return qRound(pt * 20); }
+int halfPoints(double pt)
+{
+    return qRound(pt * 2);
+}
+int twips(double pt)
+{
+    return qRound(pt * 20);
+}
 
 QString hexColor(int bgr)
 {
@@ -177,7 +189,8 @@ void writeParagraph(QXmlStreamWriter &x, int alignment, const DocxFont &mark, co
 void writeBorder(QXmlStreamWriter &x, const QString &side, int style)
 {
     x.writeEmptyElement(W, side);
-    x.writeAttribute(W, QStringLiteral("val"), style == wdLineStyleNone ? QStringLiteral("nil") : QStringLiteral("single"));
+    x.writeAttribute(W, QStringLiteral("val"),
+                     style == wdLineStyleNone ? QStringLiteral("nil") : QStringLiteral("single"));
     if (style != wdLineStyleNone) {
         x.writeAttribute(W, QStringLiteral("sz"), QStringLiteral("4"));
         x.writeAttribute(W, QStringLiteral("space"), QStringLiteral("0"));
@@ -210,7 +223,7 @@ void writeTable(QXmlStreamWriter &x, const DocxTable &t)
     x.writeEndElement();
     x.writeEmptyElement(W, QStringLiteral("tblLook"));
     x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("0000"));
-    x.writeEndElement();  // tblPr
+    x.writeEndElement(); // tblPr
 
     x.writeStartElement(W, QStringLiteral("tblGrid"));
     QStringList widths;
@@ -241,11 +254,11 @@ void writeTable(QXmlStreamWriter &x, const DocxTable &t)
             if (!cell.text().isEmpty())
                 runs.append(DocxRun{cell.text(), cell.font()});
             writeParagraph(x, cell.alignment(), cell.font(), runs);
-            x.writeEndElement();  // tc
+            x.writeEndElement(); // tc
         }
-        x.writeEndElement();  // tr
+        x.writeEndElement(); // tr
     }
-    x.writeEndElement();  // tbl
+    x.writeEndElement(); // tbl
 }
 
 QByteArray contentTypes()
@@ -282,7 +295,8 @@ QByteArray documentRels()
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
         "Target=\"styles.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings\" "
         "Target=\"settings.xml\"/>"
         "</Relationships>");
 }
@@ -299,7 +313,8 @@ QByteArray styles()
         "</w:rPr></w:rPrDefault>"
         "<w:pPrDefault><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr></w:pPrDefault>"
         "</w:docDefaults>"
-        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Standard\"><w:name w:val=\"Normal\"/><w:qFormat/></w:style>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Standard\"><w:name "
+        "w:val=\"Normal\"/><w:qFormat/></w:style>"
         "<w:style w:type=\"table\" w:default=\"1\" w:styleId=\"NormaleTabelle\"><w:name w:val=\"Normal Table\"/>"
         "<w:tblPr><w:tblInd w:w=\"0\" w:type=\"dxa\"/><w:tblCellMar><w:top w:w=\"0\" w:type=\"dxa\"/>"
         "<w:left w:w=\"108\" w:type=\"dxa\"/><w:bottom w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"108\" w:type=\"dxa\"/>"
@@ -309,15 +324,14 @@ QByteArray styles()
 
 QByteArray settings()
 {
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-        "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-        "<w:defaultTabStop w:val=\"708\"/><w:compat><w:compatSetting w:name=\"compatibilityMode\" "
-        "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
-        "</w:settings>");
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                             "<w:settings xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                             "<w:defaultTabStop w:val=\"708\"/><w:compat><w:compatSetting w:name=\"compatibilityMode\" "
+                             "w:uri=\"http://schemas.microsoft.com/office/word\" w:val=\"15\"/></w:compat>"
+                             "</w:settings>");
 }
 
-}  // namespace
+} // namespace
 
 QByteArray DocxDocument::documentXml() const
 {
@@ -342,12 +356,17 @@ QByteArray DocxDocument::documentXml() const
     x.writeAttribute(W, QStringLiteral("w"), QStringLiteral("11906"));
     x.writeAttribute(W, QStringLiteral("h"), QStringLiteral("16838"));
     x.writeEmptyElement(W, QStringLiteral("pgMar"));
-    for (auto [k, v] : {std::pair{"top", "1417"}, {"right", "1417"}, {"bottom", "1134"}, {"left", "1417"},
-                        {"header", "708"}, {"footer", "708"}, {"gutter", "0"}})
+    for (auto [k, v] : {std::pair{"top", "1417"},
+                        {"right", "1417"},
+                        {"bottom", "1134"},
+                        {"left", "1417"},
+                        {"header", "708"},
+                        {"footer", "708"},
+                        {"gutter", "0"}})
         x.writeAttribute(W, QString::fromLatin1(k), QString::fromLatin1(v));
     x.writeEndElement();
-    x.writeEndElement();  // body
-    x.writeEndElement();  // document
+    x.writeEndElement(); // body
+    x.writeEndElement(); // document
     x.writeEndDocument();
     return out;
 }
@@ -356,8 +375,8 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
 {
     // zip_source_buffer keeps pointers to the buffers: they live until zip_close.
     const QByteArray parts[] = {contentTypes(), packageRels(), documentRels(), styles(), settings(), documentXml()};
-    const char *names[] = {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml",
-                           "word/settings.xml", "word/document.xml"};
+    const char *names[] = {"[Content_Types].xml", "_rels/.rels",       "word/_rels/document.xml.rels",
+                           "word/styles.xml",     "word/settings.xml", "word/document.xml"};
     int zerr = 0;
     const QByteArray file = QFile::encodeName(path);
     zip_t *za = zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
@@ -392,4 +411,4 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
     return true;
 }
 
-}  // namespace zx::office
+} // namespace zx::office

@@ -22,7 +22,7 @@ constexpr int wdLineStyleSingle = 1;
 struct DocxFont
 {
     QString name = QStringLiteral("Times New Roman");
-    double size = 12;  // points
+    double size = 12; // points
     bool bold = false;
 };
 
@@ -36,7 +36,7 @@ struct DocxParagraph
 {
     int alignment = wdAlignLeft;
     QList<DocxRun> runs;
-    DocxFont markFont;  // the paragraph mark's font: sets the height of an empty paragraph
+    DocxFont markFont; // the paragraph mark's font: sets the height of an empty paragraph
 };
 
 class DocxTable;
@@ -59,7 +59,7 @@ private:
     QString m_text;
     DocxFont m_font;
     int m_alignment = wdAlignLeft;
-    int m_shading = -1;  // 0xBBGGRR, -1 none
+    int m_shading = -1; // 0xBBGGRR, -1 none
 };
 
 class DocxTable
@@ -120,8 +120,8 @@ private:
     DocxParagraph &current();
 
     std::vector<Block> m_blocks;
-    size_t m_selection = 0;  // index of the selection's paragraph block
+    size_t m_selection = 0; // index of the selection's paragraph block
     DocxFont m_font;
 };
 
-}  // namespace zx::office
+} // namespace zx::office

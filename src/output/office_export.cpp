@@ -31,17 +31,26 @@ std::function<QString(const QString &)> &lookupHandler()
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd hh-mm-ss");
 
 // The table's data columns (after the row number).
-int dataColumns(const TListSnapshot &table) { return qMax(0, int(table.columns.size()) - 1); }
+int dataColumns(const TListSnapshot &table)
+{
+    return qMax(0, int(table.columns.size()) - 1);
+}
 
 bool rightAligned(const TListSnapshot &table, int column)
 {
     return column < table.columns.size() && (table.columns.at(column).alignment & Qt::AlignRight);
 }
 
-QString cellText(const QStringList &row, int column) { return column < row.size() ? row.at(column) : QString(); }
+QString cellText(const QStringList &row, int column)
+{
+    return column < row.size() ? row.at(column) : QString();
+}
 
 // Spreadsheet widths in characters: date 9, numbers 10, remark 40.
-double excelWidth(int column, int n) { return column == n ? 40 : column == 1 ? 9 : 10; }
+double excelWidth(int column, int n)
+{
+    return column == n ? 40 : column == 1 ? 9 : 10;
+}
 
 // Word widths in points: date 65, reading, consumption and average 60, costs 50, remark 180 (160
 // beside the two cost columns).
@@ -93,7 +102,8 @@ bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
     const QString path = newExportPath(infoLines.isEmpty() ? QString() : infoLines.first(), kind.extension);
     const bool written = !path.isEmpty() && build(path, &error);
     if (path.isEmpty())
-        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(exportFolder()));
+        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(exportFolder()));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool hasProgram = written && !defaultApplicationFor(QString::fromLatin1(kind.mimeType)).isEmpty();
 
@@ -105,14 +115,14 @@ bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
     }
     if (!hasProgram || !openUrl(QUrl::fromLocalFile(path))) {
         // The work is not lost: say where the file is.
-        showError(kind.programMissing + QStringLiteral("\n\n") + kind.savedAs + QStringLiteral("\n")
-                  + QDir::toNativeSeparators(path));
+        showError(kind.programMissing + QStringLiteral("\n\n") + kind.savedAs + QStringLiteral("\n") +
+                  QDir::toNativeSeparators(path));
         return false;
     }
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
                        const QString &summary)
@@ -235,9 +245,12 @@ bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const
 {
     if (!infoLines || !table)
         return false;
-    const ExportKind kind{QStringLiteral("Excel-Tabelle wird erstellt..."), QStringLiteral("Excel konnte nicht gestartet werden!"),
+    const ExportKind kind{QStringLiteral("Excel-Tabelle wird erstellt..."),
+                          QStringLiteral("Excel konnte nicht gestartet werden!"),
                           QStringLiteral("Die Tabelle wurde gespeichert unter:"),
-                          QStringLiteral("Die Excel-Tabelle konnte nicht erstellt werden:"), QStringLiteral("xlsx"), xlsxMimeType()};
+                          QStringLiteral("Die Excel-Tabelle konnte nicht erstellt werden:"),
+                          QStringLiteral("xlsx"),
+                          xlsxMimeType()};
     return runOfficeExport(kind, *infoLines, [&](const QString &path, QString *error) {
         office::XlsxWorkbook wb;
         fillExcelWorkbook(wb, *infoLines, *table, summaryText);
@@ -249,9 +262,12 @@ bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const 
 {
     if (!infoLines || !table)
         return false;
-    const ExportKind kind{QStringLiteral("Word-Dokument wird erstellt..."), QStringLiteral("Word konnte nicht gestartet werden!"),
+    const ExportKind kind{QStringLiteral("Word-Dokument wird erstellt..."),
+                          QStringLiteral("Word konnte nicht gestartet werden!"),
                           QStringLiteral("Das Dokument wurde gespeichert unter:"),
-                          QStringLiteral("Das Word-Dokument konnte nicht erstellt werden:"), QStringLiteral("docx"), docxMimeType()};
+                          QStringLiteral("Das Word-Dokument konnte nicht erstellt werden:"),
+                          QStringLiteral("docx"),
+                          docxMimeType()};
     return runOfficeExport(kind, *infoLines, [&](const QString &path, QString *error) {
         office::DocxDocument doc;
         fillWordDocument(doc, *infoLines, *table, summaryText);
@@ -269,10 +285,11 @@ QString newExportPath(const QString &firstInfoLine, const QString &extension)
     const QString folder = exportFolder();
     if (!QDir().mkpath(folder))
         return {};
-    const QString stem = folder + QLatin1Char('/') + exportBaseName(firstInfoLine) + QLatin1Char(' ')
-                         + now().toString(kStampFormat);
+    const QString stem =
+        folder + QLatin1Char('/') + exportBaseName(firstInfoLine) + QLatin1Char(' ') + now().toString(kStampFormat);
     for (int k = 1; k < 1000; ++k) {
-        const QString path = stem + (k == 1 ? QString() : QStringLiteral(" (%1)").arg(k)) + QLatin1Char('.') + extension;
+        const QString path =
+            stem + (k == 1 ? QString() : QStringLiteral(" (%1)").arg(k)) + QLatin1Char('.') + extension;
         // Claim the name at once, so two exports in the same second cannot pick the same file.
         QFile claim(path);
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -283,7 +300,8 @@ QString newExportPath(const QString &firstInfoLine, const QString &extension)
 
 void removeOldExports(int days)
 {
-    static const QRegularExpression stamped(QStringLiteral("^.* (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)( \\(\\d+\\))?\\.(xlsx|docx)$"));
+    static const QRegularExpression stamped(
+        QStringLiteral("^.* (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)( \\(\\d+\\))?\\.(xlsx|docx)$"));
     const QDateTime limit = now().addDays(-days);
     const QDir dir(exportFolder());
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xlsx"), QStringLiteral("*.docx")}, QDir::Files);
@@ -318,6 +336,9 @@ QString defaultApplicationFor(const QString &mimeType)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 
-void setDefaultApplicationLookup(std::function<QString(const QString &)> lookup) { lookupHandler() = std::move(lookup); }
+void setDefaultApplicationLookup(std::function<QString(const QString &)> lookup)
+{
+    lookupHandler() = std::move(lookup);
+}
 
-}  // namespace zx
+} // namespace zx

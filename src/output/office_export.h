@@ -12,7 +12,7 @@ namespace zx {
 namespace office {
 class XlsxWorkbook;
 class DocxDocument;
-}  // namespace office
+} // namespace office
 
 // The readings table handed to the desktop's office program: a formatted spreadsheet or text
 // document is written into the export folder and opened in the program registered for its type.
@@ -47,7 +47,13 @@ QString defaultApplicationFor(const QString &mimeType);
 // For tests: answers in place of xdg-mime; an empty function restores it.
 void setDefaultApplicationLookup(std::function<QString(const QString &)> lookup);
 
-inline const char *xlsxMimeType() { return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"; }
-inline const char *docxMimeType() { return "application/vnd.openxmlformats-officedocument.wordprocessingml.document"; }
+inline const char *xlsxMimeType()
+{
+    return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+}
+inline const char *docxMimeType()
+{
+    return "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+}
 
-}  // namespace zx
+} // namespace zx

@@ -7,7 +7,10 @@
 
 namespace zx::office {
 
-XlsxCellData &XlsxCell::data() { return m_sheet.touch(m_row, m_column); }
+XlsxCellData &XlsxCell::data()
+{
+    return m_sheet.touch(m_row, m_column);
+}
 
 XlsxCell &XlsxCell::setFontName(const QString &name)
 {
@@ -110,14 +113,15 @@ struct StyleKey
     int borderWeight;
     bool operator==(const StyleKey &o) const
     {
-        return numberFormat == o.numberFormat && fontName == o.fontName && fontSize == o.fontSize && bold == o.bold
-               && alignment == o.alignment && interiorColor == o.interiorColor && borderWeight == o.borderWeight;
+        return numberFormat == o.numberFormat && fontName == o.fontName && fontSize == o.fontSize && bold == o.bold &&
+               alignment == o.alignment && interiorColor == o.interiorColor && borderWeight == o.borderWeight;
     }
 };
 
 size_t qHash(const StyleKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.numberFormat, k.fontName, k.fontSize, k.bold, k.alignment, k.interiorColor, k.borderWeight);
+    return qHashMulti(seed, k.numberFormat, k.fontName, k.fontSize, k.bold, k.alignment, k.interiorColor,
+                      k.borderWeight);
 }
 
 lxw_format *makeFormat(lxw_workbook *wb, const StyleKey &k)
@@ -145,11 +149,13 @@ lxw_format *makeFormat(lxw_workbook *wb, const StyleKey &k)
         format_set_bg_color(f, rgb);
     }
     if (k.borderWeight > 0)
-        format_set_border(f, k.borderWeight >= 4 ? LXW_BORDER_THICK : k.borderWeight == 3 ? LXW_BORDER_MEDIUM : LXW_BORDER_THIN);
+        format_set_border(f, k.borderWeight >= 4   ? LXW_BORDER_THICK
+                             : k.borderWeight == 3 ? LXW_BORDER_MEDIUM
+                                                   : LXW_BORDER_THIN);
     return f;
 }
 
-}  // namespace
+} // namespace
 
 bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
 {
@@ -181,7 +187,8 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
                 const XlsxCellData *d = sheet.cellData(r, c);
                 if (!d)
                     continue;
-                const StyleKey key{d->numberFormat, d->fontName, d->fontSize, d->bold, d->alignment, d->interiorColor, d->borderWeight};
+                const StyleKey key{d->numberFormat, d->fontName,      d->fontSize,    d->bold,
+                                   d->alignment,    d->interiorColor, d->borderWeight};
                 lxw_format *fmt = lastFormat;
                 if (!(key == last)) {
                     auto it = formats.constFind(key);
@@ -193,7 +200,8 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
                 if (d->value.isEmpty())
                     e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt);
                 else
-                    e = worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d->value.toUtf8().constData(), fmt);
+                    e = worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d->value.toUtf8().constData(),
+                                               fmt);
                 if (e != LXW_NO_ERROR) {
                     ok = false;
                     if (error)
@@ -214,4 +222,4 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
     return ok;
 }
 
-}  // namespace zx::office
+} // namespace zx::office

@@ -21,13 +21,13 @@ constexpr int xlLandscape = 2;
 struct XlsxCellData
 {
     QString value;
-    QString numberFormat;  // empty: general
-    QString fontName;      // empty: the sheet's default font
-    double fontSize = 0;   // 0: default size
+    QString numberFormat; // empty: general
+    QString fontName;     // empty: the sheet's default font
+    double fontSize = 0;  // 0: default size
     bool bold = false;
-    int alignment = 0;     // 0 general, else xlLeft / xlRight / xlCenter
-    int interiorColor = -1;  // colour as 0xBBGGRR, -1 none
-    int borderWeight = 0;    // 0 none, else xlThin
+    int alignment = 0;      // 0 general, else xlLeft / xlRight / xlCenter
+    int interiorColor = -1; // colour as 0xBBGGRR, -1 none
+    int borderWeight = 0;   // 0 none, else xlThin
     bool used = false;
 };
 
@@ -76,8 +76,8 @@ public:
 
 private:
     QString m_name = QStringLiteral("Tabelle1");
-    std::vector<std::vector<XlsxCellData>> m_rows;  // [row - 1][column - 1]
-    std::vector<double> m_widths;                    // [column - 1]; < 0: default
+    std::vector<std::vector<XlsxCellData>> m_rows; // [row - 1][column - 1]
+    std::vector<double> m_widths;                  // [column - 1]; < 0: default
     int m_orientation = xlPortrait;
 };
 
@@ -97,4 +97,4 @@ private:
     std::unique_ptr<XlsxSheet> m_sheet;
 };
 
-}  // namespace zx::office
+} // namespace zx::office

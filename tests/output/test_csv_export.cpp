@@ -21,14 +21,15 @@ namespace {
 TListSnapshot table(int dataColumns, const QList<QStringList> &rows)
 {
     TListSnapshot t;
-    const QStringList seven = {QStringLiteral("Datum"), QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
-                               QStringLiteral("Ø Monat"), QStringLiteral("Kosten"), QStringLiteral("Ø Kosten"),
+    const QStringList seven = {QStringLiteral("Datum"),    QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
+                               QStringLiteral("Ø Monat"),  QStringLiteral("Kosten"),      QStringLiteral("Ø Kosten"),
                                QStringLiteral("Bemerkung")};
     const QStringList five = {QStringLiteral("Datum"), QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
                               QStringLiteral("Ø Monat"), QStringLiteral("Bemerkung")};
     t.columns.append({QStringLiteral("Nr"), 40, Qt::AlignRight});
     for (const QString &c : dataColumns == 7 ? seven : five)
-        t.columns.append({c, 80, c == QStringLiteral("Datum") || c == QStringLiteral("Bemerkung") ? Qt::AlignLeft : Qt::AlignRight});
+        t.columns.append(
+            {c, 80, c == QStringLiteral("Datum") || c == QStringLiteral("Bemerkung") ? Qt::AlignLeft : Qt::AlignRight});
     for (int i = 0; i < rows.size(); ++i) {
         t.rows.append(QStringList{QString::number(i + 1)} + rows.at(i));
         t.keys.append(QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0')));
@@ -42,7 +43,7 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-}  // namespace
+} // namespace
 
 class TestCsvExport : public QObject
 {
@@ -80,15 +81,19 @@ private slots:
                           "\"Z\xe4hlernummer: 4711\"\r\n"
                           "\"Kosten pro Einheit: 0,30 \x80\"\r\n"
                           "\"\"\r\n"
-                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Kosten\";\"\xd8 Kosten\";\"Bemerkung\"\r\n"
-                          "\"01.02.2024\";\"12.310,5\";\"310,5\";\"310,5\";\"93,15\";\"93,15\";\"Sagte \"\"ja\"\"; dann\r\nging er\"\r\n"
+                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Kosten\";\"\xd8 "
+                          "Kosten\";\"Bemerkung\"\r\n"
+                          "\"01.02.2024\";\"12.310,5\";\"310,5\";\"310,5\";\"93,15\";\"93,15\";\"Sagte \"\"ja\"\"; "
+                          "dann\r\nging er\"\r\n"
                           "\"01.03.2024\";\"12.580\";\"269,5\";\"290\";\"80,85\";\"87\";\"\"\r\n");
         QTest::newRow("five columns, designation only, no readings")
             << QStringList{QStringLiteral("Gaszähler")} << 5 << QList<QStringList>{}
             << QByteArray("\"Gasz\xe4hler\"\r\n\"\"\r\n\"\"\r\n"
                           "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Bemerkung\"\r\n");
         QTest::newRow("five columns, meter not readable")
-            << QStringList{} << 5 << QList<QStringList>{{QStringLiteral("01.01.2024"), QStringLiteral("5"), QString(), QString(), QStringLiteral("ab")}}
+            << QStringList{} << 5
+            << QList<QStringList>{{QStringLiteral("01.01.2024"), QStringLiteral("5"), QString(), QString(),
+                                   QStringLiteral("ab")}}
             << QByteArray("\"Ablesedaten\"\r\n\"\"\r\n\"\"\r\n"
                           "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Bemerkung\"\r\n"
                           "\"01.01.2024\";\"5\";\"\";\"\";\"ab\"\r\n");
@@ -133,14 +138,15 @@ private slots:
 
         QTest::newRow("upper-case extension kept") << QStringLiteral("Strom") << QStringLiteral("Strom")
                                                    << QStringLiteral("Daten.CSV") << QStringLiteral("Daten.CSV");
-        QTest::newRow("txt extended") << QStringLiteral("Strom") << QStringLiteral("Strom") << QStringLiteral("Daten.txt")
-                                      << QStringLiteral("Daten.txt.csv");
+        QTest::newRow("txt extended") << QStringLiteral("Strom") << QStringLiteral("Strom")
+                                      << QStringLiteral("Daten.txt") << QStringLiteral("Daten.txt.csv");
         QTest::newRow("no extension") << QStringLiteral("Strom") << QStringLiteral("Strom") << QStringLiteral("Daten")
                                       << QStringLiteral("Daten.csv");
         QTest::newRow("separator in the meter name") << QStringLiteral("Strom/Keller") << QStringLiteral("Strom_Keller")
                                                      << QStringLiteral("a.csv") << QStringLiteral("a.csv");
-        QTest::newRow("backslash, tab and leading dot") << QStringLiteral(".Gas\\Dach\tOG") << QStringLiteral("_Gas_Dach_OG")
-                                                        << QStringLiteral("a.csv") << QStringLiteral("a.csv");
+        QTest::newRow("backslash, tab and leading dot")
+            << QStringLiteral(".Gas\\Dach\tOG") << QStringLiteral("_Gas_Dach_OG") << QStringLiteral("a.csv")
+            << QStringLiteral("a.csv");
         QTest::newRow("parent folder") << QStringLiteral("../../etc/x") << QStringLiteral("_._.._etc_x")
                                        << QStringLiteral("a.csv") << QStringLiteral("a.csv");
         QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("Ablesedaten") << QStringLiteral("a.csv")
@@ -170,7 +176,7 @@ private slots:
     {
         zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
             m_requests << r;
-            return QString();  // cancelled
+            return QString(); // cancelled
         });
         zx::runCsvExport({}, table(5, {}));
         QCOMPARE(m_requests.size(), 1);
@@ -196,12 +202,15 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("old contents");
         }
-        zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &) { return dir.filePath(QStringLiteral("Daten")); });
+        zx::setSaveFileDialogHandler(
+            [&](const zx::SaveDialogRequest &) { return dir.filePath(QStringLiteral("Daten")); });
         m_messages->answers = {zx::MsgButton(answer)};
         zx::runCsvExport({QStringLiteral("Strom")}, table(5, {}));
         QVERIFY(!m_messages->messages.isEmpty());
         const zx::MessageRequest &q = m_messages->messages.first();
-        QCOMPARE(q.text, QStringLiteral("Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?"));
+        QCOMPARE(q.text,
+                 QStringLiteral(
+                     "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?"));
         QCOMPARE(q.kind, zx::DialogKind::Confirmation);
         QCOMPARE(q.buttons, zx::BtnYes | zx::BtnNo);
         QCOMPARE(readFile(path).startsWith("\"Strom\"\r\n"), replaced);
@@ -264,7 +273,8 @@ private slots:
             m.kosten = QStringLiteral("0.5");
             m.anfangsStand = QStringLiteral("100");
             meter = fx.addMeter(m);
-            fx.addReading(meter, QStringLiteral("2024-02-01"), QStringLiteral("150.5"), QStringLiteral("Zähler \"neu\"\r\nim Flur"));
+            fx.addReading(meter, QStringLiteral("2024-02-01"), QStringLiteral("150.5"),
+                          QStringLiteral("Zähler \"neu\"\r\nim Flur"));
             fx.addReading(meter, QStringLiteral("2024-03-01"), QStringLiteral("180"));
         }
         zx::StartupResult started = zx::startMainProgram();
@@ -272,6 +282,8 @@ private slots:
         TForm_Verbrauch *w = started.window.get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
         QVERIFY(w->ListBox_Zaehler->SetItemIndexFromID(meter));
 
         QTemporaryDir out;
@@ -301,7 +313,7 @@ private slots:
             expectedTable += cells.join(QLatin1Char(';')).toLatin1() + "\r\n";
         }
         QCOMPARE(int(shown.columns.size()), fields + 1);
-        QVERIFY2(bytes.endsWith("\"\"\r\n" + expectedTable), bytes.constData());
+        QVERIFY2(bytes.endsWith(QByteArray(QByteArray("\"\"\r\n") + expectedTable)), bytes.constData());
         QCOMPARE(m_messages->texts().last(), QStringLiteral("Die Daten wurden als CSV-Datei gespeichert."));
         w->close();
     }

@@ -87,6 +87,7 @@ print(json.dumps(dict(sheets=wb.sheetnames, title=ws.title, orientation=ws.page_
 
 const char *kDocxReader = R"(
 import json, sys, docx
+import docx.table, docx.text.paragraph
 from docx.oxml.ns import qn
 d = docx.Document(sys.argv[1])
 def runs(p):
@@ -126,9 +127,12 @@ double paddedWidth(double chars)
     return double(int(double(pixels) / 7 * 256)) / 256;
 }
 
-QString columnLetter(int c) { return QString(QChar(QLatin1Char('A').unicode() + c - 1)); }
+QString columnLetter(int c)
+{
+    return QString(QChar(QLatin1Char('A').unicode() + c - 1));
+}
 
-}  // namespace
+} // namespace
 
 class TestOfficeExport : public QObject
 {
@@ -156,7 +160,8 @@ private slots:
             for (QWidget *w : tops)
                 if (auto *msg = qobject_cast<TDLG_Message *>(w); msg && msg->isVisible())
                     m_waitTitle = msg->title() + QLatin1Char('|') + msg->text();
-            m_cursorWhileWorking = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            m_cursorWhileWorking =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             return m_program;
         });
         zx::setNowOverride(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30)));
@@ -187,19 +192,22 @@ private slots:
         QFETCH(int, rows);
         const QStringList info = infoLines(lines);
         const TListSnapshot t = table(columns, rows);
-        const QString summary = rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
+        const QString summary =
+            rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
         QVERIFY(zx::ExportExcel(&info, &t, summary));
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_completeWhenOpened);
         QCOMPARE(m_lookups, QStringList{QString::fromLatin1(zx::xlsxMimeType())});
-        QCOMPARE(m_waitTitle, QStringLiteral("Excel-Tabelle wird erstellt...|Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
+        QCOMPARE(
+            m_waitTitle,
+            QStringLiteral("Excel-Tabelle wird erstellt...|Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
         QVERIFY(m_cursorWhileWorking);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(m_messages->messages.isEmpty());
         const QString path = m_opened.first().toLocalFile();
         QCOMPARE(QFileInfo(path).absolutePath(), zx::exportFolder());
-        QCOMPARE(QFileInfo(path).fileName(),
-                 (lines ? QStringLiteral("Strom Büro") : QStringLiteral("Ablesedaten")) + QStringLiteral(" 2026-03-04 10-20-30.xlsx"));
+        QCOMPARE(QFileInfo(path).fileName(), (lines ? QStringLiteral("Strom Büro") : QStringLiteral("Ablesedaten")) +
+                                                 QStringLiteral(" 2026-03-04 10-20-30.xlsx"));
 
         const QJsonObject book = readBack(kXlsxReader, path);
         QVERIFY(!book.isEmpty());
@@ -220,7 +228,8 @@ private slots:
         QList<Cell> expected;
         const QString arial = QStringLiteral("Arial"), text = QStringLiteral("@"), left = QStringLiteral("left"),
                       right = QStringLiteral("right");
-        expected.append({1, 1, lines ? info.first() : QStringLiteral("Ablesedaten"), arial, 14, false, text, left, false, false});
+        expected.append(
+            {1, 1, lines ? info.first() : QStringLiteral("Ablesedaten"), arial, 14, false, text, left, false, false});
         for (int i = 2; i <= lines; ++i)
             expected.append({i + 1, 1, info.at(i - 1), arial, 10, false, text, left, false, false});
         const int h = lines + 3;
@@ -231,9 +240,11 @@ private slots:
         for (int k = 0; k < rows; ++k)
             for (int c = 1; c <= columns; ++c) {
                 const bool r = c > 1 && c < columns;
-                expected.append({h + 1 + k, c, t.rows.at(k).at(c), arial, 8, false, text, r ? right : left, false, true});
+                expected.append(
+                    {h + 1 + k, c, t.rows.at(k).at(c), arial, 8, false, text, r ? right : left, false, true});
             }
-        expected.append({h + rows + 2, 1, summary, QStringLiteral("Calibri"), 11, false, QStringLiteral("General"), left, false, false});
+        expected.append({h + rows + 2, 1, summary, QStringLiteral("Calibri"), 11, false, QStringLiteral("General"),
+                         left, false, false});
 
         const QJsonArray cells = book[QStringLiteral("cells")].toArray();
         QCOMPARE(cells.size(), expected.size());
@@ -250,7 +261,8 @@ private slots:
             QCOMPARE(got[QStringLiteral("bold")].toBool(), e.bold);
             QCOMPARE(got[QStringLiteral("fmt")].toString(), e.fmt);
             QCOMPARE(got[QStringLiteral("align")].toString(), e.align);
-            QVERIFY2((got[QStringLiteral("fill")].toString() == QStringLiteral("FFC0C0C0")) == e.fill, qPrintable(where));
+            QVERIFY2((got[QStringLiteral("fill")].toString() == QStringLiteral("FFC0C0C0")) == e.fill,
+                     qPrintable(where));
             const QJsonArray border = got[QStringLiteral("border")].toArray();
             for (const QJsonValue &side : border)
                 QVERIFY2((side.toString() == QStringLiteral("thin")) == e.border, qPrintable(where));
@@ -280,12 +292,15 @@ private slots:
         m_program = QStringLiteral("libreoffice-writer.desktop");
         const QStringList info = infoLines(lines);
         const TListSnapshot t = table(columns, rows);
-        const QString summary = rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
+        const QString summary =
+            rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
         QVERIFY(zx::ExportWord(&info, &t, summary));
         QCOMPARE(m_opened.size(), 1);
         QVERIFY(m_completeWhenOpened);
         QCOMPARE(m_lookups, QStringList{QString::fromLatin1(zx::docxMimeType())});
-        QCOMPARE(m_waitTitle, QStringLiteral("Word-Dokument wird erstellt...|Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
+        QCOMPARE(
+            m_waitTitle,
+            QStringLiteral("Word-Dokument wird erstellt...|Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
         QVERIFY(m_messages->messages.isEmpty());
         const QString path = m_opened.first().toLocalFile();
         QVERIFY(path.endsWith(QStringLiteral(" 2026-03-04 10-20-30.docx")));
@@ -293,7 +308,8 @@ private slots:
         const QJsonArray blocks = readBack(kDocxReader, path)[QStringLiteral("blocks")].toArray();
         // Title, empty paragraph, the further info lines and an empty paragraph after them, the
         // table, the paragraph the table was put before, the summary.
-        QStringList expectedKinds{QStringLiteral("p:") + (lines ? info.first() : QStringLiteral("Ablesedaten")), QStringLiteral("p:")};
+        QStringList expectedKinds{QStringLiteral("p:") + (lines ? info.first() : QStringLiteral("Ablesedaten")),
+                                  QStringLiteral("p:")};
         for (int i = 1; i < lines; ++i)
             expectedKinds << QStringLiteral("p:") + info.at(i);
         if (lines > 1)
@@ -302,8 +318,9 @@ private slots:
         QStringList kinds;
         for (const QJsonValue &b : blocks) {
             const QJsonObject o = b.toObject();
-            kinds << (o[QStringLiteral("kind")].toString() == QStringLiteral("p") ? QStringLiteral("p:") + o[QStringLiteral("text")].toString()
-                                                                                  : QStringLiteral("tbl"));
+            kinds << (o[QStringLiteral("kind")].toString() == QStringLiteral("p")
+                          ? QStringLiteral("p:") + o[QStringLiteral("text")].toString()
+                          : QStringLiteral("tbl"));
         }
         QCOMPARE(kinds, expectedKinds);
 
@@ -357,12 +374,15 @@ private slots:
         QTest::addColumn<bool>("word");
         QTest::addColumn<bool>("registered");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Excel, nothing registered") << false << false
-                                                   << QStringLiteral("Excel konnte nicht gestartet werden!\n\nDie Tabelle wurde gespeichert unter:\n");
-        QTest::newRow("Excel, program does not start") << false << true
-                                                       << QStringLiteral("Excel konnte nicht gestartet werden!\n\nDie Tabelle wurde gespeichert unter:\n");
-        QTest::newRow("Word, nothing registered") << true << false
-                                                  << QStringLiteral("Word konnte nicht gestartet werden!\n\nDas Dokument wurde gespeichert unter:\n");
+        QTest::newRow("Excel, nothing registered")
+            << false << false
+            << QStringLiteral("Excel konnte nicht gestartet werden!\n\nDie Tabelle wurde gespeichert unter:\n");
+        QTest::newRow("Excel, program does not start")
+            << false << true
+            << QStringLiteral("Excel konnte nicht gestartet werden!\n\nDie Tabelle wurde gespeichert unter:\n");
+        QTest::newRow("Word, nothing registered")
+            << true << false
+            << QStringLiteral("Word konnte nicht gestartet werden!\n\nDas Dokument wurde gespeichert unter:\n");
     }
     void noOfficeProgramNamesTheSavedFile()
     {
@@ -374,7 +394,8 @@ private slots:
         m_openResult = false;
         const QStringList info = infoLines(2);
         const TListSnapshot t = table(5, 1);
-        QVERIFY(!(word ? zx::ExportWord(&info, &t, QStringLiteral("x")) : zx::ExportExcel(&info, &t, QStringLiteral("x"))));
+        QVERIFY(
+            !(word ? zx::ExportWord(&info, &t, QStringLiteral("x")) : zx::ExportExcel(&info, &t, QStringLiteral("x"))));
         QCOMPARE(m_opened.size(), registered ? 1 : 0);
         QCOMPARE(m_messages->messages.size(), 1);
         const zx::MessageRequest &m = m_messages->messages.first();
@@ -411,8 +432,8 @@ private slots:
         struct F
         {
             QString name;
-            int ageDays;       // of the time in the name
-            int savedDaysAgo;  // last modification
+            int ageDays;      // of the time in the name
+            int savedDaysAgo; // last modification
             bool stays;
         };
         auto stamp = [&](int days) { return now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")); };
@@ -420,13 +441,14 @@ private slots:
             {QStringLiteral("Strom ") + stamp(10) + QStringLiteral(".xlsx"), 10, 10, false},
             {QStringLiteral("Gas ") + stamp(9) + QStringLiteral(" (2).docx"), 9, 9, false},
             {QStringLiteral("Strom ") + stamp(3) + QStringLiteral(".xlsx"), 3, 3, true},
-            {QStringLiteral("Wasser ") + stamp(12) + QStringLiteral(".docx"), 12, 8, true},  // saved by the user later
+            {QStringLiteral("Wasser ") + stamp(12) + QStringLiteral(".docx"), 12, 8, true}, // saved by the user later
             {QStringLiteral("Notizen.xlsx"), 30, 30, true},
         };
         for (const F &f : files) {
             QFile file(zx::exportFolder() + QLatin1Char('/') + f.name);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
+            file.flush(); // a later flush would set the time anew
             QVERIFY(file.setFileTime(now.addDays(-f.savedDaysAgo).addSecs(2), QFileDevice::FileModificationTime));
         }
         zx::removeOldExports(7);
@@ -460,9 +482,10 @@ private slots:
         QProcess lo;
         lo.setProcessChannelMode(QProcess::MergedChannels);
         lo.start(QStringLiteral("/usr/bin/soffice"),
-                 {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
-                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                  out.path(), m_opened.at(0).toLocalFile(), m_opened.at(1).toLocalFile()});
+                 {QStringLiteral("-env:UserInstallation=") +
+                      QUrl::fromLocalFile(out.filePath(QStringLiteral("profile"))).toString(),
+                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                  QStringLiteral("--outdir"), out.path(), m_opened.at(0).toLocalFile(), m_opened.at(1).toLocalFile()});
         QVERIFY(lo.waitForFinished(240000));
         QCOMPARE(lo.exitCode(), 0);
         for (const QUrl &u : m_opened) {
@@ -472,10 +495,12 @@ private slots:
             text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
             QVERIFY(text.waitForFinished(60000));
             const QString content = QString::fromUtf8(text.readAllStandardOutput());
-            for (const QString &want : {QStringLiteral("Zählerstand"), QStringLiteral("Ø Monat"), QStringLiteral("Bemerkung"),
-                                        QStringLiteral("Ablesung für Müller – Keller"), summary, QStringLiteral("Strom Büro"),
-                                        QStringLiteral("Kosten pro Einheit: 0,30 €")})
-                QVERIFY2(content.contains(want), qPrintable(u.fileName() + QStringLiteral(": ") + want + QStringLiteral("\n") + content));
+            for (const QString &want :
+                 {QStringLiteral("Zählerstand"), QStringLiteral("Ø Monat"), QStringLiteral("Bemerkung"),
+                  QStringLiteral("Ablesung für Müller – Keller"), summary, QStringLiteral("Strom Büro"),
+                  QStringLiteral("Kosten pro Einheit: 0,30 €")})
+                QVERIFY2(content.contains(want),
+                         qPrintable(u.fileName() + QStringLiteral(": ") + want + QStringLiteral("\n") + content));
         }
     }
 
