@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +63,7 @@ private slots:
         QVERIFY(dlg.VCommLink_Export1->geometry().bottom() < dlg.VCommLink_Export2->geometry().top());
         QVERIFY(dlg.VCommLink_Export3->geometry().bottom() < dlg.Button_Cancel->geometry().top());
         QVERIFY(dlg.rect().contains(dlg.Button_Cancel->geometry()));
+        QCOMPARE(dlg.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         for (const auto &[link, texts] : links)
             QVERIFY(link->height() >= link->sizeHint().height());
         QTest::mouseMove(dlg.VCommLink_Export2);
