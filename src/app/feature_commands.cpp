@@ -1,15 +1,15 @@
 #include "feature_commands.h"
 
 #include "commands_backup.h"
-
+#include "commands_export.h"
 #include "form_verbrauch.h"
 
 namespace zx {
 
 void installFeatureCommands(TForm_Verbrauch &window)
 {
-    (void)window;
     installBackupCommands(window);
+    installExportCommands(window);
 }
 
 }  // namespace zx
