@@ -420,7 +420,8 @@ void TForm_Verbrauch::placeDateTimePanel()
     VCap_DatumZeit->adjustSize();
     const QSize s = VCap_DatumZeit->sizeHint();
     const int h = TTavoRibbonMenu::TabRowHeight - 4;
-    VCap_DatumZeit->setGeometry(TavoRibbonMenu_App->width() - s.width() - 4, 3, s.width(), h);
+    // Right edge on the ribbon's right edge; the panel keeps its text 4 pixels inside.
+    VCap_DatumZeit->setGeometry(TavoRibbonMenu_App->width() - s.width(), 3, s.width(), h);
     VCap_DatumZeit->raise();
 }
 

@@ -622,6 +622,8 @@ private slots:
         QCOMPARE(panel->lineColor(), QColor(123, 139, 145));
         QVERIFY(!panel->topLine());
         QVERIFY(panel->geometry().bottom() < TTavoRibbonMenu::TabRowHeight);
+        QCOMPARE(panel->geometry().top(), 3);
+        QCOMPARE(panel->geometry().right(), w->TavoRibbonMenu_App->width() - 1);
         QCOMPARE(panel->grab().toImage().pixelColor(1, panel->height() - 2), tabRow);
     }
 
@@ -653,6 +655,7 @@ private slots:
             onDialog(QStringLiteral("DLG_Objekte_List"), [&](QDialog *list) {
                 auto *table = control<TTavoDsgListView>(list, "ListView_Objekte");
                 table->selectRow(table->rowOfKey(p.house));
+                QTRY_VERIFY(control<QPushButton>(list, "Button_Delete")->isEnabled());
                 onDialog(QStringLiteral("DLG_Objekt_Delete"), [&](QDialog *question) {
                     control<QCheckBox>(question, "CheckBox_WithZaehler")->setChecked(true);
                     control<QPushButton>(question, "Button_Delete")->click();
@@ -795,7 +798,11 @@ private slots:
             QCOMPARE(m_messages->texts(), QStringList{kReadingQuestion});
         }
         QCOMPARE(w->ListView_Daten->rowCount(), expectedRows);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
+        // The window's focus goes to the table, which has it once the window is active again.
+        QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
         QCOMPARE(w->ListView_Daten->selectedRow(), expectedRow);
 
         m_messages->clear();
@@ -854,17 +861,24 @@ private slots:
         QString meter;
         {
             zxtest::DbFixture fx(m_home->databasePath());
+            zxtest::ObjectValues house;
+            house.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße 4, Hinterhaus, Aufgang B");
+            const QString object = fx.addObject(house);
+            QDir().mkpath(m_home->configDir() + QStringLiteral("/Zaehlix"));
+            QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("LAST/Objekt"), object);
             zxtest::MeterValues v;
+            v.objektId = object;
             v.bezeichnung = QStringLiteral("Wärmemengenzähler Hauptverteilung Erdgeschoss links");
             v.nummer = QStringLiteral("1ESY1160-4711-0815-2024-0000123456789");
             v.einheit = QStringLiteral("Kubikmeter");
-            v.kosten = QStringLiteral("3.1215");
+            v.kosten = QStringLiteral("0.3115");
             v.anfangsStand = QStringLiteral("1000");
             v.anfangsDatum = QStringLiteral("2023-01-01");
             v.standort = QStringLiteral("Heizungskeller hinter der zweiten Tür rechts neben dem Öltank");
             meter = fx.addMeter(v);
-            fx.addReading(meter, QStringLiteral("2023-07-01"), QStringLiteral("98000.5"), QStringLiteral("Zwischenablesung"));
-            fx.addReading(meter, QStringLiteral("2024-01-01"), QStringLiteral("213456.7"),
+            fx.addReading(meter, QStringLiteral("2023-07-01"), QStringLiteral("48000.5"), QStringLiteral("Zwischenablesung"));
+            fx.addReading(meter, QStringLiteral("2024-01-01"), QStringLiteral("97456.7"),
                           QStringLiteral("Ablesung durch den Messdienst, Bestätigung liegt im Ordner"));
         }
         zx::StartupResult started = zx::startMainProgram();

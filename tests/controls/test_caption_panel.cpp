@@ -202,7 +202,7 @@ void TestCaptionPanel::longCaptionElides_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("cut");
     const int wide = 900;
-    const int narrow = 160;
+    const int narrow = 300;
     QTest::newRow("fits: drawn whole, no hint") << int(Qt::ElideRight) << wide << false;
     QTest::newRow("too long: ends in ellipsis, whole text as hint") << int(Qt::ElideRight) << narrow << true;
     QTest::newRow("eliding off: clipped as before, no hint") << int(Qt::ElideNone) << narrow << false;
