@@ -10,7 +10,7 @@ namespace zx {
 
 namespace {
 constexpr int kMinColumnWidth = 30;
-}  // namespace
+} // namespace
 
 QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId)
 {

@@ -11,4 +11,4 @@ void setProgramIdentity()
     // window title ("Informationen — Zaehlix"), while our titles are complete as they stand.
 }
 
-}  // namespace zx
+} // namespace zx

@@ -6,4 +6,4 @@ namespace zx {
 // right after the application object exists.
 void setProgramIdentity();
 
-}  // namespace zx
+} // namespace zx

@@ -2,10 +2,10 @@
 
 #include <QAbstractListModel>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 

@@ -115,7 +115,7 @@ void onDialog(const QString &name, const std::function<void(QDialog *)> &act)
     poll->start();
 }
 
-template<typename T> T *control(QWidget *parent, const char *name)
+template <typename T> T *control(QWidget *parent, const char *name)
 {
     T *w = parent->findChild<T *>(QLatin1String(name));
     if (!w)
@@ -160,7 +160,8 @@ QString meterIdNamed(zx::Database &db, const QString &name)
     return r.rowCount() > 0 ? r.fieldAsText(0) : QString();
 }
 
-const QString kReadingQuestion = QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?");
+const QString kReadingQuestion =
+    QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?");
 const QString kMeterQuestion = QStringLiteral("Sind Sie sicher, dass der gewählte Zähler gelöscht werden soll?");
 
 }  // namespace
@@ -314,7 +315,8 @@ private slots:
     {
         QTest::addColumn<bool>("present");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("help file missing") << false << QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")};
+        QTest::newRow("help file missing")
+            << false << QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")};
         QTest::newRow("help file present") << true << QStringList();
     }
     void helpFileCheckedAtStart()
@@ -665,7 +667,7 @@ private slots:
                 control<QPushButton>(list, "Button_Close")->click();
             });
             QTest::keyClick(w->ListBox_Zaehler, Qt::Key_O, Qt::ControlModifier);
-            QCOMPARE(w->ListBox_Zaehler->count(), 1);  // the meter without object stays
+            QCOMPARE(w->ListBox_Zaehler->count(), 1); // the meter without object stays
         } else {
             onDialog(QStringLiteral("DLG_Objekt_Change"), [&](QDialog *dlg) {
                 auto *objects = control<QListWidget>(dlg, "ListBox_Objekte");
@@ -694,12 +696,12 @@ private slots:
         QTest::addColumn<QString>("object");
         QTest::addColumn<bool>("gasSortsLast");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("new meter in the filter's object") << QStringLiteral("Wohnhaus Lindenstraße 4") << false
-                                                           << QStringLiteral("Neuer Zähler");
+        QTest::newRow("new meter in the filter's object")
+            << QStringLiteral("Wohnhaus Lindenstraße 4") << false << QStringLiteral("Neuer Zähler");
         QTest::newRow("listed, but an older meter sorts after it")
             << QStringLiteral("Wohnhaus Lindenstraße 4") << true << QStringLiteral("Neuer Zähler");
-        QTest::newRow("new meter in another object: the last entry") << QStringLiteral("Ferienwohnung Ostsee") << false
-                                                                      << QStringLiteral("Gas Heizung");
+        QTest::newRow("new meter in another object: the last entry")
+            << QStringLiteral("Ferienwohnung Ostsee") << false << QStringLiteral("Gas Heizung");
     }
     void newMeterUnderObjectFilter()
     {
@@ -712,7 +714,8 @@ private slots:
             p = populate(fx);
             // A position from an old file that is no number: it sorts after every number.
             if (gasSortsLast)
-                fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = 'alt' WHERE Zaehler_ID = ?"), {p.gas});
+                fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = 'alt' WHERE Zaehler_ID = ?"),
+                                {p.gas});
         }
         QDir().mkpath(m_home->configDir() + QStringLiteral("/Zaehlix"));
         {
@@ -745,7 +748,7 @@ private slots:
 
     void focusAfterReadingSavedOrDeleted_data()
     {
-        QTest::addColumn<int>("action");  // 0 new reading, 1 changed reading, 2 deleted reading
+        QTest::addColumn<int>("action"); // 0 new reading, 1 changed reading, 2 deleted reading
         QTest::addColumn<int>("expectedRow");
         QTest::addColumn<int>("expectedRows");
         QTest::newRow("new reading saved") << 0 << 4 << 5;
@@ -850,7 +853,8 @@ private slots:
         QCOMPARE(answer.defaultButton, QStringLiteral("&Nein"));
         QCOMPARE(w->ListBox_Zaehler->count(), 3);
         QCOMPARE(w->ListView_Daten->rowCount(), 4);
-        QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) FROM tab_daten")).fieldAsText(0), QStringLiteral("5"));
+        QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) FROM tab_daten")).fieldAsText(0),
+                 QStringLiteral("5"));
     }
 
     // At the smallest window size nothing is cut without a sign: the remark column ends at the
@@ -877,7 +881,8 @@ private slots:
             v.anfangsDatum = QStringLiteral("2023-01-01");
             v.standort = QStringLiteral("Heizungskeller hinter der zweiten Tür rechts neben dem Öltank");
             meter = fx.addMeter(v);
-            fx.addReading(meter, QStringLiteral("2023-07-01"), QStringLiteral("48000.5"), QStringLiteral("Zwischenablesung"));
+            fx.addReading(meter, QStringLiteral("2023-07-01"), QStringLiteral("48000.5"),
+                          QStringLiteral("Zwischenablesung"));
             fx.addReading(meter, QStringLiteral("2024-01-01"), QStringLiteral("97456.7"),
                           QStringLiteral("Ablesung durch den Messdienst, Bestätigung liegt im Ordner"));
         }

@@ -415,7 +415,7 @@ void TestListBox::painting()
 
 void TestListBox::longTextsEndInEllipsis_data()
 {
-    QTest::addColumn<int>("line");  // 0 title, 1 header, 2 first data line, -1 none too long
+    QTest::addColumn<int>("line"); // 0 title, 1 header, 2 first data line, -1 none too long
     QTest::newRow("nothing too long: no hint") << -1;
     QTest::newRow("title") << 0;
     QTest::newRow("header (meter number)") << 1;
