@@ -8,6 +8,10 @@
 
 namespace zx {
 
+namespace {
+constexpr int kMinColumnWidth = 30;
+} // namespace
+
 QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId)
 {
     QueryResult r = db.query(
@@ -49,13 +53,14 @@ void ReadingsView::buildColumns(bool withCosts)
     m_withCosts = withCosts;
     clear();
     m_view->clearColumns();
+    // The remark takes what is left of the list's width. Stretching never shrinks the last column
+    // below the width it had when stretching began, so it begins at the smallest width: a wider
+    // start would put the remark behind a scroll bar in a small window.
+    m_view->header()->setStretchLastSection(false);
+    m_view->header()->setMinimumSectionSize(kMinColumnWidth);
     const QList<ReadingColumn> cols = readingColumns(withCosts);
-    for (const ReadingColumn &c : cols) {
-        const int width = c.width >= 0 ? c.width : remarkColumnWidth(m_view->width(), withCosts);
-        m_view->addColumn(c.caption, width, c.alignment);
-    }
-    // The remark takes what is left of the list's width.
-    m_view->header()->setMinimumSectionSize(30);
+    for (const ReadingColumn &c : cols)
+        m_view->addColumn(c.caption, c.width >= 0 ? c.width : kMinColumnWidth, c.alignment);
     m_view->header()->setStretchLastSection(true);
 }
 
