@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         return started.exitCode;
     QuitAfterFirstPaint quitAfterShow(started.window.get());
     if (args.contains(QStringLiteral("--quit-after-show")))
-        started.window->installEventFilter(&quitAfterShow);
+        started.window->Image_Screen->installEventFilter(&quitAfterShow); // covers the whole window
     started.window->show();
     const int rc = app.exec();
     started.window.reset();
