@@ -110,8 +110,12 @@ TDLG_Ablesewecker::~TDLG_Ablesewecker() = default;
 
 bool TDLG_Ablesewecker::LoadErinnerung(zx::Database &db, const QDate &today)
 {
+    return showTermine(zx::dueTermine(db, today));
+}
+
+bool TDLG_Ablesewecker::showTermine(const QList<zx::TerminRow> &due)
+{
     ListView_Erinnerung->clearRows();
-    const QList<zx::TerminRow> due = zx::dueTermine(db, today);
     QList<QStringList> cells;
     cells.reserve(due.size());
     for (const zx::TerminRow &r : due)

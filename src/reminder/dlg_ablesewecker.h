@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QWidget>
 
@@ -10,7 +11,8 @@ class TTavoDsgListView;
 
 namespace zx {
 class Database;
-}
+struct TerminRow;
+} // namespace zx
 
 // The picture that fills the reminder window; pressing a mouse button on it drags the window.
 class TReminderScreen : public QWidget
@@ -43,6 +45,8 @@ public:
     // Fills the list with the meters whose reminder is on and whose next reading date is `today`
     // or earlier, earliest first; true when at least one is due. Throws DbError.
     bool LoadErinnerung(zx::Database &db, const QDate &today);
+    // Shows rows found beforehand (zx::dueTermine), sorted by date; true when there is one.
+    bool showTermine(const QList<zx::TerminRow> &due);
 
     TReminderScreen *Image_Screen = nullptr;
     TTavoDsgListView *ListView_Erinnerung = nullptr;

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dlg_ablesewecker.h"
 #include "message_seam.h"
+#include "next_termin.h"
 #include "program_formats.h"
 #include "schema.h"
 #include "sound.h"
@@ -96,15 +97,19 @@ ReminderStart startReminder()
         return result;
     }
 
-    auto window = std::make_unique<TDLG_Ablesewecker>();
+    // The window is built only when something is due: most log-ons end here without one.
+    QList<TerminRow> due;
     try {
-        if (!window->LoadErinnerung(*db, today()))
-            return result;
+        due = dueTermine(*db, today());
     } catch (const DbError &e) {
         showError(e.message());
         result.exitCode = 1;
         return result;
     }
+    if (due.isEmpty())
+        return result;
+    auto window = std::make_unique<TDLG_Ablesewecker>();
+    window->showTermine(due);
 
     playWav(warningWave());
     result.db = std::move(db);
