@@ -1,5 +1,5 @@
 // Start-up figures of the reminder Ablesewecker, each paired with its baseline in the same run:
-//   ReminderNothingDue   Ablesewecker on a database of 200 meters x 50 readings of which none is
+//   ReminderNothingDue   Ablesewecker on a database of 30 meters x 120 readings of which none is
 //                        due, from process start to its end; paired with a bare Qt Widgets program
 //                        that starts and quits at once (counters program_ms, bare_ms, pair_ratio)
 //   ReminderTenDue       Ablesewecker with 10 due meters among them, from process start to the first
@@ -22,14 +22,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <vector>
 
 namespace {
 
-constexpr int kMeters = 200;
-constexpr int kReadingsPerMeter = 50;
+// A small landlord's file: 30 meters read monthly for ten years. The query looks up each meter's
+// latest reading among all readings, so its cost grows with meters x readings.
+constexpr int kMeters = 30;
+constexpr int kReadingsPerMeter = 120;
 
 struct Homes
 {
@@ -102,11 +105,16 @@ double runProgram(const QString &program, const QStringList &args, const QString
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
+    // The rows that --quit-after-show writes are of no interest here.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     const auto begin = std::chrono::steady_clock::now();
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
