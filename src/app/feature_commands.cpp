@@ -2,6 +2,7 @@
 
 #include "commands_backup.h"
 #include "commands_export.h"
+#include "commands_schedule.h"
 #include "form_verbrauch.h"
 
 namespace zx {
@@ -10,6 +11,7 @@ void installFeatureCommands(TForm_Verbrauch &window)
 {
     installBackupCommands(window);
     installExportCommands(window);
+    installScheduleCommands(window);
 }
 
 }  // namespace zx

@@ -42,6 +42,8 @@ public:
     void setStartupPrefetch(std::unique_ptr<zx::StartupPrefetch> prefetch);
     // Writes the window's values into the program-wide settings and the settings file.
     void saveSettings();
+    // The open database, for the dialogs that the feature commands open.
+    zx::Database &database() const { return m_db; }
 
     // ---- meter list and object filter
     void fillMeterList(bool restoreSelection);
