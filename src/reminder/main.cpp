@@ -46,7 +46,6 @@ int main(int argc, char *argv[])
 {
     zx::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zaehlix - Erinnerung"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zaehlix - Erinnerung"));
     QApplication::setQuitOnLastWindowClosed(true);
 
     const QStringList args = QApplication::arguments();
