@@ -679,7 +679,10 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
     if (zx::messageBox(QStringLiteral("Sind Sie sicher, dass der gewählte Zähler gelöscht werden soll?"),
                        zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo) != zx::BtnYes)
         return;
-    if (zx::deleteMeter(m_db, id)) {
+    const zx::DeleteOutcome deleted = zx::deleteMeter(m_db, id);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted) {
         clearTable();
         ListBox_Zaehler->DeleteItemData(ListBox_Zaehler->itemIndex());
         ListBox_Zaehler->setItemIndex(-1);
@@ -770,7 +773,10 @@ void TForm_Verbrauch::TB_Daten_DeleteClick()
     if (zx::messageBox(QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?"),
                        zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo) != zx::BtnYes)
         return;
-    if (zx::deleteReading(m_db, key))
+    const zx::DeleteOutcome deleted = zx::deleteReading(m_db, key);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted)
         fillTable();
     else
         zx::showError(QStringLiteral("Die Ablesedaten konnten nicht gelöscht werden!"));

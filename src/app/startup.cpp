@@ -95,7 +95,10 @@ StartupResult startMainProgram()
     settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));
 
     result.db = std::make_unique<Database>();
-    if (!openProgramDatabase(*result.db, databaseFilePath())) {
+    const DatabaseOpenOutcome opened = openProgramDatabase(*result.db, databaseFilePath());
+    for (const QString &error : opened.errors)
+        showError(error);
+    if (!opened.opened) {
         result.exitCode = 1;
         return result;
     }
