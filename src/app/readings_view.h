@@ -33,7 +33,7 @@ public:
     // Removes every row; the status text becomes "Keine Daten vorhanden".
     void clear();
     // Fills the rows of a meter (nothing for an empty key) and computes the summary. Shows the
-    // start-date error when the meter's start date is not before its latest reading. Returns
+    // start-date error when the meter's start date lies after its latest reading. Returns
     // true when the readings table existed and was read. Throws DbError when the query fails.
     // `alreadyRead` is the meter's readings query when it was read beforehand.
     bool fill(const QString &meterId, const QString &currency,

@@ -114,10 +114,13 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
     const QDate end = readDate(last.cells.value(CellDatum));
     if (!start.isValid() || !end.isValid())
         return summary;
-    if (start >= end) {
+    if (start > end) {
         summary.outcome = ReadingSummary::StartDateError;
         return summary;
     }
+    // A latest reading on the start date itself is no error, but there is no period to average over.
+    if (start == end)
+        return summary;
     const int days = int(start.daysTo(end));
     const QString lastStand = last.cells.value(CellStand); // as shown, rounded
 

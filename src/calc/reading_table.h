@@ -65,8 +65,8 @@ struct ReadingSummary
 };
 
 // The summary line from the meter's start to its latest reading. `rows` are the computed table
-// rows (the last one is the latest reading). StartDateError when the meter's start date is not
-// before the latest reading's date: the caller shows kStartDateErrorText. Callers without a
+// rows (the last one is the latest reading). StartDateError when the meter's start date lies
+// after the latest reading's date (NoData when they are equal): the caller shows kStartDateErrorText. Callers without a
 // selected meter or without readable meter fields show kNoReadingDataText without calling this.
 ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol);

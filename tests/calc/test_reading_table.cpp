@@ -165,9 +165,13 @@ private slots:
         QTest::newRow("only reading before the start date")
             << water << QList<QStringList>{{"2023-12-15", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
             << QStringLiteral("Keine Daten vorhanden");
+        // Reading on the start date: nothing to average over, and no reading lies before the start.
         QTest::newRow("last reading on the start date")
-            << water << QList<QStringList>{{"2024-01-01", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
+            << water << QList<QStringList>{{"2024-01-01", "1010"}} << true << int(zx::ReadingSummary::NoData)
             << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("earlier reading before, last one on the start date")
+            << water << QList<QStringList>{{"2023-12-15", "990"}, {"2024-01-01", "1010"}} << true
+            << int(zx::ReadingSummary::NoData) << QStringLiteral("Keine Daten vorhanden");
         QTest::newRow("no readings") << water << QList<QStringList>{} << true << int(zx::ReadingSummary::NoData)
                                      << QStringLiteral("Keine Daten vorhanden");
         QTest::newRow("meter without start date")
