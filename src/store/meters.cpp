@@ -189,6 +189,24 @@ bool swapMeterPositions(Database &db, const QString &idA, int posA, const QStrin
         if (!db.tableExists(kTable))
             return false;
         TransactionGuard tx(db);
+        if (posA == posB) {
+            // Equal positions (older files have none at all) would swap to the same order. The meters
+            // are numbered 1 to n in the order the list shows them first; the two then swap those.
+            QList<qint64> rows;
+            QStringList ids;
+            db.forEachRow(QStringLiteral("SELECT rowid, Zaehler_ID FROM tab_zaehler ORDER BY PositionNr, rowid"), {},
+                          [&](const QueryRow &r) {
+                              rows << r.fieldAsText(0).toLongLong();
+                              ids << r.fieldAsText(1);
+                          });
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                db.execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = ? WHERE rowid = ?"),
+                           {int(i + 1), rows.at(i)});
+            posA = int(ids.indexOf(idA) + 1);
+            posB = int(ids.indexOf(idB) + 1);
+            if (posA == 0 || posB == 0)
+                return false; // one of them is gone: the guard undoes the numbering
+        }
         db.execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = ? WHERE Zaehler_ID = ?"), {posA, idB});
         db.execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = ? WHERE Zaehler_ID = ?"), {posB, idA});
         tx.commit();

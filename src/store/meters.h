@@ -86,8 +86,9 @@ struct MeterCard
 // Empty when tab_zaehler does not exist. Throws DbError when the query fails.
 QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter);
 
-// Swaps the stored positions of two meters in one transaction. False (and nothing changed) when
-// the table is missing or an update fails. Never throws.
+// Swaps the stored positions of two meters in one transaction. When the two positions are equal,
+// every meter is first numbered 1 to n in list order (same transaction), so the swap moves them.
+// False (and nothing changed) when the table is missing or an update fails. Never throws.
 bool swapMeterPositions(Database &db, const QString &idA, int posA, const QString &idB, int posB);
 
 // Deletes the meter with its readings and contacts in one transaction. An empty key is refused

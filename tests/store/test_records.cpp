@@ -304,6 +304,60 @@ private slots:
         QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
     }
 
+    // Moving a meter whose position equals its neighbour's: the list is numbered 1..n in its shown
+    // order first, then the two swap, so the move shows.
+    void swapWithTiedPositions_data()
+    {
+        QTest::addColumn<QVariantList>("positions"); // stored PositionNr per meter, in creation order
+        QTest::addColumn<int>("moved");              // index in the shown list, swapped with the next one
+        QTest::addColumn<QList<int>>("order");       // meters (creation index) in the new shown order
+        QTest::addColumn<QList<int>>("stored");      // PositionNr per meter afterwards, in creation order
+        QTest::newRow("no positions at all (old file)")
+            << QVariantList{QVariant(), QVariant(), QVariant()} << 1 << QList<int>{0, 2, 1} << QList<int>{1, 3, 2};
+        QTest::newRow("all on the same position")
+            << QVariantList{5, 5, 5, 5} << 0 << QList<int>{1, 0, 2, 3} << QList<int>{2, 1, 3, 4};
+        QTest::newRow("only the two neighbours tie")
+            << QVariantList{1, 2, 2, 7} << 1 << QList<int>{0, 2, 1, 3} << QList<int>{1, 3, 2, 4};
+        QTest::newRow("distinct positions are only swapped")
+            << QVariantList{3, 5, 9} << 1 << QList<int>{0, 2, 1} << QList<int>{3, 9, 5};
+    }
+    void swapWithTiedPositions()
+    {
+        QFETCH(QVariantList, positions);
+        QFETCH(int, moved);
+        QFETCH(QList<int>, order);
+        QFETCH(QList<int>, stored);
+        DbFixture f;
+        QStringList ids;
+        for (int i = 0; i < positions.size(); ++i)
+            ids << f.addMeter();
+        for (int i = 0; i < positions.size(); ++i)
+            f.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = ? WHERE Zaehler_ID = ?"),
+                           {positions.at(i), ids.at(i)});
+
+        const QList<zx::MeterCard> before = zx::listMeterCards(f.db(), QString());
+        const zx::MeterCard &a = before.at(moved);
+        const zx::MeterCard &b = before.at(moved + 1);
+        QVERIFY(zx::swapMeterPositions(f.db(), a.id, a.position, b.id, b.position));
+        QVERIFY(!f.db().inTransaction());
+
+        QStringList shown;
+        for (const zx::MeterCard &card : zx::listMeterCards(f.db(), QString()))
+            shown << card.id;
+        QStringList expected;
+        for (const int i : order)
+            expected << ids.at(i);
+        QCOMPARE(shown, expected);
+        QList<int> positionsAfter;
+        for (const QString &id : std::as_const(ids))
+            positionsAfter << f.db()
+                                  .query(QStringLiteral("SELECT PositionNr FROM tab_zaehler WHERE Zaehler_ID = ?"),
+                                         {id})
+                                  .text(QStringLiteral("PositionNr"))
+                                  .toInt();
+        QCOMPARE(positionsAfter, stored);
+    }
+
     void objectName()
     {
         DbFixture f;
