@@ -710,7 +710,10 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
                        zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo, 0,
                        zx::BtnNo) != zx::BtnYes)
         return;
-    if (zx::deleteMeter(m_db, id)) {
+    const zx::DeleteOutcome deleted = zx::deleteMeter(m_db, id);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted) {
         clearTable();
         ListBox_Zaehler->DeleteItemData(ListBox_Zaehler->itemIndex());
         ListBox_Zaehler->setItemIndex(-1);
@@ -803,7 +806,10 @@ void TForm_Verbrauch::TB_Daten_DeleteClick()
                        zx::BtnNo) != zx::BtnYes)
         return;
     const int row = ListView_Daten->selectedRow();
-    if (zx::deleteReading(m_db, key)) {
+    const zx::DeleteOutcome deleted = zx::deleteReading(m_db, key);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted) {
         fillTable();
         // The reading that moved into the deleted one's place, or the new last one.
         focusReadingsTable(qMin(row, ListView_Daten->rowCount() - 1));

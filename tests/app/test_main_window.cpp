@@ -450,7 +450,8 @@ private slots:
         QCOMPARE(order(), before);
         w->TB_Zaehler_MoveDownClick();
         QCOMPARE(w->ListBox_Zaehler->itemIndex(), 1);
-        QCOMPARE(order(), before);  // equal positions keep their relative order
+        // Tied positions: the list is numbered in its shown order first, so the move shows.
+        QCOMPARE(order(), (QStringList{before.at(1), before.at(0), before.at(2)}));
 
         started.db->execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = CASE Zaehler_ID WHEN ? THEN 1 WHEN ? THEN 2 ELSE 3 END"),
                             {p.power, p.gas});
