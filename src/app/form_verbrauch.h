@@ -42,8 +42,6 @@ public:
     void setStartupPrefetch(std::unique_ptr<zx::StartupPrefetch> prefetch);
     // Writes the window's values into the program-wide settings and the settings file.
     void saveSettings();
-    // The open database, for the dialogs that the feature commands open.
-    zx::Database &database() const { return m_db; }
 
     // ---- meter list and object filter
     void fillMeterList(bool restoreSelection);
@@ -70,7 +68,8 @@ public:
     // was saved or deleted.
     void focusReadingsTable(int row);
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
-    // The program's connection (the backup closes it for a restore and opens it again on failure).
+    // The program's connection, for the windows of the feature commands (the backup closes it for
+    // a restore and opens it again on failure).
     zx::Database &database() const { return m_db; }
 
     // ---- enabling
