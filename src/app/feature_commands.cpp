@@ -1,5 +1,6 @@
 #include "feature_commands.h"
 
+#include "commands_report.h"
 #include "form_verbrauch.h"
 
 namespace zx {
@@ -7,6 +8,7 @@ namespace zx {
 void installFeatureCommands(TForm_Verbrauch &window)
 {
     (void)window;
+    installReportCommands(window);
 }
 
-}  // namespace zx
+} // namespace zx

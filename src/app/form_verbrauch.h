@@ -65,6 +65,8 @@ public:
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
+    // The program's open database, for the windows the feature commands open.
+    zx::Database &database() const { return m_db; }
 
     // ---- enabling
     void Timer1Timer();
