@@ -9,6 +9,7 @@
 #include <optional>
 
 class QToolBar;
+class TBusyCursor;
 class QToolButton;
 class QSplitter;
 class TPrintPreview;
@@ -89,5 +90,5 @@ private:
     QString FZaehlerID;
     std::optional<QStringList> m_infoLines;
     bool m_printerInstalled = false;
-    std::unique_ptr<class TBusyCursor> m_printCursor;
+    std::unique_ptr<TBusyCursor> m_printCursor;
 };

@@ -190,7 +190,15 @@ void TPrintPreview::EndDoc()
 
 void TPrintPreview::drawPage(QPainter &painter, const QPicture &page)
 {
+    // Replaying a picture scales it from the resolution it was recorded at to the target device's;
+    // the caller has already set up hundredths of a millimetre, so that scaling is undone here.
+    const QPaintDevice *device = painter.device();
+    painter.save();
+    if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
+        painter.scale(double(page.logicalDpiX()) / device->logicalDpiX(),
+                      double(page.logicalDpiY()) / device->logicalDpiY());
     painter.drawPicture(QPointF(0, 0), page);
+    painter.restore();
 }
 
 bool TPrintPreview::replay(QPaintDevice &device, const QList<QPicture> &pages, const QSizeF &paper, QPrinter *printer)

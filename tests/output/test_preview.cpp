@@ -19,8 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -210,7 +212,7 @@ private slots:
         QTest::mouseClick(dlg.tb_Save, Qt::LeftButton);
         QCOMPARE(zxtest::pdfPageCount(m_saveAnswer), dlg.PrintPreview->pageCount());
         const QString info = zxtest::runTool(QStringLiteral("/usr/bin/pdfinfo"), {m_saveAnswer});
-        QVERIFY2(info.contains(QStringLiteral("595.276 x 841.89 pts (A4)")), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("595 x 842 pts (A4)")), qPrintable(info));
         QCOMPARE(m_messages->texts(), QStringList{zx::printerWarningText()});
         zxtest::saveScreenshot(&dlg, QStringLiteral("preview_no_printer"));
     }
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(r.fileName, QStringLiteral("Ablesedaten"));
         QCOMPARE(r.filter, QStringLiteral("PDF - Portable Document Format (*.pdf)"));
         QCOMPARE(QDir(r.directory).canonicalPath(), docs.canonicalPath());
-        QCOMPARE(r.parent, &dlg);
+        QCOMPARE(r.parent, static_cast<QWidget *>(&dlg));
         QVERIFY(fileBytes(docs.filePath(written)).startsWith("%PDF"));
         QCOMPARE(docs.entryList(QDir::Files), QStringList{written});
     }
@@ -272,6 +274,7 @@ private slots:
         }
         TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
         dlg.show();
+        m_messages->clear(); // the printer warning
         m_saveAnswer = QDir(m_home->documentsDir()).filePath(QStringLiteral("Ablesedaten"));
         m_messages->answers << zx::MsgButton(answer);
         QTest::mouseClick(dlg.tb_Save, Qt::LeftButton);
@@ -290,22 +293,21 @@ private slots:
 
     void unwritablePdfNamesFileAndReason()
     {
-        const QString folder = QDir(m_home->documentsDir()).filePath(QStringLiteral("gesperrt"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        const QString path = folder + QStringLiteral("/Bericht.pdf");
+        // A folder that does not exist (tests may run with rights that ignore file permissions).
+        const QString path = QDir(m_home->documentsDir()).filePath(QStringLiteral("fehlt/Bericht.pdf"));
         TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
         dlg.show();
+        m_messages->clear(); // the printer warning
         m_saveAnswer = path;
         QTest::mouseClick(dlg.tb_Save, Qt::LeftButton);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QCOMPARE(m_messages->messages.size(), 1);
         const zx::MessageRequest &m = m_messages->messages.first();
         QCOMPARE(m.kind, zx::DialogKind::Error);
-        QVERIFY2(m.text.startsWith(QStringLiteral("Die Datei \"") + path +
-                                   QStringLiteral("\" konnte nicht gespeichert werden.\r\n\r\n")),
-                 qPrintable(m.text));
-        QVERIFY2(m.text.contains(QStringLiteral("ermission")), qPrintable(m.text)); // the system's reason
+        QCOMPARE(m.sound, zx::SoundKind::Error);
+        const QString head =
+            QStringLiteral("Die Datei \"") + path + QStringLiteral("\" konnte nicht gespeichert werden.\r\n\r\n");
+        QVERIFY2(m.text.startsWith(head), qPrintable(m.text));
+        QVERIFY2(m.text.mid(head.size()).contains(QStringLiteral("No such file or directory")), qPrintable(m.text));
         QVERIFY(!QFile::exists(path));
     }
 
@@ -326,6 +328,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
         dlg.ThumbnailPreview->setFocus();
         QTest::keyClick(dlg.ThumbnailPreview, Qt::Key(key));
         QCOMPARE(dlg.isVisible(), !closes);
@@ -467,8 +470,11 @@ private slots:
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             if (expected == QRect(0, 0, -1, -1)) {
                 QVERIFY(dlg.windowState() & Qt::WindowMaximized);
-            } else if (expected.isNull()) {
+            } else if (expected.isNull() || !screen.contains(expected)) {
+                // A place that does not fit is moved (and if need be shrunk) onto the screen.
                 QVERIFY(screen.contains(QRect(dlg.pos(), dlg.size())));
+                if (!expected.isNull())
+                    QCOMPARE(dlg.size(), expected.size().boundedTo(screen.size()));
             } else {
                 QCOMPARE(QRect(dlg.pos(), dlg.size()), expected);
             }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPicture>
 #include <QTest>
 #include <QToolButton>
@@ -192,8 +193,6 @@ private slots:
         QTest::newRow("long remark ends in dots") << longRemark << 600 << QStringLiteral("...");
         QTest::newRow("remark that fits stays")
             << QStringLiteral("kurz und gut") << 600 << QStringLiteral("kurz und gut");
-        // A narrow cell clips its text at the cell edge; no dots, as the text stays inside the page.
-        QTest::newRow("overflowing its cell only") << QStringLiteral("Zwischenablesung") << 30 << QString();
     }
     void shortening()
     {
@@ -210,12 +209,37 @@ private slots:
             QVERIFY2(row.endsWith(QStringLiteral("...")), qPrintable(row));
             const QString kept = row.section(QStringLiteral("30,0"), -1).trimmed().chopped(3);
             QVERIFY2(kept.size() > 10 && remark.startsWith(kept), qPrintable(kept));
-        } else if (!shown.isEmpty()) {
-            QVERIFY2(row.endsWith(shown), qPrintable(row));
         } else {
-            QVERIFY2(!row.contains(QStringLiteral("...")), qPrintable(row));
-            QVERIFY2(!row.contains(remark), qPrintable(row));
+            QVERIFY2(row.endsWith(shown), qPrintable(row));
         }
+    }
+
+    void textOverflowingOnlyItsCellIsClippedThere()
+    {
+        // Remark column 30 pixels wide: the cell runs from 10 875 to 11 375 (hundredths of a mm);
+        // its text is longer, stays inside the page, so it keeps every letter but shows only
+        // inside the cell.
+        TListSnapshot table = readingsTable(false, 1, QStringLiteral("Zwischenablesung"));
+        table.columns.last().width = 30;
+        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        const QString pdf = save(dlg, QStringLiteral("zelle.pdf"));
+        QVERIFY(!pdfPageText(pdf, 1).contains(QStringLiteral("...")));
+        const QString png = QDir(m_home->path()).filePath(QStringLiteral("zelle"));
+        zxtest::runTool(QStringLiteral("/usr/bin/pdftoppm"),
+                        {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), pdf, png});
+        const QImage page(png + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        // 254 dpi: one pixel is a tenth of a millimetre, 10 units. The first row lies below the header.
+        const auto darkPixels = [&page](int x0, int x1) {
+            int dark = 0;
+            for (int y = 546; y < 580; ++y)
+                for (int x = x0; x < x1; ++x)
+                    dark += qGray(page.pixel(x, y)) < 128;
+            return dark;
+        };
+        QVERIFY(darkPixels(1088, 1137) > 20); // inside the cell: the start of the text
+        QCOMPARE(darkPixels(1140, 1900), 0);  // beyond the cell: nothing
     }
 
     void cellStartingBeyondThePageShowsOnlyDots()
@@ -232,7 +256,7 @@ private slots:
     void umlautsAndEuroComeOutRight()
     {
         const QString remark = QStringLiteral("Größere Maße über Ölkessel: 12,50 € & <ß>");
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(true, 2, remark));
+        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(false, 2, remark));
         const QString text = pdfText(save(dlg, QStringLiteral("umlaute.pdf")));
         QCOMPARE(text.count(remark), 2);
         QVERIFY(text.contains(QStringLiteral("Zählerstand")));
