@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QScreen>
@@ -78,11 +81,11 @@ void chopLast(QString &text)
 // Draws a cell's text top-aligned into its rectangle, clipped to it, without mnemonic
 // processing and with line breaks only where the text has them. Text that fits goes out as a
 // plain text run, which is what the clipped form would draw.
-void drawCell(QPainter &c, const QFontMetrics &fm, const QRect &cell, const QString &text, Qt::Alignment align)
+void drawCell(QPainter &c, const QFontMetrics &fm, const QRect &cell, const QString &text, int width,
+              Qt::Alignment align)
 {
     if (text.isEmpty())
         return;
-    const int width = fm.horizontalAdvance(text);
     if (width <= cell.width() && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
         int x = cell.left();
         if (align & Qt::AlignRight)
@@ -104,6 +107,93 @@ Qt::Alignment horizontal(Qt::Alignment a)
     if (a & Qt::AlignHCenter)
         return Qt::AlignHCenter;
     return Qt::AlignLeft;
+}
+
+// The tool bar's pictures: the desktop theme's where it has them, else simple drawn ones.
+QIcon toolIcon(const char *themeName, const QString &kind)
+{
+    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(themeName));
+    if (!themed.isNull())
+        return themed;
+    QPixmap pm(48, 48);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(60, 64, 72);
+    const QColor accent(38, 110, 190);
+    p.setPen(QPen(ink, 3));
+    const auto page = [&p](const QRectF &r) {
+        p.setBrush(Qt::white);
+        p.drawRect(r);
+        p.setBrush(Qt::NoBrush);
+    };
+    const auto arrow = [&p, &accent](QPointF a, QPointF b) {
+        p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(a, b);
+        const QLineF l(a, b);
+        for (const QLineF &end : {l, QLineF(b, a)}) {
+            QLineF head = QLineF(end.p2(), end.p1());
+            head.setLength(8);
+            QLineF h1 = head, h2 = head;
+            h1.setAngle(head.angle() + 35);
+            h2.setAngle(head.angle() - 35);
+            p.drawLine(h1);
+            p.drawLine(h2);
+        }
+    };
+    if (kind == QLatin1String("width")) {
+        page(QRectF(10, 6, 28, 36));
+        arrow(QPointF(4, 24), QPointF(44, 24));
+    } else if (kind == QLatin1String("height")) {
+        page(QRectF(10, 6, 28, 36));
+        arrow(QPointF(24, 2), QPointF(24, 46));
+    } else if (kind == QLatin1String("whole")) {
+        page(QRectF(12, 4, 24, 40));
+        p.setPen(QPen(accent, 3));
+        p.drawRect(QRectF(6, 2, 36, 44).adjusted(0, 0, 0, 0));
+    } else if (kind == QLatin1String("original")) {
+        QFont f = p.font();
+        f.setPixelSize(22);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(ink);
+        p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, QStringLiteral("1:1"));
+    } else if (kind == QLatin1String("out") || kind == QLatin1String("in")) {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(6, 6, 26, 26));
+        p.setPen(QPen(ink, 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(29, 29), QPointF(42, 42));
+        p.setPen(QPen(accent, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 19), QPointF(26, 19));
+        if (kind == QLatin1String("in"))
+            p.drawLine(QPointF(19, 12), QPointF(19, 26));
+    } else if (kind == QLatin1String("print")) {
+        page(QRectF(14, 4, 20, 14));
+        p.setBrush(QColor(200, 204, 210));
+        p.drawRoundedRect(QRectF(4, 16, 40, 18), 4, 4);
+        page(QRectF(14, 28, 20, 16));
+    } else if (kind == QLatin1String("save")) {
+        p.setBrush(accent);
+        p.drawRoundedRect(QRectF(6, 6, 36, 36), 4, 4);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(13, 6, 22, 13));
+        p.drawRect(QRectF(12, 27, 24, 15));
+    } else if (kind == QLatin1String("help")) {
+        p.setPen(QPen(accent, 3));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(5, 5, 38, 38));
+        QFont f = p.font();
+        f.setPixelSize(28);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRectF(0, 0, 48, 48), Qt::AlignCenter, QStringLiteral("?"));
+    } else if (kind == QLatin1String("close")) {
+        p.setPen(QPen(QColor(190, 50, 50), 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(12, 12), QPointF(36, 36));
+        p.drawLine(QPointF(36, 12), QPointF(12, 36));
+    }
+    p.end();
+    return QIcon(pm);
 }
 
 // Window places from the settings file are kept on a screen.
@@ -171,12 +261,12 @@ void TDLG_Preview::buildForm()
     ToolBar_Seite->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     ToolBar_Seite->setIconSize(QSize(24, 24));
     const auto button = [this](const char *name, const QString &caption, const QString &hint, const char *icon,
-                               bool checkable = false) {
+                               const char *drawn, bool checkable = false) {
         auto *b = new QToolButton(ToolBar_Seite);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolTip(hint);
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+        b->setIcon(toolIcon(icon, QString::fromLatin1(drawn)));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setCheckable(checkable);
         b->setAutoRaise(true);
@@ -186,26 +276,26 @@ void TDLG_Preview::buildForm()
         return b;
     };
     tb_PageWidth = button("tb_PageWidth", QStringLiteral("Breite"), QStringLiteral("An Fensterbreite anpassen"),
-                          "zoom-fit-width", true);
+                          "zoom-fit-width", "width", true);
     tb_PageHeight = button("tb_PageHeight", QStringLiteral("Höhe"), QStringLiteral("An Fensterhöhe anpassen"),
-                           "zoom-fit-height", true);
+                           "zoom-fit-height", "height", true);
     tb_PageWhole = button("tb_PageWhole", QStringLiteral("Fenstergröße"), QStringLiteral("An Fenstergröße anpassen"),
-                          "zoom-fit-best", true);
+                          "zoom-fit-best", "whole", true);
     tb_ZoomOrg = button("tb_ZoomOrg", QStringLiteral("Keine Anpassung"), QStringLiteral("Keine Anpassung"),
-                        "zoom-original", true);
+                        "zoom-original", "original", true);
     ToolBar_Seite->addSeparator();
-    tb_ZoomIn = button("tb_ZoomIn", QStringLiteral("Verkleinern"), QStringLiteral("Verkleinern"), "zoom-out");
-    tb_ZoomOut = button("tb_ZoomOut", QStringLiteral("Vergrößern"), QStringLiteral("Vergrößern"), "zoom-in");
+    tb_ZoomIn = button("tb_ZoomIn", QStringLiteral("Verkleinern"), QStringLiteral("Verkleinern"), "zoom-out", "out");
+    tb_ZoomOut = button("tb_ZoomOut", QStringLiteral("Vergrößern"), QStringLiteral("Vergrößern"), "zoom-in", "in");
     ToolBar_Seite->addSeparator();
-    tb_Print = button("tb_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken"), "document-print");
+    tb_Print = button("tb_Print", QStringLiteral("Drucken"), QStringLiteral("Drucken"), "document-print", "print");
     ToolBar_Seite->addSeparator();
-    tb_Save =
-        button("tb_Save", QStringLiteral("Speichern"), QStringLiteral("Als PDF-Datei speichern"), "document-save");
+    tb_Save = button("tb_Save", QStringLiteral("Speichern"), QStringLiteral("Als PDF-Datei speichern"), "document-save",
+                     "save");
     ToolBar_Seite->addSeparator();
-    tb_Help = button("tb_Help", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"), "help-contents");
+    tb_Help = button("tb_Help", QStringLiteral("Hilfe"), QStringLiteral("Hilfe"), "help-contents", "help");
     ToolBar_Seite->addSeparator();
-    tb_Close =
-        button("tb_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen"), "window-close");
+    tb_Close = button("tb_Close", QStringLiteral("Schließen"), QStringLiteral("Druckvorschau schließen"),
+                      "window-close", "close");
     root->addWidget(ToolBar_Seite);
 
     auto *middle = new QHBoxLayout;
@@ -373,6 +463,7 @@ void TDLG_Preview::BuildReport()
         printer.setPageOrientation(orientation);
     });
     FLastIndex = 0;
+    m_widths.clear();
     PrintPreview->BeginDoc();
     while (DrawReportPage())
         PrintPreview->NewPage();
@@ -427,6 +518,13 @@ bool TDLG_Preview::DrawReportPage()
     const int h = fm.height();
     const QList<TListSnapshot::Column> columns = FListView ? FListView->columns : QList<TListSnapshot::Column>();
     const qsizetype rowCount = FListView ? FListView->rows.size() : 0;
+    // Tables repeat many texts (units, dates, equal values): each is measured once per document.
+    const auto textWidth = [this](const QFontMetrics &metrics, const QString &text) {
+        auto it = m_widths.constFind(text);
+        if (it == m_widths.constEnd())
+            it = m_widths.insert(text, metrics.horizontalAdvance(text));
+        return it.value();
+    };
     const auto alignmentOf = [&](qsizetype j) { return j == 0 ? Qt::AlignRight : horizontal(columns.at(j).alignment); };
 
     // Header band.
@@ -438,8 +536,9 @@ bool TDLG_Preview::DrawReportPage()
     int x = L;
     for (qsizetype j = 0; j < columns.size(); ++j) {
         const int w = kUnitsPerPixel * columns.at(j).width;
-        drawCell(c, fmBold, QRect(QPoint(x + kCellPadding, T), QPoint(x + w - kCellPadding - 1, T + h - 1)),
-                 columns.at(j).caption, alignmentOf(j));
+        const QString &caption = columns.at(j).caption;
+        drawCell(c, fmBold, QRect(QPoint(x + kCellPadding, T), QPoint(x + w - kCellPadding - 1, T + h - 1)), caption,
+                 fmBold.horizontalAdvance(caption), alignmentOf(j));
         x += w;
     }
     int y = T + h + 10;
@@ -459,14 +558,17 @@ bool TDLG_Preview::DrawReportPage()
             const int w = kUnitsPerPixel * columns.at(j).width;
             const int left = x + kCellPadding;
             QString text = j == 0 ? QString::number(k + 1) : cells.value(j);
+            int width = textWidth(fm, text);
             // Only text that would run past the page's right edge is shortened; text that only
             // overflows its own cell is clipped there.
-            if (left + fm.horizontalAdvance(text) > R) {
+            if (left + width > R) {
                 while (!text.isEmpty() && left + fm.horizontalAdvance(text + ellipsis) > R)
                     chopLast(text);
                 text += ellipsis;
+                width = fm.horizontalAdvance(text);
             }
-            drawCell(c, fm, QRect(QPoint(left, y), QPoint(x + w - kCellPadding - 1, y + h - 1)), text, alignmentOf(j));
+            drawCell(c, fm, QRect(QPoint(left, y), QPoint(x + w - kCellPadding - 1, y + h - 1)), text, width,
+                     alignmentOf(j));
             x += w;
         }
         y += h;

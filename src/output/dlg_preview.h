@@ -3,6 +3,7 @@
 #include "controls/tavo_dsg_list_view.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -90,5 +91,6 @@ private:
     QString FZaehlerID;
     std::optional<QStringList> m_infoLines;
     bool m_printerInstalled = false;
+    QHash<QString, int> m_widths; // text widths in the table's regular font, per document
     std::unique_ptr<TBusyCursor> m_printCursor;
 };

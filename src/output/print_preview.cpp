@@ -410,8 +410,11 @@ public:
         const QRect cell = option.rect;
         const QRect page(cell.left() + (cell.width() - kThumbWidth) / 2, cell.top() + 6, kThumbWidth, thumbHeight());
         p->save();
-        if (current)
-            p->fillRect(cell.adjusted(2, 2, -2, -2), option.palette.color(QPalette::Highlight).lighter(160));
+        if (current) {
+            QColor mark = option.palette.color(QPalette::Highlight);
+            mark.setAlpha(60);
+            p->fillRect(cell.adjusted(2, 2, -2, -2), mark);
+        }
         p->fillRect(page.translated(2, 2), QColor(0, 0, 0, 70));
         p->fillRect(page, Qt::white);
         p->setPen(current ? option.palette.color(QPalette::Highlight) : QColor(160, 160, 160));
