@@ -2,6 +2,7 @@
 
 #include "commands_backup.h"
 #include "commands_export.h"
+#include "commands_report.h"
 #include "commands_schedule.h"
 #include "form_verbrauch.h"
 
@@ -11,7 +12,8 @@ void installFeatureCommands(TForm_Verbrauch &window)
 {
     installBackupCommands(window);
     installExportCommands(window);
+    installReportCommands(window);
     installScheduleCommands(window);
 }
 
-}  // namespace zx
+} // namespace zx
