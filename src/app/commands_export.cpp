@@ -50,7 +50,7 @@ std::optional<ExportInput> takeInput(TForm_Verbrauch *w)
     if (meterId.isEmpty())
         return std::nullopt;
     ExportInput in;
-    in.table = w->ListView_Daten->snapshot();
+    in.table = w->readingsList()->snapshot();
     in.summary = w->readingsView()->statusText();
     in.infoLines = readInfoLines(w->database(), meterId);
     return in;

@@ -13,7 +13,7 @@ void installReportCommands(TForm_Verbrauch &window)
         if (meterId.trimmed().isEmpty())
             return;
         // The rows as they are now: nothing the user does later can change the report's table.
-        const TListSnapshot table = w->ListView_Daten->snapshot();
+        const TListSnapshot table = w->readingsList()->snapshot();
         TDLG_Preview preview(w, &w->database(), meterId, table);
         preview.exec();
     });

@@ -7,6 +7,7 @@
 #include "feature_commands.h"
 #include "help_engine.h"
 #include "help_window.h"
+#include "main_commands.h"
 #include "message_seam.h"
 #include "meter_list.h"
 #include "readings_view.h"
@@ -17,6 +18,7 @@
 #include "tavo_data_lines_list_box.h"
 #include "tavo_dsg_list_view.h"
 #include "tavo_ribbon_menu.h"
+#include "tavo_ribbon_tool_bar.h"
 #include "vista_grad_panel.h"
 
 #include <QAction>
@@ -36,12 +38,6 @@ namespace {
 
 constexpr int kRibbonHeight = 119;
 constexpr int kMinPaneWidth = 200;
-
-QKeySequence ctrl(char letter) { return QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + (letter - 'A'))); }
-QKeySequence ctrlAlt(char letter)
-{
-    return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_A + (letter - 'A')));
-}
 
 // The window's own panel colours: light blue caption and status bars, a dark blue filter bar.
 const QColor kCaptionStart(231, 238, 248);
@@ -86,7 +82,14 @@ TForm_Verbrauch::TForm_Verbrauch(zx::Database &db, QWidget *parent) : QMainWindo
 
     buildLayout();
     buildRibbon();
-    buildMenu();
+    // Tab runs through the tab row, the shown tab's buttons, the meter list and the readings table.
+    QWidget *previous = TavoRibbonMenu_App;
+    for (QWidget *button : TavoRibbonMenu_App->findChildren<TTavoRibbonToolButton *>()) {
+        setTabOrder(previous, button);
+        previous = button;
+    }
+    setTabOrder(previous, ListBox_Zaehler);
+    setTabOrder(ListBox_Zaehler, ListView_Daten);
 
     m_readings = std::make_unique<zx::ReadingsView>(m_db, ListView_Daten);
 
@@ -219,116 +222,16 @@ void TForm_Verbrauch::buildRibbon()
     QFont barFont(QStringLiteral("Arial"));
     barFont.setPixelSize(12);
 
-    struct Btn
-    {
-        TTavoRibbonToolButton **slot;
-        const char *name;
-        QString caption;
-        QString hint;
-        const char *icon;
-        void (TForm_Verbrauch::*handler)();
-    };
-    m_barFont = barFont;
-    auto addBar = [this](TTavoRibbonMenuTab *tab, const QString &caption, std::initializer_list<Btn> buttons) {
-        TTavoRibbonToolBar *bar = tab->toolBar()->addToolBar(caption);
-        bar->setMenuFont(m_barFont);
-        bar->setObjectName(QStringLiteral("ToolBar_") + caption);
-        for (const Btn &b : buttons) {
-            TTavoRibbonToolButton *button = bar->addButton(b.caption, zx::appIcon(QLatin1String(b.icon)), b.hint);
-            button->setObjectName(QLatin1String(b.name));
-            button->setAccessibleName(QString(b.caption).replace(QLatin1String("- "), QString()).simplified());
-            button->setAccessibleDescription(b.hint);
-            *b.slot = button;
-            connect(button, &QAbstractButton::clicked, this, b.handler);
-        }
-        return bar;
-    };
-
-    TTavoRibbonMenuTab *tabDaten = r->addTab(QStringLiteral("Verbrauchsdaten"));
-    addBar(tabDaten, QStringLiteral("Zähler"),
-           {
-               {&ToolButton_Zaehler_Add, "ToolButton_Zaehler_Add", QStringLiteral("Neuen Zähler hinzufügen"),
-                QStringLiteral("Neuen Zähler hinzufügen (Strg+Z)"), "document-new", &TForm_Verbrauch::TB_Zaehler_AddClick},
-               {&ToolButton_Zaehler_Edit, "ToolButton_Zaehler_Edit", QStringLiteral("Zählerdaten bearbeiten"),
-                QStringLiteral("Angaben zum Zähler bearbeiten"), "document-edit", &TForm_Verbrauch::TB_Zaehler_EditClick},
-               {&ToolButton_Zaehler_Delete, "ToolButton_Zaehler_Delete", QStringLiteral("Zähler entfernen"),
-                QStringLiteral("Gewählten Zähler löschen"), "edit-delete", &TForm_Verbrauch::TB_Zaehler_DeleteClick},
-               {&ToolButton_Zaehler_MoveUp, "ToolButton_Zaehler_MoveUp", QStringLiteral("Nach oben verschieben"),
-                QStringLiteral("Zähler nach oben verschieben"), "go-up", &TForm_Verbrauch::TB_Zaehler_MoveUpClick},
-               {&ToolButton_Zaehler_MoveDown, "ToolButton_Zaehler_MoveDown", QStringLiteral("Nach unten verschieben"),
-                QStringLiteral("Zähler nach unten verschieben"), "go-down", &TForm_Verbrauch::TB_Zaehler_MoveDownClick},
-           });
-    addBar(tabDaten, QStringLiteral("Ablesedaten"),
-           {
-               {&ToolButton_Daten_Add, "ToolButton_Daten_Add", QStringLiteral("Neue Ablesung aufnehmen"),
-                QStringLiteral("Neue Ablesedaten aufnehmen (Strg+A)"), "appointment-new", &TForm_Verbrauch::TB_Daten_AddClick},
-               {&ToolButton_Daten_Edit, "ToolButton_Daten_Edit", QStringLiteral("Ablesedaten bearbeiten"),
-                QStringLiteral("Gewählte Ablesedaten bearbeiten"), "document-edit", &TForm_Verbrauch::TB_Daten_EditClick},
-               {&ToolButton_Daten_Delete, "ToolButton_Daten_Delete", QStringLiteral("Ablesung entfernen"),
-                QStringLiteral("Gewählte Ablesedaten löschen"), "edit-delete", &TForm_Verbrauch::TB_Daten_DeleteClick},
-           });
-    addBar(tabDaten, QStringLiteral("Ausgabe"),
-           {
-               {&ToolButton_Auswertung, "ToolButton_Auswertung", QStringLiteral("Grafische Auswertung"),
-                QStringLiteral("Verbrauchsdaten grafisch auswerten (Strg+G)"), "office-chart-line",
-                &TForm_Verbrauch::TB_AuswertungClick},
-               {&ToolButton_Drucken_Preview, "ToolButton_Drucken_Preview", QStringLiteral("Druck- vorschau"),
-                QStringLiteral("Verbrauchsdaten drucken (Strg+D)"), "document-preview",
-                &TForm_Verbrauch::TB_Drucken_PreviewClick},
-               {&ToolButton_Export, "ToolButton_Export", QStringLiteral("Daten- Export "),
-                QStringLiteral("Verbrauchsdaten exportieren (Strg+X)"), "document-export", &TForm_Verbrauch::TB_ExportClick},
-           });
-
-    TTavoRibbonMenuTab *tabObjekte = r->addTab(QStringLiteral("Objekte"));
-    addBar(tabObjekte, QStringLiteral("Objekte"),
-           {
-               {&ToolButton_Objekt_New, "ToolButton_Objekt_New", QStringLiteral("Neues Objekt anlegen"),
-                QStringLiteral("Ein neues Objekt anlegen (Strg+N)"), "home", &TForm_Verbrauch::TB_Objekt_AddClick},
-               {&ToolButton_Objekt_Change, "ToolButton_Objekt_Change", QStringLiteral("Ein Objekt wählen"),
-                QStringLiteral("Nur Zähler eines bestimmten Objektes zeigen (Strg+W)"), "view-filter",
-                &TForm_Verbrauch::TB_Objekt_ChangeClick},
-               {&ToolButton_Objekte_List, "ToolButton_Objekte_List", QStringLiteral("Übersicht aller Objekte"),
-                QStringLiteral("Objekte bearbeiten und entfernen"), "view-list-details",
-                &TForm_Verbrauch::TB_Objekte_ListClick},
-           });
-
-    TTavoRibbonMenuTab *tabKontakte = r->addTab(QStringLiteral("Kontakte"));
-    addBar(tabKontakte, QStringLiteral("Kontakte"),
-           {
-               {&ToolButton_Lieferant, "ToolButton_Lieferant", QStringLiteral("Anbieter Lieferant"),
-                QStringLiteral("Angaben zum Lieferanten (Strg+L)"), "institution",
-                &TForm_Verbrauch::TB_Kontakte_LieferantClick},
-               {&ToolButton_Service, "ToolButton_Service", QStringLiteral("Wartung Reparatur"),
-                QStringLiteral("Angaben zum Service (Strg+R)"), "tools", &TForm_Verbrauch::TB_Kontakte_ServiceClick},
-               {&ToolButton_Owner, "ToolButton_Owner", QStringLiteral("Eigentümer Mieter"),
-                QStringLiteral("Angaben zum Eigentümer (Strg+E)"), "system-users", &TForm_Verbrauch::TB_Kontakte_OwnerClick},
-           });
-
-    TTavoRibbonMenuTab *tabOptionen = r->addTab(QStringLiteral("Optionen"));
-    addBar(tabOptionen, QStringLiteral("Optionen"),
-           {
-               {&ToolButton_Termine, "ToolButton_Termine", QStringLiteral("Nächste Ablesetermine"),
-                QStringLiteral("Fällige Ablesungen nach Intervall (Strg+T)"), "view-calendar",
-                &TForm_Verbrauch::TB_TermineClick},
-               {&ToolButton_Config, "ToolButton_Config", QStringLiteral("Programm Einstellungen"),
-                QStringLiteral("Einstellungen zum Programm"), "configure", &TForm_Verbrauch::TB_ConfigClick},
-               {&ToolButton_Backup, "ToolButton_Backup", QStringLiteral("Datensicherung Backup"),
-                QStringLiteral("Daten sichern und wieder herstellen (Strg+S)"), "document-save-all",
-                &TForm_Verbrauch::TB_BackupClick},
-           });
-
-    TTavoRibbonMenuTab *tabHilfe = r->addTab(QStringLiteral("Hilfe"));
-    addBar(tabHilfe, QStringLiteral("Hilfe & Support"),
-           {
-               {&ToolButton_Hilfe_Themen, "ToolButton_Hilfe_Themen", QStringLiteral("Programmhilfe aufrufen"),
-                QStringLiteral("Programmhilfe aufrufen"), "help-contents", &TForm_Verbrauch::TB_HilfeClick},
-               {&ToolButton_Hilfe_Info, "ToolButton_Hilfe_Info", QStringLiteral("Informationen zum Programm"),
-                QStringLiteral("Informationen zum Programm"), "help-about", &TForm_Verbrauch::TB_InfoClick},
-               {&ToolButton_UpdateCheck, "ToolButton_UpdateCheck", QStringLiteral("Update Check"),
-                QStringLiteral("Auf neue Version prüfen"), "view-refresh", &TForm_Verbrauch::TB_UpdateCheckClick},
-               {&ToolButton_Hilfe_Online, "ToolButton_Hilfe_Online", QStringLiteral("Birkhain im Internet"),
-                QStringLiteral("Besuchen Sie Birkhain-Online"), "internet-web-browser", &TForm_Verbrauch::TB_OnlineClick},
-           });
+    m_commands = std::make_unique<zx::MainCommandWidgets>(*this, *r, barFont);
+    RibbonPopupMenu_App = m_commands->menu();
+    // Each time the menu opens its entries follow the selection.
+    connect(RibbonPopupMenu_App, &QMenu::aboutToShow, this, &TForm_Verbrauch::Timer1Timer);
+    TTavoRibbonMenuButtonPropertys props = r->menuButton();
+    props.PopupMenu = RibbonPopupMenu_App;
+    r->setMenuButton(props);
+    // The application menu from the keyboard: F10, as in other programs, and Alt with the first
+    // letter of "Menü".
+    r->setMenuButtonShortcuts({QKeySequence(Qt::Key_F10), QKeySequence(Qt::ALT | Qt::Key_M)});
 
     r->setTabIndex(0);
 
@@ -336,83 +239,6 @@ void TForm_Verbrauch::buildRibbon()
     const QColor tabRow = r->menuColors().TabBackColor;
     VCap_DatumZeit->setStartColor(tabRow);
     VCap_DatumZeit->setEndColor(tabRow);
-}
-
-void TForm_Verbrauch::buildMenu()
-{
-    RibbonPopupMenu_App = new QMenu(this);
-    RibbonPopupMenu_App->setObjectName(QStringLiteral("RibbonPopupMenu_App"));
-    RibbonPopupMenu_App->setToolTipsVisible(true);
-    QMenu *m = RibbonPopupMenu_App;
-
-    // Shortcuts are only shown here; the window's key handler runs them, so the actions must not
-    // react to them a second time.
-    auto entry = [this](QMenu *menu, const QString &text, const QKeySequence &keys, const char *icon,
-                        void (TForm_Verbrauch::*handler)()) {
-        QAction *a = menu->addAction(text);
-        if (icon)
-            a->setIcon(zx::appIcon(QLatin1String(icon)));
-        if (!keys.isEmpty())
-            a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetShortcut);
-        connect(a, &QAction::triggered, this, handler);
-        return a;
-    };
-    auto sub = [](QMenu *menu, const QString &title, const QString &hint, const char *icon) {
-        QMenu *s = menu->addMenu(title);
-        s->setToolTipsVisible(true);
-        s->menuAction()->setToolTip(hint);
-        s->menuAction()->setStatusTip(hint);
-        if (icon)
-            s->setIcon(zx::appIcon(QLatin1String(icon)));
-        return s;
-    };
-
-    entry(m, QStringLiteral("&Zähler"), ctrl('Z'), "document-new", &TForm_Verbrauch::TB_Zaehler_AddClick);
-    Menu_Ablesung = entry(m, QStringLiteral("&Ablesung"), ctrl('A'), "appointment-new", &TForm_Verbrauch::TB_Daten_AddClick);
-    m->addSeparator();
-    QMenu *chart = sub(m, QStringLiteral("&Grafische Auswertung"), QStringLiteral("Verbrauchsdaten grafisch auswerten"),
-                       "office-chart-line");
-    Menu_Auswertung1 = entry(chart, QStringLiteral("&Tatsächlicher Verbrauch"), ctrlAlt('T'), nullptr,
-                             &TForm_Verbrauch::TB_Auswertung1Click);
-    Menu_Auswertung2 = entry(chart, QStringLiteral("&Durchschnittlicher Verbrauch"), ctrlAlt('D'), nullptr,
-                             &TForm_Verbrauch::TB_Auswertung2Click);
-    Menu_Preview =
-        entry(m, QStringLiteral("&Druckvorschau"), ctrl('D'), "document-preview", &TForm_Verbrauch::TB_Drucken_PreviewClick);
-    QMenu *exp = sub(m, QStringLiteral("Daten e&xportieren"), QStringLiteral("Verbrauchsdaten nach Excel, Word und CSV"),
-                     "document-export");
-    Menu_Export_Excel = entry(exp, QStringLiteral("&Excel-Tabelle"), ctrlAlt('E'), "x-office-spreadsheet",
-                              &TForm_Verbrauch::TB_Export_ExcelClick);
-    Menu_Export_Word =
-        entry(exp, QStringLiteral("&Word-Dokument"), ctrlAlt('W'), "x-office-document", &TForm_Verbrauch::TB_Export_WordClick);
-    Menu_Export_CSV = entry(exp, QStringLiteral("&CSV-Datei"), ctrlAlt('C'), "text-csv", &TForm_Verbrauch::TB_Export_CSVClick);
-    m->addSeparator();
-    QMenu *obj = sub(m, QStringLiteral("&Objekte"), QStringLiteral("Objekte anlegen und verwalten"), "home");
-    entry(obj, QStringLiteral("&Neues Objekt anlegen"), ctrl('N'), nullptr, &TForm_Verbrauch::TB_Objekt_AddClick);
-    entry(obj, QStringLiteral("Ein Objekt &wählen"), ctrl('W'), nullptr, &TForm_Verbrauch::TB_Objekt_ChangeClick);
-    entry(obj, QStringLiteral("Übersicht aller &Objekte"), ctrl('O'), nullptr, &TForm_Verbrauch::TB_Objekte_ListClick);
-    QMenu *kon = sub(m, QStringLiteral("&Kontakte"), QStringLiteral("Lieferant / Service / Eigentümer"), "system-users");
-    Menu_Lieferant =
-        entry(kon, QStringLiteral("Anbieter / &Lieferant"), ctrl('L'), nullptr, &TForm_Verbrauch::TB_Kontakte_LieferantClick);
-    Menu_Service =
-        entry(kon, QStringLiteral("Wartung / &Reparatur"), ctrl('R'), nullptr, &TForm_Verbrauch::TB_Kontakte_ServiceClick);
-    Menu_Owner =
-        entry(kon, QStringLiteral("&Eigentümer / Mieter"), ctrl('E'), nullptr, &TForm_Verbrauch::TB_Kontakte_OwnerClick);
-    m->addSeparator();
-    entry(m, QStringLiteral("Nächste Ablese&termine"), ctrl('T'), "view-calendar", &TForm_Verbrauch::TB_TermineClick);
-    entry(m, QStringLiteral("Daten&sicherung"), ctrl('S'), "document-save-all", &TForm_Verbrauch::TB_BackupClick);
-    m->addSeparator();
-    QMenu *help = sub(m, QStringLiteral("&Hilfe"), QStringLiteral("Hilfethemen und Informationen"), "help-contents");
-    entry(help, QStringLiteral("&Hilfethemen"), QKeySequence(Qt::Key_F1), nullptr, &TForm_Verbrauch::TB_HilfeClick);
-    entry(help, QStringLiteral("&Information"), QKeySequence(Qt::Key_F2), nullptr, &TForm_Verbrauch::TB_InfoClick);
-    m->addSeparator();
-    entry(m, QStringLiteral("Programm &beenden"), QKeySequence(), "application-exit", &TForm_Verbrauch::TB_CloseClick);
-
-    connect(RibbonPopupMenu_App, &QMenu::aboutToShow, this, &TForm_Verbrauch::updateMenuEnabling);
-
-    TTavoRibbonMenuButtonPropertys props = TavoRibbonMenu_App->menuButton();
-    props.PopupMenu = RibbonPopupMenu_App;
-    TavoRibbonMenu_App->setMenuButton(props);
 }
 
 void TForm_Verbrauch::placeDateTimePanel()
@@ -513,6 +339,20 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
     if (watched == TavoRibbonMenu_App && event->type() == QEvent::Resize)
         placeDateTimePanel();
 
+    // The first Down in a list without a selection takes its first entry, not the second.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        if (watched == ListView_Daten && ListView_Daten->selectedRow() < 0 && ListView_Daten->rowCount() > 0) {
+            ListView_Daten->selectRow(0);
+            return true;
+        }
+        if (watched == ListBox_Zaehler && ListBox_Zaehler->itemIndex() < 0 && ListBox_Zaehler->count() > 0) {
+            ListBox_Zaehler->setItemIndex(0);
+            meterSelected();
+            return true;
+        }
+    }
+
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || w->window() != this || !isActiveWindow())
@@ -521,7 +361,7 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
         if (QApplication::activePopupWidget())
             return QMainWindow::eventFilter(watched, event);
         auto *key = static_cast<QKeyEvent *>(event);
-        const Command command = commandForKey(key->modifiers(), key->key());
+        const std::optional<zx::MainCommandId> command = zx::commandForKeyPress(key->modifiers(), key->key());
         if (!command)
             return QMainWindow::eventFilter(watched, event);
         // Claim the key so no control's own shortcut takes it; the key press that follows runs it.
@@ -529,69 +369,10 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
-        (this->*command)();
+        runCommand(*command);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-TForm_Verbrauch::Command TForm_Verbrauch::commandForKey(Qt::KeyboardModifiers mods, int key)
-{
-    if (mods & Qt::ControlModifier) {
-        // The chart and export entries of the application menu show Ctrl+Alt shortcuts; those
-        // keys do what the menu says. Otherwise Alt and Shift do not matter.
-        if (mods & Qt::AltModifier) {
-            switch (key) {
-            case Qt::Key_T:
-                return &TForm_Verbrauch::TB_Auswertung1Click;
-            case Qt::Key_D:
-                return &TForm_Verbrauch::TB_Auswertung2Click;
-            case Qt::Key_E:
-                return &TForm_Verbrauch::TB_Export_ExcelClick;
-            case Qt::Key_W:
-                return &TForm_Verbrauch::TB_Export_WordClick;
-            case Qt::Key_C:
-                return &TForm_Verbrauch::TB_Export_CSVClick;
-            default:
-                break;
-            }
-        }
-        switch (key) {
-        case Qt::Key_A:
-            return &TForm_Verbrauch::TB_Daten_AddClick;
-        case Qt::Key_D:
-            return &TForm_Verbrauch::TB_Drucken_PreviewClick;
-        case Qt::Key_E:
-            return &TForm_Verbrauch::TB_Kontakte_OwnerClick;
-        case Qt::Key_G:
-            return &TForm_Verbrauch::TB_AuswertungClick;
-        case Qt::Key_L:
-            return &TForm_Verbrauch::TB_Kontakte_LieferantClick;
-        case Qt::Key_N:
-            return &TForm_Verbrauch::TB_Objekt_AddClick;
-        case Qt::Key_O:
-            return &TForm_Verbrauch::TB_Objekte_ListClick;
-        case Qt::Key_R:
-            return &TForm_Verbrauch::TB_Kontakte_ServiceClick;
-        case Qt::Key_S:
-            return &TForm_Verbrauch::TB_BackupClick;
-        case Qt::Key_T:
-            return &TForm_Verbrauch::TB_TermineClick;
-        case Qt::Key_W:
-            return &TForm_Verbrauch::TB_Objekt_ChangeClick;
-        case Qt::Key_X:
-            return &TForm_Verbrauch::TB_ExportClick;
-        case Qt::Key_Z:
-            return &TForm_Verbrauch::TB_Zaehler_AddClick;
-        default:
-            return nullptr;
-        }
-    }
-    if (key == Qt::Key_F1)
-        return &TForm_Verbrauch::TB_HilfeClick;
-    if (key == Qt::Key_F2)
-        return &TForm_Verbrauch::TB_InfoClick;
-    return nullptr;
 }
 
 // ---------------------------------------------------------------- meter list
@@ -829,39 +610,15 @@ void TForm_Verbrauch::focusReadingsTable(int row)
 
 // ---------------------------------------------------------------- enabling
 
-void TForm_Verbrauch::setEnabledIfChanged(QWidget *w, bool on)
-{
-    if (w && w->isEnabled() != on)
-        w->setEnabled(on);
-}
-
 void TForm_Verbrauch::Timer1Timer()
 {
-    const int index = ListBox_Zaehler->itemIndex();
-    const bool meter = !selectedMeterId().isEmpty();
-    const bool reading = ListView_Daten->selectedRow() >= 0;
-    const bool rows = ListView_Daten->rowCount() > 0;
-    for (QWidget *w : {static_cast<QWidget *>(ToolButton_Zaehler_Edit), static_cast<QWidget *>(ToolButton_Zaehler_Delete),
-                       static_cast<QWidget *>(ToolButton_Lieferant), static_cast<QWidget *>(ToolButton_Service),
-                       static_cast<QWidget *>(ToolButton_Owner), static_cast<QWidget *>(ToolButton_Daten_Add)})
-        setEnabledIfChanged(w, meter);
-    setEnabledIfChanged(ToolButton_Daten_Edit, reading);
-    setEnabledIfChanged(ToolButton_Daten_Delete, reading);
-    setEnabledIfChanged(ToolButton_Auswertung, rows);
-    setEnabledIfChanged(ToolButton_Drucken_Preview, rows);
-    setEnabledIfChanged(ToolButton_Export, rows);
-    setEnabledIfChanged(ToolButton_Zaehler_MoveUp, index > 0);
-    setEnabledIfChanged(ToolButton_Zaehler_MoveDown, meter && index >= 0 && index < ListBox_Zaehler->count() - 1);
-}
-
-void TForm_Verbrauch::updateMenuEnabling()
-{
-    const bool meter = !selectedMeterId().isEmpty();
-    const bool rows = ListView_Daten->rowCount() > 0;
-    for (QAction *a : {Menu_Ablesung, Menu_Lieferant, Menu_Service, Menu_Owner})
-        a->setEnabled(meter);
-    for (QAction *a : {Menu_Auswertung1, Menu_Auswertung2, Menu_Preview, Menu_Export_Excel, Menu_Export_Word, Menu_Export_CSV})
-        a->setEnabled(rows);
+    zx::CommandState state;
+    state.meterIndex = ListBox_Zaehler->itemIndex();
+    state.meterCount = ListBox_Zaehler->count();
+    state.meterSelected = !selectedMeterId().isEmpty();
+    state.readingSelected = ListView_Daten->selectedRow() >= 0;
+    state.tableHasRows = ListView_Daten->rowCount() > 0;
+    m_commands->applyEnabling(state);
 }
 
 // ---------------------------------------------------------------- commands
@@ -869,6 +626,15 @@ void TForm_Verbrauch::updateMenuEnabling()
 void TForm_Verbrauch::setCommandHandler(ExternalCommand command, std::function<void(TForm_Verbrauch *)> handler)
 {
     m_handlers[command] = std::move(handler);
+}
+
+void TForm_Verbrauch::runCommand(zx::MainCommandId id)
+{
+    const zx::MainCommand &command = zx::mainCommand(id);
+    if (command.external)
+        runExternal(*command.external);
+    else
+        (this->*command.handler)();
 }
 
 void TForm_Verbrauch::runExternal(ExternalCommand command)

@@ -21,6 +21,8 @@ class TVistaGradPanel;
 
 namespace zx {
 class Database;
+class MainCommandWidgets;
+enum class MainCommandId;
 class ReadingsView;
 class StartupPrefetch;
 }  // namespace zx
@@ -72,11 +74,12 @@ public:
     // a restore and opens it again on failure).
     zx::Database &database() const { return m_db; }
 
-    // ---- enabling
+    // ---- enabling: every ribbon button and menu entry by the command table's rules
     void Timer1Timer();
-    void updateMenuEnabling();
 
     // ---- commands
+    // Runs a command of the command table (what its button, menu entry and shortcut do).
+    void runCommand(zx::MainCommandId id);
     void TB_Zaehler_AddClick();
     void TB_Zaehler_EditClick();
     void TB_Zaehler_DeleteClick();
@@ -128,7 +131,25 @@ public:
     // The maker's web site.
     static QString webSiteUrl();
 
-    // Controls, named as the program's other parts and tests know them.
+    // What the feature commands read: the readings table as shown and the meter list.
+    TTavoDsgListView *readingsList() const { return ListView_Daten; }
+    TTavoDataLinesListBox *meterList() const { return ListBox_Zaehler; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildLayout();
+    void buildRibbon();
+    void placeDateTimePanel();
+    void runExternal(ExternalCommand command);
+    void openContact(int kind);
+    void moveMeter(int offset);
+
+    // Controls, named as the program's other parts know them; tests find them by these names.
     TTavoRibbonMenu *TavoRibbonMenu_App = nullptr;
     QMenu *RibbonPopupMenu_App = nullptr;
     TVistaGradPanel *VCap_DatumZeit = nullptr;
@@ -143,63 +164,7 @@ public:
     TVistaGradPanel *VCap_Status_Name = nullptr;
     TVistaGradPanel *VCap_Status_Text = nullptr;
     QTimer *Timer1 = nullptr;
-
-    TTavoRibbonToolButton *ToolButton_Zaehler_Add = nullptr;
-    TTavoRibbonToolButton *ToolButton_Zaehler_Edit = nullptr;
-    TTavoRibbonToolButton *ToolButton_Zaehler_Delete = nullptr;
-    TTavoRibbonToolButton *ToolButton_Zaehler_MoveUp = nullptr;
-    TTavoRibbonToolButton *ToolButton_Zaehler_MoveDown = nullptr;
-    TTavoRibbonToolButton *ToolButton_Daten_Add = nullptr;
-    TTavoRibbonToolButton *ToolButton_Daten_Edit = nullptr;
-    TTavoRibbonToolButton *ToolButton_Daten_Delete = nullptr;
-    TTavoRibbonToolButton *ToolButton_Auswertung = nullptr;
-    TTavoRibbonToolButton *ToolButton_Drucken_Preview = nullptr;
-    TTavoRibbonToolButton *ToolButton_Export = nullptr;
-    TTavoRibbonToolButton *ToolButton_Objekt_New = nullptr;
-    TTavoRibbonToolButton *ToolButton_Objekt_Change = nullptr;
-    TTavoRibbonToolButton *ToolButton_Objekte_List = nullptr;
-    TTavoRibbonToolButton *ToolButton_Lieferant = nullptr;
-    TTavoRibbonToolButton *ToolButton_Service = nullptr;
-    TTavoRibbonToolButton *ToolButton_Owner = nullptr;
-    TTavoRibbonToolButton *ToolButton_Termine = nullptr;
-    TTavoRibbonToolButton *ToolButton_Config = nullptr;
-    TTavoRibbonToolButton *ToolButton_Backup = nullptr;
-    TTavoRibbonToolButton *ToolButton_Hilfe_Themen = nullptr;
-    TTavoRibbonToolButton *ToolButton_Hilfe_Info = nullptr;
-    TTavoRibbonToolButton *ToolButton_UpdateCheck = nullptr;
-    TTavoRibbonToolButton *ToolButton_Hilfe_Online = nullptr;
-
-    // Application-menu entries whose enabling follows the selection.
-    QAction *Menu_Ablesung = nullptr;
-    QAction *Menu_Auswertung1 = nullptr;
-    QAction *Menu_Auswertung2 = nullptr;
-    QAction *Menu_Preview = nullptr;
-    QAction *Menu_Export_Excel = nullptr;
-    QAction *Menu_Export_Word = nullptr;
-    QAction *Menu_Export_CSV = nullptr;
-    QAction *Menu_Lieferant = nullptr;
-    QAction *Menu_Service = nullptr;
-    QAction *Menu_Owner = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void buildLayout();
-    void buildRibbon();
-    void buildMenu();
-    void placeDateTimePanel();
-    // The command of a Ctrl shortcut, F1 or F2 (null for other keys); the window takes these keys
-    // before the focused control sees them.
-    using Command = void (TForm_Verbrauch::*)();
-    static Command commandForKey(Qt::KeyboardModifiers modifiers, int key);
-    void runExternal(ExternalCommand command);
-    void openContact(int kind);
-    void setEnabledIfChanged(QWidget *w, bool on);
-    void moveMeter(int offset);
+    std::unique_ptr<zx::MainCommandWidgets> m_commands;
 
     zx::Database &m_db;
     std::unique_ptr<zx::ReadingsView> m_readings;
@@ -207,6 +172,5 @@ private:
     QString m_objectFilter;
     QRect m_normalGeometry;  // last place while not maximised
     bool m_settingsSaved = false;
-    QFont m_barFont;
     std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
 };

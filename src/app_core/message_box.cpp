@@ -3,6 +3,7 @@
 #include "sound.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDebug>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,7 +55,8 @@ QString plainLines(QString text)
 }
 
 MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QString &text, MsgButtons buttons,
-                        MsgButton defaultChoice = BtnNone)
+                        MsgButton defaultChoice = BtnNone, const QString &checkBoxText = QString(),
+                        bool *checkBoxChecked = nullptr)
 {
     if (!(buttons & (BtnYes | BtnNo | BtnOk | BtnCancel)))
         buttons = BtnOk;
@@ -86,7 +88,15 @@ MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QS
     // As with the system's message box, the first button is the default one unless the caller
     // chose another.
     box.setDefaultButton(first);
+    QCheckBox *check = nullptr;
+    if (!checkBoxText.isEmpty()) {
+        check = new QCheckBox(checkBoxText, &box);
+        check->setObjectName(QStringLiteral("CheckBox_NichtMehrAnzeigen"));
+        box.setCheckBox(check);
+    }
     box.exec();
+    if (check && checkBoxChecked)
+        *checkBoxChecked = check->isChecked();
 
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes:
@@ -133,6 +143,14 @@ MsgButton WidgetMessagePresenter::present(const MessageRequest &request)
     playSound(request.sound);
     return runMessageBox(dialogCaption(request.kind), iconOf(request.kind), request.text, request.buttons,
                          request.defaultButton);
+}
+
+MsgButton WidgetMessagePresenter::presentWithCheckBox(const MessageRequest &request, const QString &checkBoxText,
+                                                      bool &checked)
+{
+    playSound(request.sound);
+    return runMessageBox(dialogCaption(request.kind), iconOf(request.kind), request.text, request.buttons,
+                         request.defaultButton, checkBoxText, &checked);
 }
 
 MsgButton WidgetMessagePresenter::presentUpdate(const UpdateMessageRequest &request)

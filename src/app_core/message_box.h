@@ -1,15 +1,16 @@
 #pragma once
 
-#include "message_seam.h"
+#include "message_check_box.h"
 
 namespace zx {
 
 // Shows messages as modal QMessageBox dialogs with German captions and buttons, after
 // playing the message's sound through the sound player.
-class WidgetMessagePresenter : public MessagePresenter
+class WidgetMessagePresenter : public MessagePresenter, public CheckBoxMessagePresenter
 {
 public:
     MsgButton present(const MessageRequest &request) override;
+    MsgButton presentWithCheckBox(const MessageRequest &request, const QString &checkBoxText, bool &checked) override;
     MsgButton presentUpdate(const UpdateMessageRequest &request) override;
 };
 

@@ -1,6 +1,6 @@
 #include "settings.h"
 
-#include "message_seam.h"
+#include "message_check_box.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -95,6 +95,7 @@ void Settings::reset(const SettingsEnvironment &env)
     kosten = true;
     farben = true;
     chartFarbe = true;
+    druckerHinweis = true;
     backupPath.clear();
     backupDate.clear();
     chart = defaultChartWindow();
@@ -114,6 +115,7 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
     lastZaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
     lastObjekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
 
+    druckerHinweis = ini.readBool(kConfig, QStringLiteral("DruckerHinweis"), true);
     if (env.printerCount < 0) {
         // Printers not asked for yet (resolvePrinters() follows): keep a stored index, note a missing one.
         const int stored = ini.readInteger(kPrinter, QStringLiteral("Index"), kPrinterNotStored);
@@ -122,7 +124,7 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
     } else if (env.printerCount > 0) {
         printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), env.currentPrinterIndex);
     } else {
-        showPrinterWarning();
+        notePrinterMissing();
         printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), -1);
     }
 
@@ -157,6 +159,7 @@ bool Settings::write(const QString &path) const
     ini.writeBool(kConfig, QStringLiteral("Kosten"), kosten);
     ini.writeBool(kConfig, QStringLiteral("Farben"), farben);
     ini.writeBool(kConfig, QStringLiteral("ChartFarbe"), chartFarbe);
+    ini.writeBool(kConfig, QStringLiteral("DruckerHinweis"), druckerHinweis);
     ini.writeString(kBackup, QStringLiteral("Path"), backupPath);
     ini.writeString(kBackup, QStringLiteral("Date"), backupDate);
     return ini.sync();
@@ -205,10 +208,25 @@ Settings &settings()
 void Settings::resolvePrinters(int printerCount, int currentPrinterIndex)
 {
     if (printerCount <= 0)
-        showPrinterWarning();
+        notePrinterMissing();
     if (m_printerPending)
         printerIndex = printerCount > 0 ? currentPrinterIndex : -1;
     m_printerPending = false;
+}
+
+void Settings::notePrinterMissing()
+{
+    if (!druckerHinweis)
+        return;
+    bool dontShowAgain = false;
+    MessageRequest note;
+    note.text = printerWarningText();
+    note.kind = DialogKind::Information;
+    note.sound = SoundKind::Information;
+    note.buttons = BtnOk;
+    messageBoxWithCheckBox(note, QStringLiteral("Diesen Hinweis nicht mehr anzeigen"), dontShowAgain);
+    if (dontShowAgain)
+        druckerHinweis = false;
 }
 
 QString printerWarningText()

@@ -47,6 +47,9 @@ public:
     bool kosten = true;
     bool farben = true;
     bool chartFarbe = true;
+    // [CONFIG] DruckerHinweis: the no-printer note at start-up (off once the user ticked
+    // "Diesen Hinweis nicht mehr anzeigen")
+    bool druckerHinweis = true;
     // [BACKUP] Path, Date ("dd.MM.yyyy hh:mm")
     QString backupPath;
     QString backupDate;
@@ -96,6 +99,8 @@ public:
 
 private:
     static constexpr int kPrinterNotStored = -2147483647;
+    // The printer warning at start-up, unless the user asked not to see it again.
+    void notePrinterMissing();
     bool m_printerPending = false;
     bool m_writable = true;
 };

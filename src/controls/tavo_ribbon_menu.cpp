@@ -6,6 +6,8 @@
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -148,6 +150,14 @@ void TTavoRibbonMenuTab::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(font);
     p.drawText(QRect(0, 1, w, h - 2), Qt::AlignCenter, m_caption);
+
+    // The tab row has the keyboard focus: the active tab carries the focus mark.
+    if (m_active && m_ribbon->hasFocus()) {
+        QPen pen(font, 1, Qt::DotLine);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(3, 3, w - 7, h - 7));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,14 +174,24 @@ QSize TTavoRibbonMenuButton::sizeHint() const
     return {fm.horizontalAdvance(m_ribbon->menuButton().Caption) + 32, MenuButtonHeight};
 }
 
-void TTavoRibbonMenuButton::trigger()
+void TTavoRibbonMenuButton::trigger(bool fromKeyboard)
 {
     if (!isEnabled())
         return;
     // The signal comes first so that the menu's entries can be brought up to date before it opens.
     emit m_ribbon->menuButtonClicked();
-    if (QMenu *menu = m_ribbon->menuButton().PopupMenu)
-        menu->popup(mapToGlobal(QPoint(0, height())));
+    QMenu *menu = m_ribbon->menuButton().PopupMenu;
+    if (!menu)
+        return;
+    menu->popup(mapToGlobal(QPoint(0, height())));
+    if (fromKeyboard) {
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+                menu->setActiveAction(a);
+                break;
+            }
+        }
+    }
 }
 
 void TTavoRibbonMenuButton::mousePressEvent(QMouseEvent *event)
@@ -252,6 +272,8 @@ TTavoRibbonMenu::TTavoRibbonMenu(QWidget *parent) : QWidget(parent)
     zx::applyMenuButtonColors(m_menuStyle, m_menuButton);
     m_menuButtonControl = new TTavoRibbonMenuButton(this);
     m_menuButtonControl->setAccessibleName(m_menuButton.Caption);
+    // Tab reaches the tab row first, then the buttons of the active tab.
+    setFocusPolicy(Qt::TabFocus);
     setFixedHeight(FullHeight);
     resize(400, FullHeight);
     layoutTabs();
@@ -329,6 +351,89 @@ bool TTavoRibbonMenu::setTabIndex(int index)
     updateToolBarVisibility();
     emit changed(index);
     return true;
+}
+
+void TTavoRibbonMenu::setMenuButtonShortcuts(const QList<QKeySequence> &keys)
+{
+    qDeleteAll(m_menuShortcuts);
+    m_menuShortcuts.clear();
+    for (const QKeySequence &key : keys) {
+        auto *shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            if (m_menuButton.ShowButton && isVisible())
+                m_menuButtonControl->trigger(true);
+        });
+        m_menuShortcuts.append(shortcut);
+    }
+}
+
+int TTavoRibbonMenu::neighbourTab(int step) const
+{
+    const int n = static_cast<int>(m_tabs.size());
+    int i = m_tabIndex;
+    for (int k = 0; k < n; ++k) {
+        i = ((i < 0 ? (step > 0 ? -1 : 0) : i) + step + n) % n;
+        if (m_tabs.at(i)->m_showTab)
+            return i;
+    }
+    return -1;
+}
+
+void TTavoRibbonMenu::stepTab(int step)
+{
+    const int next = neighbourTab(step);
+    if (next < 0 || next == m_tabIndex)
+        return;
+    QWidget *focus = QApplication::focusWidget();
+    const bool onButton = focus && focus != this && isAncestorOf(focus);
+    if (!setTabIndex(next))
+        return;
+    if (!onButton)
+        return;
+    // The old button is hidden now; the first button of the new bar that takes focus gets it, else
+    // the tab row, so the keys keep working in the ribbon.
+    TTavoRibbonToolBar *bar = m_tabs.at(next)->toolBar();
+    QWidget *target = this;
+    if (bar) {
+        for (TTavoRibbonToolButton *b : bar->findChildren<TTavoRibbonToolButton *>()) {
+            if (b->buttonMode() == bmButton && b->isVisibleTo(this) && b->isEnabled()) {
+                target = b;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::TabFocusReason);
+}
+
+void TTavoRibbonMenu::keyPressEvent(QKeyEvent *event)
+{
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    if (ctrl && (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp)) {
+        stepTab(event->key() == Qt::Key_PageDown ? 1 : -1);
+        event->accept();
+        return;
+    }
+    if (hasFocus() && !ctrl && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left)) {
+        stepTab(event->key() == Qt::Key_Right ? 1 : -1);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TTavoRibbonMenu::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (TTavoRibbonMenuTab *t = tab(m_tabIndex))
+        t->update();
+}
+
+void TTavoRibbonMenu::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (TTavoRibbonMenuTab *t = tab(m_tabIndex))
+        t->update();
 }
 
 void TTavoRibbonMenu::updateToolBarVisibility()

@@ -3,6 +3,7 @@
 #include "tavo_ribbon_styles.h"
 #include "tavo_ribbon_tool_bar.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -71,8 +72,9 @@ public:
     TTavoRibbonMenu *ribbon() const { return m_ribbon; }
     bool isHovered() const { return m_hover; }
     // Raises the ribbon's menuButtonClicked() and opens the popup below the button; what a mouse
-    // press does (and what assistive tools call).
-    void trigger();
+    // press does (and what assistive tools call). Opened from the keyboard, the popup's first
+    // entry is marked so that the arrow keys and Enter work at once.
+    void trigger(bool fromKeyboard = false);
 
     QSize sizeHint() const override;
 
@@ -144,6 +146,11 @@ public:
     bool collapse() const { return m_collapse; }
     void setCollapse(bool on);
 
+    // Keys that open the application menu from anywhere in the window (for example F10).
+    void setMenuButtonShortcuts(const QList<QKeySequence> &keys);
+    // The next or previous shown tab, from the active one; wraps around. -1 without shown tabs.
+    int neighbourTab(int step) const;
+
     // The font tabs and menu button measure their width with.
     QFont boldMenuFont() const;
     // Places menu button and tabs; runs by itself whenever tabs, font, colours or the menu button change.
@@ -162,9 +169,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void childEvent(QChildEvent *event) override;
+    // Ctrl+Page Up/Down (from anywhere in the ribbon) and, on the tab row itself, Left and Right
+    // switch tabs.
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class TTavoRibbonMenuTab;
+    // Selects a tab from the keyboard; focus moves on to the new tool bar's first button when it
+    // was on a button of the old one.
+    void stepTab(int step);
     void placeToolBar(TTavoRibbonToolBar *bar);
     void updateToolBarVisibility();
 
@@ -180,4 +195,5 @@ private:
     TTavoRibbonMenuColors m_colors;
     bool m_activeBold = false;
     bool m_collapse = false;
+    QList<QObject *> m_menuShortcuts;
 };

@@ -7,6 +7,7 @@
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -64,7 +65,8 @@ QFont boldOf(QFont font)
 
 TTavoRibbonToolButton::TTavoRibbonToolButton(TTavoRibbonToolBar *bar) : QAbstractButton(bar), m_bar(bar)
 {
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons; a mouse click leaves the focus where the user works.
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
     resize(ButtonMinWidth, ButtonHeight);
 }
@@ -182,8 +184,9 @@ void TTavoRibbonToolButton::setButtonMode(TTavoRibbonButtonMode mode)
         return;
     m_mode = mode;
     setShortcut(mode == bmButton ? QKeySequence::mnemonic(m_caption) : QKeySequence());
-    // Separators are inert: no hover, no press, no click.
+    // Separators are inert: no hover, no press, no click, no focus.
     setAttribute(Qt::WA_TransparentForMouseEvents, mode != bmButton);
+    setFocusPolicy(mode == bmButton ? Qt::TabFocus : Qt::NoFocus);
     relayoutBar();
     update();
 }
@@ -247,6 +250,31 @@ void TTavoRibbonToolButton::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void TTavoRibbonToolButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button, as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
+        m_mode == bmButton) {
+        if (isEnabled() && m_bar && m_bar->isVisible())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TTavoRibbonToolButton::focusInEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void TTavoRibbonToolButton::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
 void TTavoRibbonToolButton::changeEvent(QEvent *event)
 {
     // A button disabled under the pointer must not keep its hover look once enabled again elsewhere.
@@ -303,7 +331,9 @@ void TTavoRibbonToolButton::paintEvent(QPaintEvent *)
         return;
     const bool enabled = isEnabled();
     const bool down = m_downed || (enabled && isDown());
-    const bool hover = enabled && !down && m_hover;
+    // The keyboard focus looks like the pointer over the button, with a dotted mark inside.
+    const bool focused = hasFocus();
+    const bool hover = enabled && !down && (m_hover || focused);
     if (down || hover)
         paintBackground(p, down);
 
@@ -327,6 +357,14 @@ void TTavoRibbonToolButton::paintEvent(QPaintEvent *)
     } else {
         p.drawText(textArea, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic,
                    m_caption.trimmed());
+    }
+
+    if (focused) {
+        p.save();
+        p.setPen(QPen(c.FontColor, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+        p.restore();
     }
 
     if (m_dropButton) {

@@ -70,6 +70,9 @@ protected:
     void leaveEvent(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class TTavoRibbonToolBar;

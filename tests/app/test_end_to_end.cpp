@@ -1,5 +1,6 @@
 #include "database.h"
 #include "form_verbrauch.h"
+#include "main_window_ui.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
 #include "settings.h"
@@ -114,7 +115,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         const QString seen = withDialog(
-            [&] { QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Z, Qt::KeyboardModifiers(modifiers)); },
+            [&] { QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_Z, Qt::KeyboardModifiers(modifiers)); },
             [](QDialog *dlg) { dlg->reject(); });
         QCOMPARE(seen, QStringLiteral("TDLG_Zaehler"));
     }
@@ -130,7 +131,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
 
-        QCOMPARE(withDialog([&] { QTest::keyClick(w->ListView_Daten, Qt::Key_F2); }, [](QDialog *dlg) { dlg->accept(); }),
+        QCOMPARE(withDialog([&] { QTest::keyClick(zxtest::ui(w).ListView_Daten, Qt::Key_F2); }, [](QDialog *dlg) { dlg->accept(); }),
                  QStringLiteral("zx::TDLG_Info"));
 
         QList<QUrl> opened;
@@ -138,28 +139,28 @@ private slots:
             opened << url;
             return true;
         });
-        w->ToolButton_Hilfe_Online->click();
+        zxtest::ui(w).button("ToolButton_Hilfe_Online")->click();
         zx::setOpenUrlHandler({});
         QCOMPARE(opened, QList<QUrl>{QUrl(TForm_Verbrauch::webSiteUrl())});
 
         // The application menu: entries in order, shortcuts in German key names, enabling on opening.
         QStringList entries;
-        for (QAction *a : w->RibbonPopupMenu_App->actions())
+        for (QAction *a : zxtest::ui(w).RibbonPopupMenu_App->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(entries, (QStringList{"&Zähler", "&Ablesung", "-", "&Grafische Auswertung", "&Druckvorschau",
                                        "Daten e&xportieren", "-", "&Objekte", "&Kontakte", "-",
                                        "Nächste Ablese&termine", "Daten&sicherung", "-", "&Hilfe", "-",
                                        "Programm &beenden"}));
-        QCOMPARE(w->RibbonPopupMenu_App->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
+        QCOMPARE(zxtest::ui(w).RibbonPopupMenu_App->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
                  QStringLiteral("Strg+Z"));
-        QCOMPARE(w->Menu_Export_Excel->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Alt+E"));
-        w->updateMenuEnabling();
-        QVERIFY(!w->Menu_Ablesung->isEnabled());
-        QVERIFY(!w->Menu_Preview->isEnabled());
-        w->RibbonPopupMenu_App->popup(w->mapToGlobal(QPoint(0, 25)));
+        QCOMPARE(zxtest::ui(w).action("Menu_Export_Excel")->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Alt+E"));
+        QTest::mousePress(zxtest::ui(w).TavoRibbonMenu_App->menuButtonControl(), Qt::LeftButton);
+        QTRY_VERIFY(zxtest::ui(w).RibbonPopupMenu_App->isVisible());
+        QVERIFY(!zxtest::ui(w).action("Menu_Ablesung")->isEnabled());
+        QVERIFY(!zxtest::ui(w).action("Menu_Preview")->isEnabled());
         QTest::qWait(50);
-        zxtest::saveScreenshot(w->RibbonPopupMenu_App, QStringLiteral("application_menu"));
-        w->RibbonPopupMenu_App->close();
+        zxtest::saveScreenshot(zxtest::ui(w).RibbonPopupMenu_App, QStringLiteral("application_menu"));
+        zxtest::ui(w).RibbonPopupMenu_App->close();
         QCoreApplication::removeTranslator(&german);
     }
 
@@ -172,7 +173,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
-        QCOMPARE(withDialog([&] { w->TB_Objekt_AddClick(); },
+        QCOMPARE(withDialog([&] { zxtest::pressButton(w, "ToolButton_Objekt_New"); },
                             [](QDialog *dlg) {
                                 type(child<QLineEdit>(dlg, "Edit_Objekt_Bezeichnung"), QStringLiteral("Haus am Weiher"));
                                 child<QPushButton>(dlg, "Button_Save")->click();
@@ -180,7 +181,7 @@ private slots:
                             }),
                  QStringLiteral("TDLG_Objekt"));
 
-        QCOMPARE(withDialog([&] { w->TB_Zaehler_AddClick(); },
+        QCOMPARE(withDialog([&] { zxtest::pressButton(w, "ToolButton_Zaehler_Add"); },
                             [this](QDialog *dlg) {
                                 auto *obj = child<QComboBox>(dlg, "ComboBox_Objekt");
                                 obj->setCurrentIndex(obj->findText(QStringLiteral("Haus am Weiher")));
@@ -199,10 +200,10 @@ private slots:
                                     qWarning("meter editor stayed open: %s", qPrintable(m_messages->texts().join(QStringLiteral(" | "))));
                             }),
                  QStringLiteral("TDLG_Zaehler"));
-        QCOMPARE(w->ListBox_Zaehler->count(), 1);
-        QCOMPARE(w->ListBox_Zaehler->itemIndex(), 0);
-        QCOMPARE(w->VCap_Daten->caption(), QStringLiteral("Ablesedaten: Gas \"Therme\""));
-        QCOMPARE(w->ListBox_Zaehler->itemData(0)->Lines.at(2), QStringLiteral("Objekt: Haus am Weiher"));
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 1);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 0);
+        QCOMPARE(zxtest::ui(w).VCap_Daten->caption(), QStringLiteral("Ablesedaten: Gas \"Therme\""));
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemData(0)->Lines.at(2), QStringLiteral("Objekt: Haus am Weiher"));
 
         struct Reading
         {
@@ -212,7 +213,7 @@ private slots:
         for (const Reading &r : {Reading{QDate(2024, 1, 31), QStringLiteral("110")},
                                  Reading{QDate(2024, 3, 1), QStringLiteral("125,5")},
                                  Reading{QDate(2024, 3, 31), QStringLiteral("131,25")}}) {
-            QCOMPARE(withDialog([&] { w->TB_Daten_AddClick(); },
+            QCOMPARE(withDialog([&] { zxtest::pressButton(w, "ToolButton_Daten_Add"); },
                                 [&](QDialog *dlg) {
                                     child<TTavoDatePickerEdit>(dlg, "Edit_Datum")->setDate(r.date);
                                     type(child<QLineEdit>(dlg, "Edit_Stand"), r.stand);
@@ -223,7 +224,7 @@ private slots:
         }
         QCOMPARE(m_messages->texts(), QStringList());
 
-        TTavoDsgListView *t = w->ListView_Daten;
+        TTavoDsgListView *t = zxtest::ui(w).ListView_Daten;
         QCOMPARE(t->rowCount(), 3);
         // The last new reading is selected.
         QCOMPARE(t->selectedRow(), 2);
@@ -246,7 +247,7 @@ private slots:
                                       QStringLiteral("61,18"), QStringLiteral("7,34"), QStringLiteral("7,34"),
                                       QString()}));
         // Whole period: 31.25*10.64 = 332.50 kWh over 90 days.
-        QCOMPARE(w->VCap_Status_Text->caption(),
+        QCOMPARE(zxtest::ui(w).VCap_Status_Text->caption(),
                  QStringLiteral("Ø Gesamtverbrauch  Monat: 110,83 kWh  (13,30 €)  /  Jahr: 1348,47 kWh  (161,82 €)"));
 
         // Stored forms.
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(d.fieldAsText(0), QStringLiteral("125.5"));
 
         // Settings: costs off removes the two cost columns at once.
-        withDialog([&] { w->TB_ConfigClick(); },
+        withDialog([&] { zxtest::pressButton(w, "ToolButton_Config"); },
                    [](QDialog *dlg) {
                        auto *costs = dlg->findChild<QCheckBox *>(QStringLiteral("CheckBox_ShowKosten"));
                        QVERIFY(costs);

@@ -1,6 +1,7 @@
 #include "database.h"
 #include "db_fixture.h"
 #include "form_verbrauch.h"
+#include "main_window_ui.h"
 #include "help_engine.h"
 #include "help_window.h"
 #include "message_box.h"
@@ -207,12 +208,12 @@ private slots:
             QCOMPARE(w->size(), QSize(850, 550));
             const QSize screen = QGuiApplication::primaryScreen()->size();
             QCOMPARE(w->pos(), QPoint(qMax(0, screen.width() / 2 - 425), qMax(0, screen.height() / 2 - 275)));
-            QCOMPARE(w->TavoRibbonMenu_App->tabIndex(), 0);
+            QCOMPARE(zxtest::ui(w).TavoRibbonMenu_App->tabIndex(), 0);
             QCOMPARE(w->windowTitle(), QStringLiteral("Zaehlix (64-bit)"));
             QCOMPARE(w->minimumSize(), QSize(850, 500));
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
-            w->TavoRibbonMenu_App->setTabIndex(2);
+            zxtest::ui(w).TavoRibbonMenu_App->setTabIndex(2);
             w->move(30, 40);
             w->resize(900, 600);
             w->close();
@@ -236,12 +237,12 @@ private slots:
             TForm_Verbrauch *w = started.window.get();
             QCOMPARE(w->size(), QSize(900, 600));
             QCOMPARE(w->pos(), QPoint(30, 40));
-            QCOMPARE(w->TavoRibbonMenu_App->tabIndex(), 2);
+            QCOMPARE(zxtest::ui(w).TavoRibbonMenu_App->tabIndex(), 2);
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
-            w->Splitter_Main->setSizes({300, 600});
+            zxtest::ui(w).Splitter_Main->setSizes({300, 600});
             w->applyObjectFilter(p.house);
-            QVERIFY(w->ListBox_Zaehler->SetItemIndexFromID(p.gas));
+            QVERIFY(zxtest::ui(w).ListBox_Zaehler->SetItemIndexFromID(p.gas));
             w->close();
         }
         {
@@ -251,10 +252,10 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->objectFilter(), p.house);
             QCOMPARE(w->selectedMeterId(), p.gas);
-            QCOMPARE(w->Panel_Back_Zaehler->width(), 300);
-            QCOMPARE(w->VCap_Objekt->height(), 20);
-            QCOMPARE(caption(w->VCap_Objekt), QStringLiteral("Wohnhaus Lindenstraße 4"));
-            QCOMPARE(caption(w->VCap_Zaehler), QStringLiteral("Zähler (2)"));
+            QCOMPARE(zxtest::ui(w).Panel_Back_Zaehler->width(), 300);
+            QCOMPARE(zxtest::ui(w).VCap_Objekt->height(), 20);
+            QCOMPARE(caption(zxtest::ui(w).VCap_Objekt), QStringLiteral("Wohnhaus Lindenstraße 4"));
+            QCOMPARE(caption(zxtest::ui(w).VCap_Zaehler), QStringLiteral("Zähler (2)"));
         }
     }
 
@@ -305,10 +306,10 @@ private slots:
         }
         zx::StartupResult started = zx::startMainProgram();
         TForm_Verbrauch *w = started.window.get();
-        QCOMPARE(w->TavoRibbonMenu_App->tabIndex(), 0);
-        QCOMPARE(w->ListBox_Zaehler->itemIndex(), 0);
-        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten: Strom Haushalt"));
-        QCOMPARE(w->ListView_Daten->rowCount(), 4);
+        QCOMPARE(zxtest::ui(w).TavoRibbonMenu_App->tabIndex(), 0);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 0);
+        QCOMPARE(caption(zxtest::ui(w).VCap_Daten), QStringLiteral("Ablesedaten: Strom Haushalt"));
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 4);
     }
 
     void helpFileCheckedAtStart_data()
@@ -359,6 +360,44 @@ private slots:
         QCOMPARE(zx::settings().printerIndex, expectedIndex);
     }
 
+    void printerNoteCanBeSilenced_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("box ticked: no note on the next start") << true;
+        QTest::newRow("box left alone: the note again") << false;
+    }
+    // The no-printer note offers "Diesen Hinweis nicht mehr anzeigen"; the choice is kept in the
+    // settings file and honoured when the program starts again.
+    void printerNoteCanBeSilenced()
+    {
+        QFETCH(bool, ticked);
+        zx::setPrinterListOverride(zx::PrinterList{{}, -1});
+        m_messages->checkBoxAnswers << ticked;
+        {
+            zx::StartupResult started = zx::startMainProgram();
+            started.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(started.window.get()));
+            QTRY_COMPARE(m_messages->texts(), QStringList{zx::printerWarningText()});
+            QCOMPARE(m_messages->checkBoxTexts, QStringList{QStringLiteral("Diesen Hinweis nicht mehr anzeigen")});
+            started.window->close();
+        }
+        QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("CONFIG/DruckerHinweis")).toInt(), ticked ? 0 : 1);
+
+        m_messages->clear();
+        zx::StartupResult started = zx::startMainProgram();
+        started.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(started.window.get()));
+        if (ticked) {
+            // Well past the moment the printers are asked for.
+            QTest::qWait(500);
+            QCOMPARE(m_messages->texts(), QStringList());
+        } else {
+            QTRY_COMPARE(m_messages->texts(), QStringList{zx::printerWarningText()});
+        }
+        QCOMPARE(zx::settings().printerIndex, -1);
+    }
+
     void emptyListEnablingAndShortcuts()
     {
         zx::StartupResult started = zx::startMainProgram();
@@ -367,24 +406,24 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
         w->Timer1Timer();
-        QVERIFY(w->ToolButton_Zaehler_Add->isEnabled());
-        for (auto *b : {w->ToolButton_Zaehler_Edit, w->ToolButton_Zaehler_Delete, w->ToolButton_Zaehler_MoveUp,
-                        w->ToolButton_Zaehler_MoveDown, w->ToolButton_Daten_Add, w->ToolButton_Daten_Edit,
-                        w->ToolButton_Daten_Delete, w->ToolButton_Auswertung, w->ToolButton_Drucken_Preview,
-                        w->ToolButton_Export, w->ToolButton_Lieferant, w->ToolButton_Service, w->ToolButton_Owner})
+        QVERIFY(zxtest::ui(w).button("ToolButton_Zaehler_Add")->isEnabled());
+        for (auto *b : {zxtest::ui(w).button("ToolButton_Zaehler_Edit"), zxtest::ui(w).button("ToolButton_Zaehler_Delete"), zxtest::ui(w).button("ToolButton_Zaehler_MoveUp"),
+                        zxtest::ui(w).button("ToolButton_Zaehler_MoveDown"), zxtest::ui(w).button("ToolButton_Daten_Add"), zxtest::ui(w).button("ToolButton_Daten_Edit"),
+                        zxtest::ui(w).button("ToolButton_Daten_Delete"), zxtest::ui(w).button("ToolButton_Auswertung"), zxtest::ui(w).button("ToolButton_Drucken_Preview"),
+                        zxtest::ui(w).button("ToolButton_Export"), zxtest::ui(w).button("ToolButton_Lieferant"), zxtest::ui(w).button("ToolButton_Service"), zxtest::ui(w).button("ToolButton_Owner")})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        for (auto *b : {w->ToolButton_Objekt_New, w->ToolButton_Objekt_Change, w->ToolButton_Objekte_List,
-                        w->ToolButton_Termine, w->ToolButton_Config, w->ToolButton_Backup, w->ToolButton_Hilfe_Themen,
-                        w->ToolButton_Hilfe_Info, w->ToolButton_UpdateCheck, w->ToolButton_Hilfe_Online})
+        for (auto *b : {zxtest::ui(w).button("ToolButton_Objekt_New"), zxtest::ui(w).button("ToolButton_Objekt_Change"), zxtest::ui(w).button("ToolButton_Objekte_List"),
+                        zxtest::ui(w).button("ToolButton_Termine"), zxtest::ui(w).button("ToolButton_Config"), zxtest::ui(w).button("ToolButton_Backup"), zxtest::ui(w).button("ToolButton_Hilfe_Themen"),
+                        zxtest::ui(w).button("ToolButton_Hilfe_Info"), zxtest::ui(w).button("ToolButton_UpdateCheck"), zxtest::ui(w).button("ToolButton_Hilfe_Online")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 
-        QTest::keyClick(w->ListBox_Zaehler, Qt::Key_F1);
+        QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_F1);
         QCOMPARE(m_topics, QList<int>{1000});
 
         // Shortcuts of disabled buttons still reach their commands, which check for themselves.
-        QTest::keyClick(w->ListView_Daten, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(w->ListView_Daten, Qt::Key_Delete);
-        QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Delete);
+        QTest::keyClick(zxtest::ui(w).ListView_Daten, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(zxtest::ui(w).ListView_Daten, Qt::Key_Delete);
+        QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_Delete);
         QCOMPARE(m_messages->texts(), QStringList());
     }
 
@@ -398,30 +437,30 @@ private slots:
         zx::StartupResult started = zx::startMainProgram();
         TForm_Verbrauch *w = started.window.get();
         QCOMPARE(w->selectedMeterId(), p.power);
-        QCOMPARE(w->ListView_Daten->rowCount(), 4);
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 4);
 
         // A reading: question, then the table is filled again.
-        w->ListView_Daten->selectRow(1);
+        zxtest::ui(w).ListView_Daten->selectRow(1);
         m_messages->clear();
         m_messages->answers << zx::BtnYes;
-        w->TB_Daten_DeleteClick();
+        zxtest::pressButton(w, "ToolButton_Daten_Delete");
         QCOMPARE(m_messages->messages.size(), 1);
         QCOMPARE(m_messages->messages[0].text,
                  QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?"));
-        QCOMPARE(w->ListView_Daten->rowCount(), 3);
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 3);
 
         // The meter: answering No keeps it.
         m_messages->answers << zx::BtnNo;
-        w->TB_Zaehler_DeleteClick();
-        QCOMPARE(w->ListBox_Zaehler->count(), 3);
+        zxtest::pressButton(w, "ToolButton_Zaehler_Delete");
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 3);
         m_messages->answers << zx::BtnYes;
-        w->TB_Zaehler_DeleteClick();
-        QCOMPARE(w->ListBox_Zaehler->count(), 2);
+        zxtest::pressButton(w, "ToolButton_Zaehler_Delete");
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 2);
         QCOMPARE(w->selectedMeterId(), QString());
-        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten"));
-        QCOMPARE(caption(w->VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
-        QCOMPARE(caption(w->VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
-        QCOMPARE(caption(w->VCap_Zaehler), QStringLiteral("Zähler (2)"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Daten), QStringLiteral("Ablesedaten"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Zaehler), QStringLiteral("Zähler (2)"));
         QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) AS n FROM tab_daten WHERE Zaehler_ID = ?"), {p.power})
                      .text(QStringLiteral("n")),
                  QStringLiteral("0"));
@@ -440,30 +479,30 @@ private slots:
         TForm_Verbrauch *w = started.window.get();
         auto order = [w] {
             QStringList ids;
-            for (int i = 0; i < w->ListBox_Zaehler->count(); ++i)
-                ids << w->ListBox_Zaehler->GetItemDataIDFromIndex(i);
+            for (int i = 0; i < zxtest::ui(w).ListBox_Zaehler->count(); ++i)
+                ids << zxtest::ui(w).ListBox_Zaehler->GetItemDataIDFromIndex(i);
             return ids;
         };
         const QStringList before = order();
-        w->ListBox_Zaehler->setItemIndex(0);
-        w->TB_Zaehler_MoveUpClick();  // not possible at the top
+        zxtest::ui(w).ListBox_Zaehler->setItemIndex(0);
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveUp");  // not possible at the top
         QCOMPARE(order(), before);
-        w->TB_Zaehler_MoveDownClick();
-        QCOMPARE(w->ListBox_Zaehler->itemIndex(), 1);
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 1);
         // Tied positions: the list is numbered in its shown order first, so the move shows.
         QCOMPARE(order(), (QStringList{before.at(1), before.at(0), before.at(2)}));
 
         started.db->execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = CASE Zaehler_ID WHEN ? THEN 1 WHEN ? THEN 2 ELSE 3 END"),
                             {p.power, p.gas});
         w->fillMeterList(false);
-        w->ListBox_Zaehler->setItemIndex(0);
-        w->TB_Zaehler_MoveDownClick();
+        zxtest::ui(w).ListBox_Zaehler->setItemIndex(0);
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
         QCOMPARE(order(), (QStringList{p.gas, p.power, p.water}));
         QCOMPARE(w->selectedMeterId(), p.power);
-        w->TB_Zaehler_MoveDownClick();
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
         QCOMPARE(order(), (QStringList{p.gas, p.water, p.power}));
-        QCOMPARE(w->ListBox_Zaehler->itemIndex(), 2);
-        w->TB_Zaehler_MoveDownClick();  // not possible at the bottom
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 2);
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");  // not possible at the bottom
         QCOMPARE(order(), (QStringList{p.gas, p.water, p.power}));
     }
 
@@ -476,12 +515,12 @@ private slots:
         }
         zx::StartupResult started = zx::startMainProgram();
         TForm_Verbrauch *w = started.window.get();
-        const TItemData *water = w->ListBox_Zaehler->itemData(2);
+        const TItemData *water = zxtest::ui(w).ListBox_Zaehler->itemData(2);
         QVERIFY(water);
         QCOMPARE(water->Lines, (QStringList{QStringLiteral("Datum: [unbekannt]"), QStringLiteral("Stand: 0 m³"),
                                             QStringLiteral("Objekt: [nicht zugewiesen]"),
                                             QStringLiteral("Standort: [unbekannt]")}));
-        const TItemData *power = w->ListBox_Zaehler->itemData(0);
+        const TItemData *power = zxtest::ui(w).ListBox_Zaehler->itemData(0);
         QCOMPARE(power->Lines.at(0), QStringLiteral("Datum: 01.01.2024"));
         QCOMPARE(power->Lines.at(2), QStringLiteral("Objekt: Wohnhaus Lindenstraße 4"));
         QCOMPARE(power->Header, QStringLiteral("Nummer: 1ESY1160 4711"));
@@ -489,12 +528,12 @@ private slots:
 
         // A filter whose object no longer exists: bar hidden, only meters still carrying the key.
         w->applyObjectFilter(QStringLiteral("OB99999999"));
-        QCOMPARE(w->VCap_Objekt->height(), 0);
-        QCOMPARE(w->ListBox_Zaehler->count(), 0);
-        QCOMPARE(caption(w->VCap_Zaehler), QStringLiteral("Zähler (0)"));
+        QCOMPARE(zxtest::ui(w).VCap_Objekt->height(), 0);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 0);
+        QCOMPARE(caption(zxtest::ui(w).VCap_Zaehler), QStringLiteral("Zähler (0)"));
         w->applyObjectFilter(p.house);
-        QCOMPARE(w->ListBox_Zaehler->count(), 2);
-        QCOMPARE(w->VCap_Objekt->height(), 20);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 2);
+        QCOMPARE(zxtest::ui(w).VCap_Objekt->height(), 20);
     }
 
     void accessibleTexts()
@@ -618,7 +657,7 @@ private slots:
         QCOMPARE(panel->dateTimeText(), QStringLiteral("Montag, 14. Dezember 2026  18:05 Uhr"));
         QCOMPARE(panel->gradStyle(), gsDEFAULT);
         QCOMPARE(panel->gradOrientation(), goRightToLeft);
-        const QColor tabRow = w->TavoRibbonMenu_App->menuColors().TabBackColor;
+        const QColor tabRow = zxtest::ui(w).TavoRibbonMenu_App->menuColors().TabBackColor;
         QCOMPARE(panel->startColor(), tabRow);
         QCOMPARE(panel->endColor(), tabRow);
         QCOMPARE(panel->fontColor(), QColor(30, 57, 91));
@@ -626,7 +665,7 @@ private slots:
         QVERIFY(!panel->topLine());
         QVERIFY(panel->geometry().bottom() < TTavoRibbonMenu::TabRowHeight);
         QCOMPARE(panel->geometry().top(), 3);
-        QCOMPARE(panel->geometry().right(), w->TavoRibbonMenu_App->width() - 1);
+        QCOMPARE(panel->geometry().right(), zxtest::ui(w).TavoRibbonMenu_App->width() - 1);
         QCOMPARE(panel->grab().toImage().pixelColor(1, panel->height() - 2), tabRow);
     }
 
@@ -651,7 +690,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(w->selectedMeterId(), p.power);
-        QCOMPARE(caption(w->VCap_Status_Name), QStringLiteral("Strom Haushalt"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Name), QStringLiteral("Strom Haushalt"));
 
         bool seen = false;
         if (byObjectDeletion) {
@@ -667,8 +706,8 @@ private slots:
                 seen = true;
                 control<QPushButton>(list, "Button_Close")->click();
             });
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_O, Qt::ControlModifier);
-            QCOMPARE(w->ListBox_Zaehler->count(), 1); // the meter without object stays
+            QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 1); // the meter without object stays
         } else {
             onDialog(QStringLiteral("DLG_Objekt_Change"), [&](QDialog *dlg) {
                 auto *objects = control<QListWidget>(dlg, "ListBox_Objekte");
@@ -679,16 +718,16 @@ private slots:
                 seen = true;
                 control<QPushButton>(dlg, "Button_OK")->click();
             });
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_W, Qt::ControlModifier);
+            QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_W, Qt::ControlModifier);
             QCOMPARE(w->objectFilter(), p.flat);
-            QCOMPARE(w->ListBox_Zaehler->count(), 0);
+            QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 0);
         }
         QVERIFY(seen);
         QCOMPARE(w->selectedMeterId(), QString());
-        QCOMPARE(w->ListView_Daten->rowCount(), 0);
-        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten"));
-        QCOMPARE(caption(w->VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
-        QCOMPARE(caption(w->VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 0);
+        QCOMPARE(caption(zxtest::ui(w).VCap_Daten), QStringLiteral("Ablesedaten"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
         QCOMPARE(m_messages->texts(), QStringList());
     }
 
@@ -728,7 +767,7 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(w->ListBox_Zaehler->count(), 2);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 2);
 
         bool saved = false;
         onDialog(QStringLiteral("DLG_Zaehler"), [&](QDialog *dlg) {
@@ -740,11 +779,11 @@ private slots:
             control<QPushButton>(dlg, "Button_Save")->click();
             saved = !dlg->isVisible();
         });
-        QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(saved, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
         QCOMPARE(w->selectedMeterId(), meterIdNamed(*started.db, expected));
-        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten: ") + expected);
-        QCOMPARE(caption(w->VCap_Status_Name), expected);
+        QCOMPARE(caption(zxtest::ui(w).VCap_Daten), QStringLiteral("Ablesedaten: ") + expected);
+        QCOMPARE(caption(zxtest::ui(w).VCap_Status_Name), expected);
     }
 
     void focusAfterReadingSavedOrDeleted_data()
@@ -772,8 +811,8 @@ private slots:
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        w->ListBox_Zaehler->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListBox_Zaehler));
+        zxtest::ui(w).ListBox_Zaehler->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(zxtest::ui(w).ListBox_Zaehler));
 
         bool saved = false;
         auto saveReading = [&](QDialog *dlg) {
@@ -786,34 +825,34 @@ private slots:
         };
         if (action == 0) {
             onDialog(QStringLiteral("DLG_Daten"), saveReading);
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_A, Qt::ControlModifier);
             QVERIFY(saved);
         } else if (action == 1) {
-            w->ListView_Daten->selectRow(1);
+            zxtest::ui(w).ListView_Daten->selectRow(1);
             onDialog(QStringLiteral("DLG_Daten"), saveReading);
-            QTRY_VERIFY(w->ToolButton_Daten_Edit->isEnabled());
-            w->ToolButton_Daten_Edit->click();
+            QTRY_VERIFY(zxtest::ui(w).button("ToolButton_Daten_Edit")->isEnabled());
+            zxtest::ui(w).button("ToolButton_Daten_Edit")->click();
             QVERIFY(saved);
         } else {
-            w->ListView_Daten->selectRow(1);
+            zxtest::ui(w).ListView_Daten->selectRow(1);
             m_messages->answers << zx::BtnYes;
-            QTRY_VERIFY(w->ToolButton_Daten_Delete->isEnabled());
-            w->ToolButton_Daten_Delete->click();
+            QTRY_VERIFY(zxtest::ui(w).button("ToolButton_Daten_Delete")->isEnabled());
+            zxtest::ui(w).button("ToolButton_Daten_Delete")->click();
             QCOMPARE(m_messages->texts(), QStringList{kReadingQuestion});
         }
-        QCOMPARE(w->ListView_Daten->rowCount(), expectedRows);
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), expectedRows);
         // The window's focus goes to the table, which has it once the window is active again.
-        QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
+        QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(zxtest::ui(w).ListView_Daten));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
-        QCOMPARE(w->ListView_Daten->selectedRow(), expectedRow);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(zxtest::ui(w).ListView_Daten));
+        QCOMPARE(zxtest::ui(w).ListView_Daten->selectedRow(), expectedRow);
 
         m_messages->clear();
         m_messages->answers << zx::BtnNo;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         QCOMPARE(m_messages->texts(), QStringList{kReadingQuestion});
-        QCOMPARE(w->ListBox_Zaehler->count(), 3);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 3);
     }
 
     void deleteQuestionsDefaultToNo_data()
@@ -838,7 +877,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         if (!meter)
-            w->ListView_Daten->selectRow(0);
+            zxtest::ui(w).ListView_Daten->selectRow(0);
 
         zx::RecordingSoundPlayer sounds;
         zx::WidgetMessagePresenter boxes;
@@ -846,14 +885,14 @@ private slots:
         zx::setMessagePresenter(&boxes);
         EnterOnMessageBox answer;
         answer.arm();
-        QTest::keyClick(meter ? static_cast<QWidget *>(w->ListBox_Zaehler) : static_cast<QWidget *>(w->ListView_Daten),
+        QTest::keyClick(meter ? static_cast<QWidget *>(zxtest::ui(w).ListBox_Zaehler) : static_cast<QWidget *>(zxtest::ui(w).ListView_Daten),
                         Qt::Key_Delete);
         zx::setMessagePresenter(recording);
 
         QCOMPARE(answer.text, question);
         QCOMPARE(answer.defaultButton, QStringLiteral("&Nein"));
-        QCOMPARE(w->ListBox_Zaehler->count(), 3);
-        QCOMPARE(w->ListView_Daten->rowCount(), 4);
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 3);
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 4);
         QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) FROM tab_daten")).fieldAsText(0),
                  QStringLiteral("5"));
     }
@@ -896,14 +935,14 @@ private slots:
         QCOMPARE(w->size(), QSize(850, 500));
         QCOMPARE(w->selectedMeterId(), meter);
 
-        TTavoDsgListView *t = w->ListView_Daten;
+        TTavoDsgListView *t = zxtest::ui(w).ListView_Daten;
         QHeaderView *h = t->header();
         const int last = h->count() - 1;
         QCOMPARE(h->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Bemerkung"));
         QVERIFY(!t->horizontalScrollBar()->isVisible());
         QCOMPARE(h->sectionViewportPosition(last) + h->sectionSize(last), t->viewport()->width());
 
-        TVistaGradPanel *status = w->VCap_Status_Text;
+        TVistaGradPanel *status = zxtest::ui(w).VCap_Status_Text;
         const QString summary = status->caption();
         QVERIFY(summary.startsWith(QStringLiteral("Ø Gesamtverbrauch  Monat: ")));
         QVERIFY(summary.endsWith(QStringLiteral(" €)")));
@@ -931,10 +970,10 @@ private slots:
         w->resize(850, 550);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->ListView_Daten->selectRow(2);
+        zxtest::ui(w).ListView_Daten->selectRow(2);
         QTest::qWait(50);
         QVERIFY(!zxtest::saveScreenshot(w, QStringLiteral("main_window")).isEmpty());
-        w->ListBox_Zaehler->setItemIndex(-1);
+        zxtest::ui(w).ListBox_Zaehler->setItemIndex(-1);
         w->meterSelected();
         w->Timer1Timer();
         QVERIFY(!zxtest::saveScreenshot(w, QStringLiteral("main_window_no_selection")).isEmpty());

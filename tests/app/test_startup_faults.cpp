@@ -2,6 +2,7 @@
 #include "database.h"
 #include "db_fixture.h"
 #include "form_verbrauch.h"
+#include "main_window_ui.h"
 #include "recording_presenter.h"
 #include "settings.h"
 #include "startup.h"
@@ -203,7 +204,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->pos(), QPoint(fitted.left, fitted.top));
             QCOMPARE(w->size(), QSize(fitted.width, fitted.height));
-            const int pane = w->Panel_Back_Zaehler->width();
+            const int pane = zxtest::ui(w).Panel_Back_Zaehler->width();
             QVERIFY2(pane >= 200 && pane <= w->width() - 200, qPrintable(QString::number(pane)));
             w->close();
         }

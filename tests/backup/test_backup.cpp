@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextStream>
@@ -733,9 +734,9 @@ private slots:
             w->show();
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w));
-            QCOMPARE(w->ListBox_Zaehler->GetItemDataTitle(), QStringLiteral("Strom aktuell"));
+            QCOMPARE(w->meterList()->GetItemDataTitle(), QStringLiteral("Strom aktuell"));
 
-            withModalDialog([&] { QTest::keyClick(w->ListBox_Zaehler, Qt::Key_S, Qt::ControlModifier); },
+            withModalDialog([&] { QTest::keyClick(w->meterList(), Qt::Key_S, Qt::ControlModifier); },
                             [&](QDialog *d) {
                                 auto *dlg = qobject_cast<TDLG_Backup *>(d);
                                 QVERIFY(dlg);
@@ -753,7 +754,7 @@ private slots:
         zx::settings().reset(zx::SettingsEnvironment{});
         zx::StartupResult next = zx::startMainProgram();
         QVERIFY(next.ok());
-        QCOMPARE(next.window->ListBox_Zaehler->GetItemDataTitle(), QStringLiteral("Gesichert"));
+        QCOMPARE(next.window->meterList()->GetItemDataTitle(), QStringLiteral("Gesichert"));
         QCOMPARE(zx::settings().backupPath, source);
     }
 
@@ -767,7 +768,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
-        withModalDialog([&] { w->ToolButton_Backup->click(); },
+        withModalDialog([&] { w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_Backup"))->click(); },
                         [&](QDialog *d) {
                             auto *dlg = qobject_cast<TDLG_Backup *>(d);
                             QVERIFY(dlg);

@@ -284,7 +284,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(w->ListBox_Zaehler->SetItemIndexFromID(meter));
+        QVERIFY(w->meterList()->SetItemIndexFromID(meter));
 
         QTemporaryDir out;
         zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(bytes.contains("\"Kosten pro Einheit: 0,50 \x80\"\r\n"));
         QVERIFY(bytes.contains("\"Z\xe4hler \"\"neu\"\"\r\nim Flur\"\r\n"));
         // After the title block: the header and two readings, each with the field count of the table.
-        const TListSnapshot shown = w->ListView_Daten->snapshot();
+        const TListSnapshot shown = w->readingsList()->snapshot();
         QCOMPARE(shown.rows.size(), 2);
         QByteArray expectedTable;
         QStringList header;

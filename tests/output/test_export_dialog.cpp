@@ -184,7 +184,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         if (!meterSelected)
-            w->ListBox_Zaehler->setItemIndex(-1);
+            w->meterList()->setItemIndex(-1);
         QCOMPARE(w->selectedMeterId().isEmpty(), !meterSelected);
 
         QStringList what;

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -94,9 +95,9 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
-        QVERIFY(w->ListBox_Zaehler->SetItemIndexFromID(m_power));
-        QCOMPARE(w->ListView_Daten->rowCount(), 2);
-        w->ListView_Daten->setColumnWidth(w->ListView_Daten->columnCount() - 1, 210);
+        QVERIFY(w->meterList()->SetItemIndexFromID(m_power));
+        QCOMPARE(w->readingsList()->rowCount(), 2);
+        w->readingsList()->setColumnWidth(w->readingsList()->columnCount() - 1, 210);
         w->Timer1Timer();
 
         const QString pdf = QDir(m_home->documentsDir()).filePath(QStringLiteral("befehl.pdf"));
@@ -113,9 +114,9 @@ private slots:
             QTest::mouseClick(preview->tb_Close, Qt::LeftButton);
         });
         if (byKey)
-            QTest::keyClick(w->ListView_Daten, Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(w->readingsList(), Qt::Key_D, Qt::ControlModifier);
         else
-            QTest::mouseClick(w->ToolButton_Drucken_Preview, Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_Drucken_Preview")), Qt::LeftButton);
         QVERIFY(opened);
         QCOMPARE(pages, 1);
         const QString text = zxtest::pdfPageText(pdf, 1);
@@ -125,9 +126,9 @@ private slots:
               QStringLiteral("Winter"), QStringLiteral("Frühling"), QStringLiteral("Verbrauch")})
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
         // The cells as the main window shows them.
-        QVERIFY2(text.contains(w->ListView_Daten->shownText(1, 2)), qPrintable(text));
+        QVERIFY2(text.contains(w->readingsList()->shownText(1, 2)), qPrintable(text));
         // The widened remark column is as wide on paper (25 units per pixel) as in the window.
-        const TListSnapshot shown = w->ListView_Daten->snapshot();
+        const TListSnapshot shown = w->readingsList()->snapshot();
         QCOMPARE(shown.columns.last().width, 210);
         w->close();
     }
@@ -140,7 +141,7 @@ private slots:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->activateWindow();
-        w->ListBox_Zaehler->setItemIndex(-1);
+        w->meterList()->setItemIndex(-1);
         QVERIFY(w->selectedMeterId().isEmpty());
         bool opened = false;
         onNextModal(
@@ -149,7 +150,7 @@ private slots:
                 modal->close();
             },
             20);
-        QTest::keyClick(w->ListView_Daten, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(w->readingsList(), Qt::Key_D, Qt::ControlModifier);
         for (int i = 0; i < 40; ++i)
             QCoreApplication::processEvents();
         QVERIFY(!opened);

@@ -67,7 +67,7 @@ private slots:
         TForm_Verbrauch *w = started.window.get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->ListBox_Zaehler->setItemIndex(selectedInMain);
+        w->meterList()->setItemIndex(selectedInMain);
         QCOMPARE(w->selectedMeterId(), selectedInMain < 0 ? QString() : m_meters.at(selectedInMain));
 
         QStringList shownBefore, shownAfter;
@@ -103,11 +103,11 @@ private slots:
         QCOMPARE(shownAfter, (QStringList{"monatlich", "monatlich", "vierteljährlich"}));
 
         // The main window read its meter list again: the new location is on the gas meter's card.
-        QCOMPARE(w->ListBox_Zaehler->count(), 3);
+        QCOMPARE(w->meterList()->count(), 3);
         QCOMPARE(w->selectedMeterId(), m_meters.at(expectedSelection));
         const int gasRow = 1;
-        w->ListBox_Zaehler->setItemIndex(gasRow);
-        QVERIFY(w->ListBox_Zaehler->GetItemDataLines().contains(QStringLiteral("Dachboden")));
+        w->meterList()->setItemIndex(gasRow);
+        QVERIFY(w->meterList()->GetItemDataLines().contains(QStringLiteral("Dachboden")));
         QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
     }
 
@@ -118,10 +118,10 @@ private slots:
         TForm_Verbrauch *w = started.window.get();
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->ListBox_Zaehler->setItemIndex(1);
+        w->meterList()->setItemIndex(1);
         w->meterSelected();
         const QString before = w->readingsView()->statusText();
-        QAbstractItemModel *cardsModel = w->ListBox_Zaehler->model();
+        QAbstractItemModel *cardsModel = w->meterList()->model();
         int resets = 0;
         connect(cardsModel, &QAbstractItemModel::modelReset, this, [&resets] { ++resets; });
         connect(cardsModel, &QAbstractItemModel::rowsRemoved, this, [&resets] { ++resets; });

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 
@@ -349,7 +350,7 @@ private slots:
 
         // Offline: the main window's message, no request.
         zx::setReachabilityOverride(false);
-        w->ToolButton_UpdateCheck->click();
+        w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_UpdateCheck"))->click();
         QVERIFY(m_server->requestLines.isEmpty());
         QCOMPARE(m_messages->texts(),
                  QStringList{QStringLiteral("Für den Update-Check ist eine Internet-Verbindung erforderlich!")});
@@ -361,7 +362,7 @@ private slots:
         zx::setReachabilityOverride(true);
         m_messages->clear();
         m_server->reply = TestServer::ok("1.7.1\n");
-        w->ToolButton_UpdateCheck->click();
+        w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_UpdateCheck"))->click();
         QCOMPARE(m_server->requestLines.size(), 1);
         QCOMPARE(m_messages->updateMessages.size(), 1);
         QCOMPARE(m_messages->updateMessages.at(0).text, kCurrent);
@@ -417,7 +418,7 @@ private slots:
                 dlg->reject();
         };
         QTimer::singleShot(0, this, poll);
-        w->ToolButton_UpdateCheck->click();
+        w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_UpdateCheck"))->click();
         QVERIFY(seen);
         QCOMPARE(m_messages->updateMessages.at(0).text, kNew);
         // No question about hanging up follows: there is no dial-up connection here.
