@@ -295,7 +295,9 @@ private slots:
         QVERIFY(!opened.opened);
         QVERIFY(!db.isOpen());
         QCOMPARE(opened.errors, QStringList{QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") +
-                                            home.databasePath() + QStringLiteral("\nGrund: file is not a database")});
+                                            home.databasePath() +
+                                            QStringLiteral("\nGrund: Die Datenbankdatei ist beschädigt oder keine "
+                                                           "gültige Datenbank.\nfile is not a database")});
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(fileBytes(home.databasePath()), garbage);
         QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),
