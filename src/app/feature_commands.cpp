@@ -1,5 +1,7 @@
 #include "feature_commands.h"
 
+#include "commands_charts.h"
+
 #include "form_verbrauch.h"
 
 namespace zx {
@@ -7,6 +9,7 @@ namespace zx {
 void installFeatureCommands(TForm_Verbrauch &window)
 {
     (void)window;
+    installChartsCommands(window);
 }
 
 }  // namespace zx
