@@ -12,14 +12,15 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QValueAxis>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Space between a point and the foot of its mark.
-constexpr qreal kMarkGap = 5;
+// Space between the top of a bar or of a point's dot and the foot of its mark.
+constexpr qreal kMarkGap = 4;
 // Room the value axis leaves above the largest value, besides its mark.
 constexpr qreal kTopOffset = 20;
 // Category names must be unique; readings of the same day get invisible zero-width spaces.
@@ -65,7 +66,8 @@ double niceStep(double range, double pixels)
 int decimalsOf(double step)
 {
     int decimals = 0;
-    while (decimals < 6 && std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+    while (decimals < 6 &&
+           std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
         ++decimals;
     return decimals;
 }
@@ -87,9 +89,7 @@ TAuswertungChart::TAuswertungChart(QGraphicsItem *parent) : QChart(parent)
     setTitleBrush(Qt::black);
 
     m_axisX = new QBarCategoryAxis;
-    m_axisX->setLabelsAngle(-90);
-    m_axisX->setLabelsFont(axisFont());
-    m_axisX->setLabelsColor(Qt::black);
+    m_axisX->setLabelsVisible(false);
     m_axisX->setGridLineVisible(false);
     addAxis(m_axisX, Qt::AlignBottom);
 
@@ -133,9 +133,9 @@ QStringList TAuswertungChart::markTexts() const
 
 QStringList TAuswertungChart::pointLabels() const
 {
-    QStringList labels = m_axisX->categories();
-    for (QString &l : labels)
-        l.remove(kZeroWidthSpace);
+    QStringList labels;
+    for (const QGraphicsSimpleTextItem *l : m_dateLabels)
+        labels << l->text();
     return labels;
 }
 
@@ -158,6 +158,16 @@ QList<double> TAuswertungChart::seriesValues() const
     return values;
 }
 
+qreal TAuswertungChart::markerSize() const
+{
+    return m_data.size() > 30 ? 6 : 9;
+}
+
+qreal TAuswertungChart::markGap() const
+{
+    return m_kind == zx::ChartTypBar ? kMarkGap : markerSize() / 2 + kMarkGap;
+}
+
 void TAuswertungChart::layoutNow()
 {
     if (QGraphicsLayout *l = layout())
@@ -170,10 +180,19 @@ void TAuswertungChart::layoutNow()
 
 void TAuswertungChart::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
-    // Title and date labels keep 5 % of the height free above and below.
-    const int vertical = qRound(event->newSize().height() * 0.05);
-    setMargins(QMargins(10, vertical, 16, vertical));
+    applyMargins(event->newSize().height());
     QChart::resizeEvent(event);
+}
+
+void TAuswertungChart::applyMargins(qreal height)
+{
+    // Title and date labels keep 5 % of the height free above and below; the dates stand in the
+    // bottom margin.
+    const int vertical = qRound(height * 0.05);
+    const int dates = qCeil(m_labelExtent) + (m_dateLabels.isEmpty() ? 0 : 8);
+    const QMargins wanted(10, vertical, 16, vertical + dates);
+    if (margins() != wanted)
+        setMargins(wanted);
 }
 
 void TAuswertungChart::redraw()
@@ -182,11 +201,14 @@ void TAuswertungChart::redraw()
     m_series = nullptr;
     qDeleteAll(m_marks);
     m_marks.clear();
+    qDeleteAll(m_dateLabels);
+    m_dateLabels.clear();
 
     QStringList escaped;
     for (const QString &line : m_titleLines)
         escaped << line.toHtmlEscaped();
-    setTitle(escaped.join(QStringLiteral("<br>")));
+    setTitle(QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
+             QStringLiteral("</div>"));
 
     QStringList categories;
     for (const TChartEntry &e : m_data) {
@@ -205,7 +227,6 @@ void TAuswertungChart::redraw()
             line->append(i, m_data.at(i).data.Sumary);
         line->setPen(QPen(m_pointColor, 2));
         line->setPointsVisible(true);
-        line->setMarkerSize(7);
         m_series = line;
         break;
     }
@@ -236,6 +257,12 @@ void TAuswertungChart::redraw()
     }
     m_series->setObjectName(QStringLiteral("Series_Auswertung"));
     addSeries(m_series);
+    // The chart's theme sets the dots' size when the series joins the chart.
+    if (auto *xy = qobject_cast<QXYSeries *>(m_series)) {
+        xy->setMarkerSize(markerSize());
+    } else if (auto *area = qobject_cast<QAreaSeries *>(m_series)) {
+        area->upperSeries()->setMarkerSize(markerSize());
+    }
     m_series->attachAxis(m_axisX);
     m_series->attachAxis(m_axisY);
 
@@ -248,6 +275,17 @@ void TAuswertungChart::redraw()
         mark->setZValue(100);
         m_marks << mark;
     }
+    m_labelExtent = 0;
+    for (const TChartEntry &e : m_data) {
+        auto *label = new QGraphicsSimpleTextItem(e.text, this);
+        label->setFont(axisFont());
+        label->setBrush(Qt::black);
+        label->setPen(Qt::NoPen);
+        label->setRotation(-90);
+        m_labelExtent = std::max(m_labelExtent, label->boundingRect().width());
+        m_dateLabels << label;
+    }
+    applyMargins(size().height());
     fitToPlotArea(plotArea());
 }
 
@@ -265,7 +303,7 @@ void TAuswertungChart::fitToPlotArea(const QRectF &plotArea)
     // Marks that would run into each other side by side stand upright instead.
     m_marksUpright = widest + 4 > spacing;
     const qreal extent = m_marksUpright ? widest : textHeight;
-    const qreal room = std::max(kTopOffset, extent + kMarkGap + 4);
+    const qreal room = std::max(kTopOffset, extent + markGap() + 4);
 
     double largest = 0;
     for (const TChartEntry &e : m_data)
@@ -288,6 +326,13 @@ void TAuswertungChart::placeMarks(const QRectF &plotArea)
 {
     if (!m_series)
         return;
+    for (int i = 0; i < m_dateLabels.size(); ++i) {
+        QGraphicsSimpleTextItem *label = m_dateLabels.at(i);
+        const QRectF r = label->boundingRect();
+        const qreal x = mapToPosition(QPointF(i, 0), m_series).x();
+        // Upright, reading upwards, its end just below the axis.
+        label->setPos(x - r.height() / 2, plotArea.bottom() + 6 + r.width());
+    }
     for (int i = 0; i < m_marks.size(); ++i) {
         QGraphicsSimpleTextItem *mark = m_marks.at(i);
         const double value = m_data.at(i).data.Sumary;
@@ -295,12 +340,16 @@ void TAuswertungChart::placeMarks(const QRectF &plotArea)
         // A value below the axis' 0 lies outside the drawing; so does its mark.
         mark->setVisible(value >= 0 && plotArea.isValid());
         const QRectF r = mark->boundingRect();
+        // Centred over the point, but kept within the drawing at its left and right end.
+        const qreal across = m_marksUpright ? r.height() : r.width();
+        const qreal left =
+            std::clamp(p.x() - across / 2, plotArea.left(), std::max(plotArea.left(), plotArea.right() - across));
         if (m_marksUpright) {
             mark->setRotation(-90);
-            mark->setPos(p.x() - r.height() / 2, p.y() - kMarkGap);
+            mark->setPos(left, p.y() - markGap());
         } else {
             mark->setRotation(0);
-            mark->setPos(p.x() - r.width() / 2, p.y() - kMarkGap - r.height());
+            mark->setPos(left, p.y() - markGap() - r.height());
         }
     }
 }

@@ -43,7 +43,8 @@ public:
     // The marks as drawn, one per point, in point order.
     QList<QGraphicsSimpleTextItem *> marks() const { return m_marks; }
     QStringList markTexts() const;
-    // The point labels (reading dates) in point order.
+    // The point labels below the chart (reading dates, upright), in point order.
+    QList<QGraphicsSimpleTextItem *> dateLabels() const { return m_dateLabels; }
     QStringList pointLabels() const;
     // The point values in point order, as the series holds them.
     QList<double> seriesValues() const;
@@ -59,6 +60,10 @@ private:
     void redraw();
     void fitToPlotArea(const QRectF &plotArea);
     void placeMarks(const QRectF &plotArea);
+    void applyMargins(qreal height);
+    // Diameter of the dots of a line or area, and the space from a point to its mark's foot.
+    qreal markerSize() const;
+    qreal markGap() const;
 
     bool m_kosten = false;
     QStringList m_titleLines;
@@ -70,6 +75,10 @@ private:
     QBarCategoryAxis *m_axisX = nullptr;
     QValueAxis *m_axisY = nullptr;
     QList<QGraphicsSimpleTextItem *> m_marks;
+    // The dates are drawn here rather than by the axis, which drops labels that come close to its
+    // ends or to each other; the axis only spaces the points.
+    QList<QGraphicsSimpleTextItem *> m_dateLabels;
+    qreal m_labelExtent = 0;     // length of the longest date label
     bool m_marksUpright = false; // turned by 90° because they do not fit side by side
     bool m_fitting = false;
 };

@@ -26,7 +26,10 @@ QString cell(const QStringList &row, int column)
 
 } // namespace
 
-QString chartTooFewText() { return QStringLiteral("Eine Auswertung ist erst ab 2 Ablesungen möglich!"); }
+QString chartTooFewText()
+{
+    return QStringLiteral("Eine Auswertung ist erst ab 2 Ablesungen möglich!");
+}
 
 QString chartTooManyText()
 {
@@ -34,9 +37,15 @@ QString chartTooManyText()
                           "führen. Wählen Sie bei Bedarf einen kleineren Zeitraum.");
 }
 
-QString chartLimitedText() { return QStringLiteral("Es werden nur die letzten 60 Ablesungen ausgewertet!"); }
+QString chartLimitedText()
+{
+    return QStringLiteral("Es werden nur die letzten 60 Ablesungen ausgewertet!");
+}
 
-QString chartPeriodText() { return QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!"); }
+QString chartPeriodText()
+{
+    return QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!");
+}
 
 QString chartValueColumn(int mode, bool kosten)
 {
@@ -96,6 +105,9 @@ QDate proposedEnd(const TListSnapshot &table, const QDate &today)
     return last.isValid() ? last : QDate(today.year(), 12, 31);
 }
 
-QString chartMarkText(double value, bool kosten) { return formatNumber(value, 0, kosten ? 2 : 1); }
+QString chartMarkText(double value, bool kosten)
+{
+    return formatNumber(value, 0, kosten ? 2 : 1);
+}
 
 } // namespace zx

@@ -34,10 +34,10 @@ inline constexpr int kChartMinReadings = 2;
 inline constexpr int kChartManyReadings = 30;
 inline constexpr int kChartMaxReadings = 60;
 
-QString chartTooFewText();   // fewer than two readings
-QString chartTooManyText();  // more than 30 readings, before the choice dialog
-QString chartLimitedText();  // more than 60 readings
-QString chartPeriodText();   // the period is unreadable or does not end after it starts
+QString chartTooFewText();  // fewer than two readings
+QString chartTooManyText(); // more than 30 readings, before the choice dialog
+QString chartLimitedText(); // more than 60 readings
+QString chartPeriodText();  // the period is unreadable or does not end after it starts
 
 // What the user asked for.
 struct ChartRequest

@@ -83,6 +83,16 @@ QPoint onDesktop(QPoint topLeft)
     return {x, y};
 }
 
+// A remembered size between the minimum and the desktop (or the default size, if that is larger).
+QSize fittingSize(QSize size)
+{
+    const zx::WindowPlace defaults = zx::Settings::defaultChartWindow();
+    QSize largest(defaults.width, defaults.height);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        largest = largest.expandedTo(screen->virtualGeometry().size());
+    return {qBound(kMinWidth, size.width(), largest.width()), qBound(kMinHeight, size.height(), largest.height())};
+}
+
 } // namespace
 
 TDLG_Chart::TDLG_Chart(QWidget *owner) : QDialog(owner)
@@ -101,7 +111,10 @@ TDLG_Chart::TDLG_Chart(QWidget *owner) : QDialog(owner)
     setPrinterText();
 }
 
-TDLG_Chart::~TDLG_Chart() { writeSettings(); }
+TDLG_Chart::~TDLG_Chart()
+{
+    writeSettings();
+}
 
 void TDLG_Chart::setIconProvider(std::function<QIcon(const QString &)> provider)
 {
@@ -206,7 +219,7 @@ void TDLG_Chart::placeFromSettings()
     zx::Settings &s = zx::settings();
     s.readChart(zx::settingsFilePath());
     const zx::WindowPlace &w = s.chart;
-    resize(qMax(w.width, kMinWidth), qMax(w.height, kMinHeight));
+    resize(fittingSize(QSize(w.width, w.height)));
     move(onDesktop(QPoint(w.left, w.top)));
     m_normalGeometry = QRect(pos(), size());
     if (w.maximized)
@@ -220,8 +233,8 @@ void TDLG_Chart::setPrinterText()
 {
     const zx::PrinterList printers = zx::systemPrinters();
     const int index = zx::settings().printerIndex;
-    const QString name = index >= 0 && index < printers.names.size() ? printers.names.at(index)
-                                                                     : QStringLiteral("[Unbekannt]");
+    const QString name =
+        index >= 0 && index < printers.names.size() ? printers.names.at(index) : QStringLiteral("[Unbekannt]");
     VGradPanel_Status_Printer->setCaption(QStringLiteral("Drucker: ") + name);
 }
 

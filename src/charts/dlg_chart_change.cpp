@@ -55,8 +55,8 @@ void TDLG_Chart_Change::buildForm()
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    VCommLink_Chart1 = link("VCommLink_Chart1", QStringLiteral("Tatsächlicher Verbrauch"),
-                            zx::chartModeLine(zx::ChartModeActual));
+    VCommLink_Chart1 =
+        link("VCommLink_Chart1", QStringLiteral("Tatsächlicher Verbrauch"), zx::chartModeLine(zx::ChartModeActual));
     VCommLink_Chart2 = link("VCommLink_Chart2", QStringLiteral("Durchschnittlicher Verbrauch"),
                             zx::chartModeLine(zx::ChartModeAverage));
     connect(VCommLink_Chart1, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeActual); });
@@ -137,13 +137,25 @@ void TDLG_Chart_Change::buildForm()
         w->installEventFilter(this);
 }
 
-bool TDLG_Chart_Change::GetKostenCheck() const { return CheckBox_Kosten->isChecked(); }
+bool TDLG_Chart_Change::GetKostenCheck() const
+{
+    return CheckBox_Kosten->isChecked();
+}
 
-bool TDLG_Chart_Change::GetZeitraumCheck() const { return CheckBox_Zeitraum->isChecked(); }
+bool TDLG_Chart_Change::GetZeitraumCheck() const
+{
+    return CheckBox_Zeitraum->isChecked();
+}
 
-QDate TDLG_Chart_Change::GetStartDatum() const { return Edit_StartDatum->date(); }
+QDate TDLG_Chart_Change::GetStartDatum() const
+{
+    return Edit_StartDatum->date();
+}
 
-QDate TDLG_Chart_Change::GetEndDatum() const { return Edit_EndDatum->date(); }
+QDate TDLG_Chart_Change::GetEndDatum() const
+{
+    return Edit_EndDatum->date();
+}
 
 bool TDLG_Chart_Change::CheckZeitraum()
 {
