@@ -4,6 +4,7 @@
 //   ChartViewFirstPaint    a QChartView with one bar series, a category and a value axis
 // bench/run prints the ratio.
 
+#include "app_icons.h"
 #include "chart_data.h"
 #include "dlg_chart.h"
 
@@ -62,6 +63,8 @@ void ChartWindowFirstPaint(benchmark::State &state)
     const TChartDataList data = sixtyReadings();
     const QStringList titles{QStringLiteral("Strom Haushalt"), QStringLiteral("Nummer: 4711"),
                              zx::chartModeLine(zx::ChartModeActual)};
+    // The pictures as the program gives them.
+    TDLG_Chart::setIconProvider([](const QString &name) { return zx::appIcon(name); });
     for (auto _ : state) {
         const auto begin = Clock::now();
         {

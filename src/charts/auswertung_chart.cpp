@@ -108,13 +108,13 @@ TAuswertungChart::TAuswertungChart(QGraphicsItem *parent) : QChart(parent)
 TAuswertungChart::~TAuswertungChart() = default;
 
 void TAuswertungChart::setContent(bool kosten, const QStringList &titleLines, const QColor &pointColor,
-                                  const TChartDataList &data)
+                                  const TChartDataList &data, int kind)
 {
     m_kosten = kosten;
     m_titleLines = titleLines;
     m_pointColor = pointColor;
     m_data = data;
-    redraw();
+    setKind(kind);
 }
 
 void TAuswertungChart::setKind(int kind)

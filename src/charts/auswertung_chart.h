@@ -27,8 +27,9 @@ public:
     explicit TAuswertungChart(QGraphicsItem *parent = nullptr);
     ~TAuswertungChart() override;
 
-    // The points and how they are shown; draws the chart anew.
-    void setContent(bool kosten, const QStringList &titleLines, const QColor &pointColor, const TChartDataList &data);
+    // The points, how they are shown and the kind of chart (see setKind); draws the chart anew.
+    void setContent(bool kosten, const QStringList &titleLines, const QColor &pointColor, const TChartDataList &data,
+                    int kind);
     // 1 line, 2 filled area, 3 bars (anything else: bars); draws the chart anew.
     void setKind(int kind);
     int kind() const { return m_kind; }

@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -60,13 +61,22 @@ QIcon drawnCopyIcon()
     return QIcon(pm);
 }
 
+// Pictures looked up once per run: asking the icon theme means file look-ups.
+QHash<QString, QIcon> &iconCache()
+{
+    static QHash<QString, QIcon> cache;
+    return cache;
+}
+
 QIcon toolIcon(const QString &name)
 {
-    QIcon icon = iconProvider() ? iconProvider()(name) : QIcon();
-    if (icon.isNull())
-        icon = QIcon::fromTheme(name);
+    QHash<QString, QIcon> &cache = iconCache();
+    if (const auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    QIcon icon = iconProvider() ? iconProvider()(name) : QIcon::fromTheme(name);
     if (icon.isNull() && name == QLatin1String("edit-copy"))
         icon = drawnCopyIcon();
+    cache.insert(name, icon);
     return icon;
 }
 
@@ -119,6 +129,7 @@ TDLG_Chart::~TDLG_Chart()
 void TDLG_Chart::setIconProvider(std::function<QIcon(const QString &)> provider)
 {
     iconProvider() = std::move(provider);
+    iconCache().clear();
 }
 
 void TDLG_Chart::setClipboardOverride(std::function<void(const QImage &)> sink)
@@ -166,10 +177,10 @@ void TDLG_Chart::buildForm()
     connect(m_typeGroup, &QActionGroup::triggered, this, &TDLG_Chart::typeChosen);
 
     TB_Type = button("TB_Type", QStringLiteral("office-chart-bar"), QStringLiteral("Darstellung wählen"));
-    TB_Type->setMenu(PopupMenu_Type);
-    TB_Type->setPopupMode(QToolButton::InstantPopup);
-    // The drop-down arrow would not fit the 31-pixel button.
-    TB_Type->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    // The menu drops down below the button; as the button's own menu it would get an arrow that
+    // does not fit the 31-pixel button.
+    connect(TB_Type, &QToolButton::clicked, this,
+            [this] { PopupMenu_Type->popup(TB_Type->mapToGlobal(QPoint(0, TB_Type->height()))); });
     ToolBar->addSeparator();
     tb_Print = button("tb_Print", QStringLiteral("document-print"), QStringLiteral("Drucken"));
     connect(tb_Print, &QToolButton::clicked, this, &TDLG_Chart::tb_PrintClick);
@@ -256,8 +267,7 @@ QColor TDLG_Chart::shownColor() const
 
 void TDLG_Chart::Redraw()
 {
-    m_chart->setContent(FKosten, FTitleText, shownColor(), FDataStrings);
-    m_chart->setKind(FChartTyp);
+    m_chart->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
 }
 
 void TDLG_Chart::typeChosen(QAction *item)
@@ -295,8 +305,7 @@ bool TDLG_Chart::printOn(QPrinter &printer)
     scene.addItem(copy);
     const QSizeF logical(1000.0, 1000.0 * target.height() / target.width());
     copy->resize(logical);
-    copy->setContent(FKosten, FTitleText, shownColor(), FDataStrings);
-    copy->setKind(FChartTyp);
+    copy->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
     copy->layoutNow();
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, target, QRectF(QPointF(0, 0), logical), Qt::IgnoreAspectRatio);

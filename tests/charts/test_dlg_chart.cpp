@@ -190,7 +190,6 @@ private slots:
             QCOMPARE(b->size(), QSize(31, 32));
             QVERIFY2(!b->icon().isNull(), qPrintable(b->objectName()));
         }
-        QCOMPARE(dlg.TB_Type->menu(), dlg.PopupMenu_Type);
         QStringList captions;
         for (QAction *a : dlg.PopupMenu_Type->actions())
             captions << a->text();
@@ -199,6 +198,11 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.VGradPanel_Status_Printer->parentWidget()->height(), 20);
+        // The kind button drops the menu down.
+        QTest::mouseClick(dlg.TB_Type, Qt::LeftButton);
+        QTRY_VERIFY(dlg.PopupMenu_Type->isVisible());
+        QVERIFY(dlg.PopupMenu_Type->geometry().top() >= dlg.TB_Type->mapToGlobal(QPoint(0, 0)).y());
+        dlg.PopupMenu_Type->hide();
         const QTitles t = dlgTitle(dlg);
         for (const QString &line : titles())
             QVERIFY(t.title.contains(line));
