@@ -48,9 +48,16 @@ function(zx_add_tests)
   endforeach()
 endfunction()
 
+# The offscreen platform's own screen (800 x 600) is narrower than the main window; tests get one
+# 1920 x 1080 screen, as window places are fitted to the screen.
+set(ZX_TEST_SCREEN_CONFIG ${CMAKE_BINARY_DIR}/offscreen_screen.json)
+file(WRITE ${ZX_TEST_SCREEN_CONFIG} "{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true, \
+\"screens\": [{\"name\": \"Test\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1080, \
+\"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+
 # Offscreen platform and a private runtime folder for every test.
 function(zx_mark_test test)
   set_tests_properties(${test} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QPA_FONTDIR=/usr/share/fonts/truetype;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${ZX_TEST_SCREEN_CONFIG};QT_QPA_FONTDIR=/usr/share/fonts/truetype;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()

@@ -1,15 +1,17 @@
 #include "feature_commands.h"
 
+#include "commands_backup.h"
 #include "commands_charts.h"
-
+#include "commands_export.h"
 #include "form_verbrauch.h"
 
 namespace zx {
 
 void installFeatureCommands(TForm_Verbrauch &window)
 {
-    (void)window;
+    installBackupCommands(window);
     installChartsCommands(window);
+    installExportCommands(window);
 }
 
 }  // namespace zx

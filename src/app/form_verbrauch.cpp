@@ -12,6 +12,7 @@
 #include "readings_view.h"
 #include "startup_prefetch.h"
 #include "records.h"
+#include "screen_fit.h"
 #include "settings.h"
 #include "tavo_data_lines_list_box.h"
 #include "tavo_dsg_list_view.h"
@@ -407,15 +408,13 @@ void TForm_Verbrauch::placeDateTimePanel()
 void TForm_Verbrauch::initialize()
 {
     zx::Settings &s = zx::settings();
-    // Window place; a negative edge was already moved to 0 when the file was read.
-    const zx::WindowPlace &w = s.window;
-    resize(qMax(w.width, minimumWidth()), qMax(w.height, minimumHeight()));
-    move(w.left, w.top);
+    // Window place; a negative edge was already moved to 0 when the file was read. The place is
+    // fitted to the screens, and the meter pane to the window, as the file may hold anything.
+    zx::applyWindowPlace(*this, s.window);
     m_normalGeometry = geometry();
-    Splitter_Main->setSizes({qMax(s.splitterZaehler, kMinPaneWidth), qMax(width() - s.splitterZaehler, kMinPaneWidth)});
-    VCap_Status_Name->setFixedWidth(qMax(s.splitterZaehler, kMinPaneWidth) + 4);
-    if (w.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    const int pane = qBound(kMinPaneWidth, s.splitterZaehler, qMax(kMinPaneWidth, width() - kMinPaneWidth));
+    Splitter_Main->setSizes({pane, width() - pane});
+    VCap_Status_Name->setFixedWidth(pane + 4);
 
     m_objectFilter = s.lastObjekt;
     buildColumns();

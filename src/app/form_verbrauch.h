@@ -65,6 +65,8 @@ public:
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
+    // The program's connection (the backup closes it for a restore and opens it again on failure).
+    zx::Database &database() const { return m_db; }
 
     // ---- enabling
     void Timer1Timer();

@@ -53,13 +53,19 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    zx::StartupResult started = zx::startMainProgram();
-    if (!started.ok())
-        return started.exitCode;
+    zx::StartupResult started;
     QuitAfterFirstPaint quitAfterShow;
-    if (args.contains(QStringLiteral("--quit-after-show")))
-        started.window->installEventFilter(&quitAfterShow);
-    started.window->show();
+    try {
+        started = zx::startMainProgram();
+        if (!started.ok())
+            return started.exitCode;
+        if (args.contains(QStringLiteral("--quit-after-show")))
+            started.window->installEventFilter(&quitAfterShow);
+        started.window->show();
+    } catch (...) {
+        // Application::notify guards only once the event loop runs.
+        return zx::endFailedStart(started);
+    }
     const int rc = app.exec();
     started.window.reset();
     return rc;

@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "application.h"
 #include "database.h"
 #include "form_verbrauch.h"
 #include "help_engine.h"
@@ -71,9 +72,11 @@ void installMessageLog(const QString &path)
     setMessagePresenter(presenter);
 }
 
-StartupResult startMainProgram()
+namespace {
+
+// The start-up steps; fills `result` as they go. Throws what a step did not catch itself.
+void runStartupSteps(StartupResult &result)
 {
-    StartupResult result;
     applyProgramFormats();
 
     if (!helpFileExists())
@@ -82,13 +85,13 @@ StartupResult startMainProgram()
     if (!createSettingsFolder()) {
         showError(QStringLiteral("Verzeichnis für die Einstellungen konnte nicht angelegt werden!"));
         result.exitCode = 1;
-        return result;
+        return;
     }
     const QString dataFolder = programDataFolder();
     if (!QDir().mkpath(dataFolder)) {
         showError(QStringLiteral("Verzeichnis für die Programmdaten konnte nicht angelegt werden!"));
         result.exitCode = 1;
-        return result;
+        return;
     }
 
     // The printers are asked for once the window is on screen: the print system takes a while to answer.
@@ -97,7 +100,7 @@ StartupResult startMainProgram()
     result.db = std::make_unique<Database>();
     if (!openProgramDatabase(*result.db, databaseFilePath())) {
         result.exitCode = 1;
-        return result;
+        return;
     }
 
     // The first lists are read in a second thread while the window is built.
@@ -106,7 +109,33 @@ StartupResult startMainProgram()
     result.window->setStartupPrefetch(std::move(prefetch));
     result.window->initialize();
     QTimer::singleShot(kPrinterCheckDelayMs, result.window.get(), &resolveSystemPrinters);
+}
+
+} // namespace
+
+StartupResult startMainProgram()
+{
+    StartupResult result;
+    settings().setWritable(true);
+    try {
+        runStartupSteps(result);
+    } catch (...) {
+        endFailedStart(result);
+    }
     return result;
+}
+
+int endFailedStart(StartupResult &result)
+{
+    // Nothing catches before the event loop runs: the error gets the box of any later one, and the
+    // program ends. The window was never used, so its state at shutdown must not reach the file.
+    const QString text = currentExceptionText();
+    settings().setWritable(false);
+    result.window.reset();
+    result.db.reset();
+    showUncaughtError(text + QStringLiteral("\n\nDas Programm wird beendet."));
+    result.exitCode = 1;
+    return result.exitCode;
 }
 
 }  // namespace zx

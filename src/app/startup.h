@@ -22,8 +22,14 @@ struct StartupResult
 
 // Runs the start-up steps after the single-instance check and the application object: program
 // formats, help-file check, the two folders, settings, database, main window with its lists.
-// Every failure has shown its message when this returns without a window.
+// Every failure has shown its message when this returns without a window; an exception that a
+// step did not catch ends the start like that too (endFailedStart), so none escapes.
 StartupResult startMainProgram();
+
+// Ends a start that an exception broke off; call it inside the catch block. Shows the exception
+// in the error box with the note that the program ends, drops the window without letting it store
+// the settings, closes the database and gives the exit code (1).
+int endFailedStart(StartupResult &result);
 
 // For a test run of the program (Rivadivir --message-log FILE): messages are appended to the file
 // and answered with their default button instead of waiting for the user.

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "database.h"
+#include "db_error_text.h"
 #include "message_seam.h"
 
 #include <QLibraryInfo>
@@ -16,12 +17,8 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const DbError &e) {
-        showUncaughtError(e.message());
-    } catch (const std::exception &e) {
-        showUncaughtError(QString::fromUtf8(e.what()));
     } catch (...) {
-        showUncaughtError(QStringLiteral("Unbekannter Fehler."));
+        showUncaughtError(currentExceptionText());
     }
     return false;
 }
@@ -41,6 +38,19 @@ void Application::installGermanTranslations()
 void showUncaughtError(const QString &text)
 {
     messageBox(text, DialogKind::Error, SoundKind::Error, BtnOk);
+}
+
+QString currentExceptionText()
+{
+    try {
+        throw;
+    } catch (const DbError &e) {
+        return dbErrorText(e);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler.");
+    }
 }
 
 }  // namespace zx

@@ -22,4 +22,8 @@ public:
 // Shows an error that reached the event loop uncaught: the plain error box with the exception's text.
 void showUncaughtError(const QString &text);
 
+// The text of the exception being handled, for the error box; call it inside a catch block only.
+// A database error gives its German cause first (dbErrorText).
+QString currentExceptionText();
+
 }  // namespace zx

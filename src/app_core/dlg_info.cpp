@@ -13,7 +13,7 @@ namespace zx {
 
 namespace {
 
-const QString kProgramVersion = QStringLiteral("1.7.1");
+const QString kProgramVersion = QStringLiteral(ZX_VERSION);
 constexpr int kDialogWidth = 470;
 constexpr int kBannerHeight = 118;
 

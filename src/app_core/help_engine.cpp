@@ -109,7 +109,13 @@ QString helpFilePath()
     const QString &over = state().overridePath;
     if (!over.isEmpty())
         return over;
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + kHelpFileName;
+    // Beside the program in a build folder; in the data folder once installed.
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString beside = programDir + QLatin1Char('/') + kHelpFileName;
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString installed = QDir::cleanPath(programDir + QStringLiteral("/../share/zaehlix/")) + QLatin1Char('/') + kHelpFileName;
+    return QFileInfo(installed).isFile() ? installed : beside;
 }
 
 bool helpFileExists()

@@ -18,6 +18,7 @@ const QString kConfig = QStringLiteral("CONFIG");
 const QString kBackup = QStringLiteral("BACKUP");
 const QString kChart = QStringLiteral("CHART");
 const QString kPreview = QStringLiteral("PREVIEW");
+const QString kUpdate = QStringLiteral("UPDATE");
 
 constexpr int kMainWidth = 850;
 constexpr int kMainHeight = 550;
@@ -77,6 +78,11 @@ QString Settings::defaultWaehrung()
     return QStringLiteral("€");
 }
 
+QString Settings::defaultUpdateServer()
+{
+    return QStringLiteral("https://www.birkhain-online.de/");
+}
+
 void Settings::reset(const SettingsEnvironment &env)
 {
     window = defaultMainWindow(env.screenSize);
@@ -94,6 +100,7 @@ void Settings::reset(const SettingsEnvironment &env)
     chart = defaultChartWindow();
     chartTyp = 3;
     preview = defaultPreviewWindow();
+    updateServer = defaultUpdateServer();
 }
 
 void Settings::read(const QString &path, const SettingsEnvironment &env)
@@ -128,10 +135,14 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
 
     backupPath = ini.readString(kBackup, QStringLiteral("Path"), QString());
     backupDate = ini.readString(kBackup, QStringLiteral("Date"), QString());
+
+    updateServer = ini.readString(kUpdate, QStringLiteral("Server"), defaultUpdateServer());
 }
 
 bool Settings::write(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
 
     window.write(ini, kWindow);
@@ -162,6 +173,8 @@ void Settings::readChart(const QString &path)
 
 bool Settings::writeChart(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
     chart.write(ini, kChart);
     ini.writeInteger(kChart, QStringLiteral("Typ"), chartTyp);
@@ -176,6 +189,8 @@ void Settings::readPreview(const QString &path)
 
 bool Settings::writePreview(const QString &path) const
 {
+    if (!m_writable)
+        return true;
     IniFile ini(path);
     preview.write(ini, kPreview);
     return ini.sync();

@@ -55,6 +55,9 @@ public:
     int chartTyp = 3;
     // [PREVIEW] Maximized, Left, Top, Width, Height
     WindowPlace preview;
+    // [UPDATE] Server: the web server the update check asks. Read with the main window's sections
+    // and never written, so the file holds it only when the user put it there.
+    QString updateServer;
 
     // Every value back to its default for the given screen and printers.
     void reset(const SettingsEnvironment &env);
@@ -78,14 +81,23 @@ public:
     void readPreview(const QString &path);
     bool writePreview(const QString &path) const;
 
+    // A start that failed after the main window was built: the window goes away without having
+    // been shown, so what it would store is not what the user left. While writes are off, write(),
+    // writeChart() and writePreview() leave the file alone (and report success).
+    void setWritable(bool writable) { m_writable = writable; }
+    bool isWritable() const { return m_writable; }
+
     static WindowPlace defaultMainWindow(QSize screenSize);
     static WindowPlace defaultChartWindow();
     static WindowPlace defaultPreviewWindow();
     static QString defaultWaehrung();
+    // The maker's web site, over HTTPS.
+    static QString defaultUpdateServer();
 
 private:
     static constexpr int kPrinterNotStored = -2147483647;
     bool m_printerPending = false;
+    bool m_writable = true;
 };
 
 // The program-wide settings of this run.

@@ -222,9 +222,9 @@ void Database::open(const QString &path, OpenMode mode)
         sqlite3_close_v2(db);
         throw DbError(step, reason, rc);
     }
-    // Reads go through a memory map: the readings query scans the whole readings table for
-    // every selected meter (the file has no index on the meter key), and the map saves the copies.
-    sqlite3_exec(db, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    // No memory-mapped reads: a file that another program shortens while it is open (a backup
+    // copied over it, a sync tool) would end the process with SIGBUS; plain reads give an error.
+    sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
 }

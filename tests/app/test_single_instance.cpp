@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSysInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -53,6 +54,110 @@ private slots:
 
         zx::SingleInstance again(QStringLiteral("Zaehlix"));
         QVERIFY(again.acquire());
+    }
+
+    // A lock file that names no running process must not keep the program from starting.
+    void unheldLockFileIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x93\x00\xFFkaputt\n\n\x01");
+        QTest::newRow("process of another machine")
+            << QByteArray("1\nRivadivir\nein-anderer-rechner-" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    void unheldLockFileIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        zxtest::TempHome home;
+        zx::SingleInstance instance(QStringLiteral("Zaehlix"));
+        QFile f(instance.lockFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+
+        QVERIFY(instance.acquire());
+        QVERIFY(instance.holdsLock());
+        // Now held: another copy is refused.
+        QProcess second;
+        second.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Rivadivir"));
+        second.setArguments({QStringLiteral("--message-log"), home.path() + QStringLiteral("/messages.log")});
+        second.start();
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(home.databasePath()));
+    }
+
+    // The real program on a garbled lock file starts and opens its database.
+    void programStartsOverGarbledLockFile()
+    {
+        zxtest::TempHome home;
+        const QString lockPath = zx::SingleInstance(QStringLiteral("Zaehlix")).lockFilePath();
+        QFile f(lockPath);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\xDE\xAD\xBE\xEF");
+        f.close();
+
+        const QString log = home.path() + QStringLiteral("/messages.log");
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Rivadivir"));
+        program.setArguments({QStringLiteral("--message-log"), log, QStringLiteral("--quit-after-show")});
+        program.start();
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QFile::exists(home.databasePath()));
+        QFile messages(log);
+        const QString text = messages.open(QIODevice::ReadOnly) ? QString::fromUtf8(messages.readAll()) : QString();
+        QVERIFY2(!text.contains(QStringLiteral("bereits gestartet")), qPrintable(text));
+    }
+
+    // When no lock file can be made at all (here a folder stands where the lock file belongs), the
+    // program starts anyway and says so on stderr.
+    void noLockPossibleStartsAnyway()
+    {
+        zxtest::TempHome home;
+        const QString lockPath = zx::SingleInstance(QStringLiteral("Zaehlix")).lockFilePath();
+        QVERIFY(QDir().mkpath(lockPath));
+
+        zx::SingleInstance instance(QStringLiteral("Zaehlix"));
+        QVERIFY(instance.acquire());
+        QVERIFY(!instance.holdsLock());
+
+        // The real program: it starts, and the line on stderr names the lock file.
+        QProcess program;
+        program.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Rivadivir"));
+        program.setArguments({QStringLiteral("--message-log"), home.path() + QStringLiteral("/messages.log"),
+                              QStringLiteral("--quit-after-show")});
+        program.start();
+        QVERIFY(program.waitForFinished(120000));
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(QFile::exists(home.databasePath()));
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(err.contains(QStringLiteral("Die Sperrdatei ") + lockPath + QStringLiteral(" kann nicht angelegt "
+                                                                                            "werden")),
+                 qPrintable(err));
+    }
+
+    // A lock held by a running copy of the program still refuses; once that copy is gone its lock
+    // is taken over.
+    void runningProgramRefusesUntilItEnds()
+    {
+        zxtest::TempHome home;
+        QProcess first;
+        first.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Rivadivir"));
+        first.setArguments({QStringLiteral("--message-log"), home.path() + QStringLiteral("/first.log")});
+        first.start();
+        QVERIFY(first.waitForStarted());
+        zx::SingleInstance probe(QStringLiteral("Zaehlix"));
+        // The first copy holds the lock once its database exists (the lock comes before it).
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home.databasePath()), 120000);
+        QVERIFY(!probe.acquire());
+        QVERIFY(!probe.holdsLock());
+
+        first.kill();
+        QVERIFY(first.waitForFinished());
+        QVERIFY(probe.acquire());
+        QVERIFY(probe.holdsLock());
     }
 
     void lockIsPerName()

@@ -337,6 +337,30 @@ private slots:
         QCOMPARE(in.preview, s.preview);
     }
 
+    // After a failed start nothing of the run reaches the file.
+    void writesOffLeaveTheFileAlone()
+    {
+        const QByteArray before("[WINDOW]\nLeft=40\n[LAST]\nZaehler=3\n");
+        writeFile(path(), before);
+        Settings s;
+        s.read(path(), env());
+        s.window.left = 7;
+        s.lastZaehler = -1;
+        s.chartTyp = 1;
+        s.setWritable(false);
+        QVERIFY(s.write(path()));
+        QVERIFY(s.writeChart(path()));
+        QVERIFY(s.writePreview(path()));
+        QCOMPARE(fileText(path()), QString::fromUtf8(before));
+
+        s.setWritable(true);
+        QVERIFY(s.write(path()));
+        Settings in;
+        in.read(path(), env());
+        QCOMPARE(in.window.left, 7);
+        QCOMPARE(in.lastZaehler, -1);
+    }
+
     void writeFailureReported()
     {
         // A plain file where the folder should be: the folder cannot be created.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 using zx::Database;
 using zx::DbError;
 using zx::QueryResult;
+using zx::TransactionGuard;
 
 namespace {
 
@@ -462,6 +464,47 @@ private slots:
         }
         other.rollback();
         m_db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('y')"));
+    }
+
+    // A backup copied over the file or a sync tool shortens it while the program has it open, even
+    // in the middle of a query. The query must fail with an error (no SIGBUS as through a memory
+    // map), so must the next one, and the connection must go on serving statements.
+    void fileShortenedWhileOpen_data()
+    {
+        QTest::addColumn<int>("keepPages");
+        QTest::newRow("emptied") << 0;
+        QTest::newRow("cut after the first pages, header kept") << 2;
+    }
+    void fileShortenedWhileOpen()
+    {
+        QFETCH(int, keepPages);
+        const QString path = file(QStringLiteral("shortened.dbs"));
+        {
+            Database writer;
+            writer.open(path);
+            writer.execute(QStringLiteral("CREATE TABLE big (Id INTEGER PRIMARY KEY, Info TEXT)"));
+            TransactionGuard tx(writer);
+            for (int i = 0; i < 400; ++i)
+                writer.execute(QStringLiteral("INSERT INTO big (Info) VALUES (?)"), {QString(300, QLatin1Char('x'))});
+            tx.commit();
+        }
+        Database db;
+        db.open(path);
+        const int pageSize = db.query(QStringLiteral("PRAGMA page_size")).fieldAsText(0).toInt();
+        QVERIFY(QFileInfo(path).size() > qint64(pageSize) * 20);
+
+        int rowsSeen = 0;
+        const auto walk = [&] {
+            db.forEachRow(QStringLiteral("SELECT Id, Info FROM big"), {}, [&](const zx::QueryRow &) {
+                if (++rowsSeen == 1)
+                    QFile::resize(path, qint64(pageSize) * keepPages);
+            });
+        };
+        QVERIFY_THROWS_EXCEPTION(DbError, walk());
+        QCOMPARE(QFileInfo(path).size(), qint64(pageSize) * keepPages);
+        QVERIFY(rowsSeen < 400);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.query(QStringLiteral("SELECT Id, Info FROM big")));
+        QCOMPARE(db.query(QStringLiteral("SELECT 1 + 1")).fieldAsText(0), QStringLiteral("2"));
     }
 };
 

@@ -1,0 +1,48 @@
+#include "commands_backup.h"
+
+#include "dlg_backup.h"
+#include "dlg_update_check.h"
+#include "form_verbrauch.h"
+#include "message_seam.h"
+#include "update_check.h"
+
+namespace zx {
+
+namespace {
+
+void backupClick(TForm_Verbrauch *w)
+{
+    bool mustEnd = false;
+    {
+        TDLG_Backup dlg(w->database(), w);
+        dlg.exec();
+        mustEnd = dlg.programMustEnd();
+    }
+    // After a restore the program ends the normal way, so the settings are written as at any
+    // end; the next start opens the restored file.
+    if (mustEnd)
+        w->close();
+}
+
+void updateCheckClick(TForm_Verbrauch *)
+{
+    // Without a connection there is nothing to dial here: the user is told and the check ends.
+    if (!internetReachable()) {
+        showInformation(QStringLiteral("Für den Update-Check ist eine Internet-Verbindung erforderlich!"));
+        return;
+    }
+    bool updateOk = false;
+    TDLG_UpdateCheck dlg(nullptr, updateOk);
+    if (updateOk)
+        dlg.exec();
+}
+
+} // namespace
+
+void installBackupCommands(TForm_Verbrauch &window)
+{
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Backup, &backupClick);
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::UpdateCheck, &updateCheckClick);
+}
+
+} // namespace zx

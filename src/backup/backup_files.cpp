@@ -1,0 +1,206 @@
+#include "backup_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zx {
+
+namespace {
+
+struct FileId
+{
+    dev_t device;
+    ino_t inode;
+    bool operator==(const FileId &) const = default;
+};
+
+std::optional<FileId> fileId(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{st.st_dev, st.st_ino};
+}
+
+// Closes the descriptor on every way out.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // Closes now and tells whether the system accepted it (a late write error shows up here).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Copies from the current offsets to the end of `in`; returns the bytes copied, -1 on an error.
+// The kernel copies without a round trip through this process where it can.
+qint64 copyAll(int in, int out)
+{
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, size_t(1) << 30, 0);
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n == 0)
+            return done;
+        if (errno == EINTR)
+            continue;
+        // Older kernels and some file systems cannot do it: copy through a buffer instead.
+        const bool unsupported = errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP;
+        if (done == 0 && unsupported)
+            break;
+        return -1;
+    }
+    std::vector<char> buffer(size_t(1) << 20);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            return done;
+        if (!writeAll(out, buffer.data(), size_t(n)))
+            return -1;
+        done += n;
+    }
+}
+
+// Makes a finished rename durable; a file system that cannot sync a folder is no failure.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString withTrailingSlash(const QString &folder)
+{
+    QString s = folder;
+    while (s.size() > 1 && s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    if (!s.endsWith(QLatin1Char('/')))
+        s += QLatin1Char('/');
+    return s;
+}
+
+bool isSameFolder(const QString &folderA, const QString &folderB, const QString &fileName)
+{
+    // Folder names are compared without regard to letter case, as they always were.
+    const auto same = [](const QString &a, const QString &b) {
+        return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    if (same(withTrailingSlash(folderA), withTrailingSlash(folderB)))
+        return true;
+    if (same(QDir::cleanPath(folderA), QDir::cleanPath(folderB)))
+        return true;
+    if (same(QFileInfo(folderA).canonicalFilePath(), QFileInfo(folderB).canonicalFilePath()))
+        return true;
+    // Symbolic links and bind mounts: the same folder or file on disk whatever the names.
+    const auto a = fileId(folderA);
+    if (a && a == fileId(folderB))
+        return true;
+    const auto fa = fileId(withTrailingSlash(folderA) + fileName);
+    return fa && fa == fileId(withTrailingSlash(folderB) + fileName);
+}
+
+SafeCopyResult copyFileSafely(const QString &source, const QString &target,
+                              const std::function<bool(const QString &)> &check)
+{
+    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat sourceStat;
+    if (!in.valid() || ::fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
+        return SafeCopyResult::SourceUnreadable;
+
+    const QFileInfo targetInfo(target);
+    const QString folder = targetInfo.absolutePath();
+    QByteArray name = QFile::encodeName(withTrailingSlash(folder) + targetInfo.fileName()) + ".XXXXXX";
+    Descriptor out(::mkostemp(name.data(), O_CLOEXEC));
+    if (!out.valid())
+        return SafeCopyResult::CopyFailed;
+
+    // From here on every failure leaves nothing behind but the untouched target.
+    struct TempFile
+    {
+        QByteArray path;
+        bool keep = false;
+        ~TempFile()
+        {
+            if (!keep)
+                ::unlink(path.constData());
+        }
+    } temp{name};
+
+    const qint64 copied = copyAll(in.get(), out.get());
+    if (copied < 0)
+        return SafeCopyResult::CopyFailed;
+    // The copy gets the source's permissions rather than the temporary file's private ones.
+    ::fchmod(out.get(), sourceStat.st_mode & 0777);
+    if (::fsync(out.get()) != 0)
+        return SafeCopyResult::CopyFailed;
+    struct stat copyStat;
+    if (::fstat(out.get(), &copyStat) != 0)
+        return SafeCopyResult::CopyFailed;
+    if (!out.close())
+        return SafeCopyResult::CopyFailed;
+    if (copied != qint64(sourceStat.st_size) || copyStat.st_size != sourceStat.st_size)
+        return SafeCopyResult::CheckFailed;
+    if (check && !check(QFile::decodeName(name)))
+        return SafeCopyResult::CheckFailed;
+
+    if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
+        return SafeCopyResult::ReplaceFailed;
+    temp.keep = true;
+    syncFolder(folder);
+    return SafeCopyResult::Ok;
+}
+
+} // namespace zx

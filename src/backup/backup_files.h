@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The file work behind backup and restore: no windows, no messages.
+namespace zx {
+
+// The folder with exactly one trailing "/".
+QString withTrailingSlash(const QString &folder);
+
+// True when both texts name the same folder: equal as text with a trailing "/" and without
+// regard to letter case, equal once "//", "/./" and ".." are resolved, equal after symbolic
+// links are followed, or the same folder on disk (device and inode, which also catches bind
+// mounts), or `fileName` in both is one and the same file.
+bool isSameFolder(const QString &folderA, const QString &folderB, const QString &fileName);
+
+enum class SafeCopyResult {
+    Ok,
+    SourceUnreadable, // the source cannot be opened or read
+    CopyFailed,       // writing the temporary file failed (disk full, file size limit, I/O error)
+    CheckFailed,      // the copy differs in size from the source or `check` refused it
+    ReplaceFailed,    // the finished copy could not take the target's name
+};
+
+// Copies `source` to `target` so that `target` is either left exactly as it was or replaced
+// whole by a checked copy: the data goes into a new temporary file beside `target`, is flushed
+// to disk, must have the source's size and pass `check` (given the temporary file's path), and
+// only then is renamed over `target`. On every failure the temporary file is removed.
+SafeCopyResult copyFileSafely(const QString &source, const QString &target,
+                              const std::function<bool(const QString &)> &check);
+
+} // namespace zx

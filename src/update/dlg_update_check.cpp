@@ -1,0 +1,149 @@
+#include "dlg_update_check.h"
+
+#include "app_core/desktop_services.h"
+#include "app_core/settings.h"
+#include "message_seam.h"
+#include "update_check.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoConnection = QStringLiteral("Für den Update-Check ist eine Internet-Verbindung erforderlich!");
+
+// The hourglass for the time the request takes, also when it fails.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    // What follows the captions comes from the server: never shown as markup.
+    label->setTextFormat(Qt::PlainText);
+    // A long text is cut at the dialog's edge instead of widening it.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+} // namespace
+
+TDLG_UpdateCheck::TDLG_UpdateCheck(QWidget *AOwner, bool &AUpdateOK) : QDialog(AOwner)
+{
+    setObjectName(QStringLiteral("DLG_UpdateCheck"));
+    setWindowTitle(QStringLiteral("Update-Check"));
+    buildForm();
+    AUpdateOK = runCheck();
+}
+
+void TDLG_UpdateCheck::buildForm()
+{
+    setFixedSize(425, 317);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(14, 12, 14, 10);
+    body->setSpacing(4);
+
+    Label_AppVersion = plainLabel(QStringLiteral("Label_AppVersion"), QStringLiteral("Programmversion: "), this);
+    Label_UpdateVersion = plainLabel(QStringLiteral("Label_UpdateVersion"), QStringLiteral("Update-Version:"), this);
+    QFont bold = Label_UpdateVersion->font();
+    bold.setBold(true);
+    Label_UpdateVersion->setFont(bold);
+    Label_UpdateInfo =
+        plainLabel(QStringLiteral("Label_UpdateInfo"), QStringLiteral("Informationen zum Update:"), this);
+
+    Memo_UpdateInfo = new QPlainTextEdit(this);
+    Memo_UpdateInfo->setObjectName(QStringLiteral("Memo_UpdateInfo"));
+    Memo_UpdateInfo->setReadOnly(true);
+    Memo_UpdateInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo_UpdateInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    body->addWidget(Label_AppVersion);
+    body->addWidget(Label_UpdateVersion);
+    body->addSpacing(10);
+    body->addWidget(Label_UpdateInfo);
+    body->addWidget(Memo_UpdateInfo, 1);
+    outer->addLayout(body, 1);
+
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    outer->addWidget(line);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(14, 8, 14, 10);
+    buttons->setSpacing(6);
+    Button_Download = new QPushButton(QStringLiteral("Download"), this);
+    Button_Download->setObjectName(QStringLiteral("Button_Download"));
+    Button_Close = new QPushButton(QStringLiteral("Schließen"), this);
+    Button_Close->setObjectName(QStringLiteral("Button_Close"));
+    Button_Close->setToolTip(QStringLiteral("Dialog schließen"));
+    Button_Download->setAutoDefault(false);
+    Button_Close->setAutoDefault(false);
+    buttons->addStretch(1);
+    buttons->addWidget(Button_Download);
+    buttons->addWidget(Button_Close);
+    outer->addLayout(buttons);
+
+    connect(Button_Download, &QPushButton::clicked, this, &TDLG_UpdateCheck::Button_DownloadClick);
+    connect(Button_Close, &QPushButton::clicked, this, &QDialog::reject);
+    Button_Download->setFocus();
+}
+
+bool TDLG_UpdateCheck::runCheck()
+{
+    Label_AppVersion->setText(QStringLiteral("Programmversion: ") + zx::programVersion());
+
+    if (!zx::internetReachable()) {
+        zx::updateMessageBox(kNoConnection, zx::UpdIconInformation | zx::UpdOk);
+        return false;
+    }
+
+    m_server = zx::updateServerUrl(zx::settings().updateServer);
+    zx::VersionFileReply reply;
+    {
+        WaitCursor wait;
+        reply = zx::fetchVersionFile(zx::versionFileUrl(m_server), zx::updateTransferTimeoutMs());
+    }
+    const zx::VersionFileContent content =
+        reply.ok ? zx::readVersionFile(zx::decodeVersionFile(reply.body, reply.contentType)) : zx::VersionFileContent{};
+    if (content.verdict == zx::UpdateVerdict::Failed) {
+        zx::updateMessageBox(QStringLiteral("Es konnte kein Update-Check durchgeführt werden!"),
+                             zx::UpdIconStop | zx::UpdOk);
+        return false;
+    }
+
+    Label_UpdateVersion->setText(QStringLiteral("Update-Version: ") + content.version);
+    Memo_UpdateInfo->setPlainText(content.description);
+
+    if (content.verdict == zx::UpdateVerdict::Current) {
+        zx::updateMessageBox(QStringLiteral("Ihre Programmversion ist aktuell."), zx::UpdIconInformation | zx::UpdOk);
+        return false;
+    }
+    zx::updateMessageBox(QStringLiteral("Eine neue Version ist verfügbar."), zx::UpdIconInformation | zx::UpdOk);
+    return true;
+}
+
+void TDLG_UpdateCheck::Button_DownloadClick()
+{
+    zx::updateMessageBox(QStringLiteral("Bitte beenden Sie nach dem Download das Programm Zaehlix und installieren "
+                                        "Sie das geladene Paket."),
+                         zx::UpdIconInformation | zx::UpdOk);
+    zx::openUrl(zx::downloadPageUrl(m_server));
+}
