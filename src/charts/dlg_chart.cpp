@@ -3,6 +3,7 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/printers.h"
+#include "app_core/screen_fit.h"
 #include "app_core/settings.h"
 #include "auswertung_chart.h"
 #include "controls/vista_grad_panel.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,41 +68,6 @@ QHash<QString, QIcon> &iconCache()
     return cache;
 }
 
-QIcon toolIcon(const QString &name)
-{
-    QHash<QString, QIcon> &cache = iconCache();
-    if (const auto it = cache.constFind(name); it != cache.constEnd())
-        return *it;
-    QIcon icon = iconProvider() ? iconProvider()(name) : QIcon::fromTheme(name);
-    if (icon.isNull() && name == QLatin1String("edit-copy"))
-        icon = drawnCopyIcon();
-    cache.insert(name, icon);
-    return icon;
-}
-
-// Keeps a remembered place on the desktop (replace with the shared helper once it exists).
-QPoint onDesktop(QPoint topLeft)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return topLeft;
-    // At least the caption's left part must stay within reach of the mouse.
-    const QRect desk = screen->virtualGeometry();
-    const int x = qMax(0, qMin(topLeft.x(), desk.right() + 1 - 100));
-    const int y = qMax(0, qMin(topLeft.y(), desk.bottom() + 1 - 40));
-    return {x, y};
-}
-
-// A remembered size between the minimum and the desktop (or the default size, if that is larger).
-QSize fittingSize(QSize size)
-{
-    const zx::WindowPlace defaults = zx::Settings::defaultChartWindow();
-    QSize largest(defaults.width, defaults.height);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        largest = largest.expandedTo(screen->virtualGeometry().size());
-    return {qBound(kMinWidth, size.width(), largest.width()), qBound(kMinHeight, size.height(), largest.height())};
-}
-
 } // namespace
 
 TDLG_Chart::TDLG_Chart(QWidget *owner) : QDialog(owner)
@@ -132,6 +97,18 @@ void TDLG_Chart::setIconProvider(std::function<QIcon(const QString &)> provider)
     iconCache().clear();
 }
 
+QIcon TDLG_Chart::toolIcon(const QString &name)
+{
+    QHash<QString, QIcon> &cache = iconCache();
+    if (const auto it = cache.constFind(name); it != cache.constEnd())
+        return *it;
+    QIcon icon = iconProvider() ? iconProvider()(name) : QIcon::fromTheme(name);
+    if (icon.isNull() && name == QLatin1String("edit-copy"))
+        icon = drawnCopyIcon();
+    cache.insert(name, icon);
+    return icon;
+}
+
 void TDLG_Chart::setClipboardOverride(std::function<void(const QImage &)> sink)
 {
     clipboardOverride() = std::move(sink);
@@ -150,7 +127,7 @@ void TDLG_Chart::buildForm()
     auto button = [this](const char *name, const QString &icon, const QString &hint) {
         auto *b = new QToolButton(ToolBar);
         b->setObjectName(QLatin1String(name));
-        b->setIcon(toolIcon(icon));
+        b->setIcon(TDLG_Chart::toolIcon(icon));
         b->setToolTip(hint);
         b->setAccessibleName(hint);
         b->setAutoRaise(true);
@@ -229,12 +206,8 @@ void TDLG_Chart::placeFromSettings()
 {
     zx::Settings &s = zx::settings();
     s.readChart(zx::settingsFilePath());
-    const zx::WindowPlace &w = s.chart;
-    resize(fittingSize(QSize(w.width, w.height)));
-    move(onDesktop(QPoint(w.left, w.top)));
+    zx::applyWindowPlace(*this, s.chart);
     m_normalGeometry = QRect(pos(), size());
-    if (w.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
     FChartTyp = s.chartTyp >= zx::ChartTypLine && s.chartTyp <= zx::ChartTypBar ? s.chartTyp : int(zx::ChartTypBar);
     for (QAction *a : m_typeGroup->actions())
         a->setChecked(a->data().toInt() == FChartTyp);

@@ -46,6 +46,8 @@ public:
 
     // Pictures of the tool bar by their icon-theme name (the program's bundled pictures).
     static void setIconProvider(std::function<QIcon(const QString &)> provider);
+    // The picture of that name, as the provider gives it.
+    static QIcon toolIcon(const QString &name);
     // For tests: receives the copied picture instead of the system clipboard; empty to restore.
     static void setClipboardOverride(std::function<void(const QImage &)> sink);
 

@@ -4,11 +4,12 @@
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
 #include "chart_data.h"
+#include "controls/tavo_command_link.h"
 #include "controls/tavo_date_picker_edit.h"
+#include "dlg_chart.h"
 #include "platform/message_seam.h"
 
 #include <QCheckBox>
-#include <QCommandLinkButton>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -50,15 +51,17 @@ void TDLG_Chart_Change::buildForm()
     outer->setContentsMargins(14, 14, 14, 12);
     outer->setSpacing(6);
 
-    auto link = [this](const char *name, const QString &caption, const QString &description) {
-        auto *b = new QCommandLinkButton(caption, description, this);
+    auto link = [this](const char *name, const QString &caption, const QString &description, const char *icon) {
+        auto *b = new TTavoCommandLink(caption, description, this);
         b->setObjectName(QLatin1String(name));
+        b->setIcon(TDLG_Chart::toolIcon(QLatin1String(icon)));
+        b->setIconSize(QSize(32, 32));
         return b;
     };
-    VCommLink_Chart1 =
-        link("VCommLink_Chart1", QStringLiteral("Tatsächlicher Verbrauch"), zx::chartModeLine(zx::ChartModeActual));
+    VCommLink_Chart1 = link("VCommLink_Chart1", QStringLiteral("Tatsächlicher Verbrauch"),
+                            zx::chartModeLine(zx::ChartModeActual), "office-chart-line");
     VCommLink_Chart2 = link("VCommLink_Chart2", QStringLiteral("Durchschnittlicher Verbrauch"),
-                            zx::chartModeLine(zx::ChartModeAverage));
+                            zx::chartModeLine(zx::ChartModeAverage), "office-chart-bar");
     connect(VCommLink_Chart1, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeActual); });
     connect(VCommLink_Chart2, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeAverage); });
     outer->addWidget(VCommLink_Chart1);

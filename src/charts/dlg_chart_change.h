@@ -4,10 +4,10 @@
 #include <QDialog>
 
 class QCheckBox;
-class QCommandLinkButton;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TTavoCommandLink;
 class TTavoDatePickerEdit;
 
 // "Auswertung wählen": the choice of chart (actual or average consumption, keys T and D anywhere in
@@ -33,8 +33,8 @@ public:
     // Enables the period fields after "Zeitraum wählen" (run every 300 ms by Timer1).
     void Timer1Timer();
 
-    QCommandLinkButton *VCommLink_Chart1 = nullptr;
-    QCommandLinkButton *VCommLink_Chart2 = nullptr;
+    TTavoCommandLink *VCommLink_Chart1 = nullptr;
+    TTavoCommandLink *VCommLink_Chart2 = nullptr;
     QCheckBox *CheckBox_Kosten = nullptr;
     QLabel *Label_KostenHinweis = nullptr;
     QCheckBox *CheckBox_Zeitraum = nullptr;

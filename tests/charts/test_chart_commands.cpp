@@ -346,7 +346,8 @@ private:
         w->ListBox_Zaehler->setItemIndex(0);
         w->show();
         w->activateWindow();
-        QTest::qWaitForWindowActive(w);
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("main window not active");
         // What start-up said (the help file of a test build is missing) is not the chart's.
         m_messages->clear();
         return w;

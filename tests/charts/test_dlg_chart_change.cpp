@@ -3,11 +3,11 @@
 #include "recording_presenter.h"
 #include "screenshot.h"
 #include "settings.h"
+#include "tavo_command_link.h"
 #include "tavo_date_picker_edit.h"
 #include "temp_home.h"
 
 #include <QCheckBox>
-#include <QCommandLinkButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
