@@ -3,6 +3,8 @@
 #include "commands_backup.h"
 #include "commands_charts.h"
 #include "commands_export.h"
+#include "commands_report.h"
+#include "commands_schedule.h"
 #include "form_verbrauch.h"
 
 namespace zx {
@@ -12,6 +14,8 @@ void installFeatureCommands(TForm_Verbrauch &window)
     installBackupCommands(window);
     installChartsCommands(window);
     installExportCommands(window);
+    installReportCommands(window);
+    installScheduleCommands(window);
 }
 
-}  // namespace zx
+} // namespace zx
