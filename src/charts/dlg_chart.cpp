@@ -7,6 +7,8 @@
 #include "app_core/settings.h"
 #include "auswertung_chart.h"
 #include "controls/vista_grad_panel.h"
+#include "output/dlg_printer.h"
+#include "output/print_printer.h"
 #include "platform/message_seam.h"
 
 #include <QActionGroup>
@@ -215,11 +217,8 @@ void TDLG_Chart::placeFromSettings()
 
 void TDLG_Chart::setPrinterText()
 {
-    const zx::PrinterList printers = zx::systemPrinters();
-    const int index = zx::settings().printerIndex;
-    const QString name =
-        index >= 0 && index < printers.names.size() ? printers.names.at(index) : QStringLiteral("[Unbekannt]");
-    VGradPanel_Status_Printer->setCaption(QStringLiteral("Drucker: ") + name);
+    VGradPanel_Status_Printer->setCaption(QStringLiteral("Drucker: ") +
+                                          zx::printerNameForIndex(zx::settings().printerIndex));
 }
 
 void TDLG_Chart::CreateChart(bool aKosten, const QStringList &aTitleText, const QColor &aFarbe,
@@ -252,7 +251,14 @@ void TDLG_Chart::typeChosen(QAction *item)
 
 void TDLG_Chart::tb_PrintClick()
 {
-    // Filled in with the printer choice.
+    TDLG_Printer dialog(this, QStringLiteral("Grafische Auswertung drucken"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    zx::selectProgramPrinter(zx::settings().printerIndex);
+    QPrinter &printer = zx::programPrinter();
+    printer.setDocName(windowTitle());
+    if (!printOn(printer))
+        zx::showError(QStringLiteral("Die Auswertung konnte nicht gedruckt werden."));
 }
 
 bool TDLG_Chart::printOn(QPrinter &printer)

@@ -1,7 +1,9 @@
 #include "app_icons.h"
 #include "auswertung_chart.h"
 #include "dlg_chart.h"
+#include "dlg_printer.h"
 #include "help_window.h"
+#include "print_printer.h"
 #include "printers.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
@@ -10,6 +12,7 @@
 #include "vista_grad_panel.h"
 
 #include <QAbstractSeries>
+#include <QApplication>
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -18,18 +21,23 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsSimpleTextItem>
+#include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QValueAxis>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -81,6 +89,21 @@ bool containsColour(const QImage &image, const QColor &colour)
         }
     }
     return false;
+}
+
+// Answers the next modal window (the printer choice) once it is shown.
+void onNextModal(const std::function<void(QWidget *)> &answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start();
 }
 
 QString runTool(const QString &program, const QStringList &args)
@@ -537,6 +560,58 @@ private slots:
         for (const TChartEntry &e : data)
             QVERIFY2(text.contains(e.text), qPrintable(e.text + QStringLiteral(" missing in:\n") + text));
         QVERIFY(text.contains(zx::chartMarkText(data.first().data.Sumary, true)));
+    }
+
+    // "Drucken" in the tool bar: the printer choice, then the chart on the program's printer.
+    void printButton_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("printed") << true << true << QStringList{};
+        QTest::newRow("choice cancelled") << false << true << QStringList{};
+        QTest::newRow("printer fails") << true << false
+                                       << QStringList{QStringLiteral("Die Auswertung konnte nicht gedruckt werden.")};
+    }
+    void printButton()
+    {
+        QFETCH(bool, choose);
+        QFETCH(bool, folderExists);
+        QFETCH(QStringList, messages);
+        const QString pdf =
+            m_home->path() + (folderExists ? QStringLiteral("/gedruckt.pdf") : QStringLiteral("/fehlt/gedruckt.pdf"));
+        QPrinter &printer = zx::programPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setOutputFileName(pdf);
+        const auto reset = qScopeGuard([&printer] { printer.setOutputFileName(QString()); });
+
+        TDLG_Chart dlg;
+        const TChartDataList data = monthly(12);
+        dlg.CreateChart(false, titles(), Qt::red, data);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QString heading;
+        onNextModal([&](QWidget *modal) {
+            auto *chooser = qobject_cast<TDLG_Printer *>(modal);
+            if (!chooser)
+                return;
+            heading = chooser->Label_Title->text();
+            QTest::mouseClick(choose ? chooser->Button_Print : chooser->Button_Cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(dlg.tb_Print, Qt::LeftButton);
+        QCOMPARE(heading, QStringLiteral("Grafische Auswertung drucken"));
+        QCOMPARE(m_messages->texts(), messages);
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(QFile::exists(pdf), choose && folderExists);
+        if (!QFile::exists(pdf))
+            return;
+        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.contains(titles().first()));
+        QVERIFY(text.contains(data.last().text));
     }
 
     void printFailureRestoresOrientation()
