@@ -560,6 +560,15 @@ private slots:
         for (const TChartEntry &e : data)
             QVERIFY2(text.contains(e.text), qPrintable(e.text + QStringLiteral(" missing in:\n") + text));
         QVERIFY(text.contains(zx::chartMarkText(data.first().data.Sumary, true)));
+
+        // Kept next to the screenshots, to be looked at.
+        QString dir = qEnvironmentVariable("ZX_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+        QDir().mkpath(dir);
+        const QString kept = dir + QStringLiteral("/chart_print_%1.pdf").arg(orientation);
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
     }
 
     // "Drucken" in the tool bar: the printer choice, then the chart on the program's printer.

@@ -1,3 +1,5 @@
+#include "app_icons.h"
+#include "dlg_chart.h"
 #include "dlg_chart_change.h"
 #include "help_window.h"
 #include "recording_presenter.h"
@@ -47,6 +49,7 @@ private slots:
         zx::settings().reset(zx::SettingsEnvironment{});
         zx::setHelpTopicHandler([this](int topic) { m_topics << topic; });
         m_topics.clear();
+        TDLG_Chart::setIconProvider([](const QString &name) { return zx::appIcon(name); });
     }
     void cleanup()
     {
