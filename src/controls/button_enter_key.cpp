@@ -37,9 +37,12 @@ protected:
 
 void installButtonEnterKey(QCoreApplication *app)
 {
-    if (!app || app->findChild<ButtonEnterKey *>(QString(), Qt::FindDirectChildrenOnly))
+    static const QString name = QStringLiteral("zx_button_enter_key");
+    if (!app || app->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
         return;
-    app->installEventFilter(new ButtonEnterKey(app));
+    auto *filter = new ButtonEnterKey(app);
+    filter->setObjectName(name);
+    app->installEventFilter(filter);
 }
 
 } // namespace zx

@@ -44,6 +44,19 @@ void pasteFiltered(QLineEdit *edit, const QString &text)
         edit->insert(kept);
 }
 
+// The standard menu's "Einfügen": named "edit-paste" in newer Qt versions, else known by its label.
+QAction *pasteAction(QMenu *menu)
+{
+    if (auto *named = menu->findChild<QAction *>(QStringLiteral("edit-paste")))
+        return named;
+    const QString label = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == label)
+            return action;
+    }
+    return nullptr;
+}
+
 QString clipboardText()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
@@ -78,7 +91,7 @@ bool DecimalKeyFilter::eventFilter(QObject *watched, QEvent *event)
         auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         QMenu *menu = edit->createStandardContextMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+        if (QAction *paste = pasteAction(menu)) {
             paste->disconnect();
             connect(paste, &QAction::triggered, edit, [edit] { pasteFiltered(edit, clipboardText()); });
         }

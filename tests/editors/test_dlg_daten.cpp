@@ -3,6 +3,7 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "db_fixture.h"
 #include "editors/dlg_daten.h"
+#include "app_core/message_box.h"
 #include "platform/clock.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
@@ -13,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -89,6 +91,10 @@ private slots:
     void cancelAndEscapeLeaveDatabaseUntouched();
     void helpButtonOpensReadingTopic();
     void screenshots();
+    void plausibilityQuestion_data();
+    void plausibilityQuestion();
+    void keyboardOnlyEntry();
+    void invalidReadingRefused();
 
 private:
     std::unique_ptr<zxtest::DbFixture> m_fixture;
@@ -118,7 +124,7 @@ const QString kSameDate = QStringLiteral("Für dieses Datum ist bereits ein Zäh
 const QString kFarAbove = QStringLiteral(
     "Der Verbrauch seit dem 29.02.2024 ist mehr als zehnmal so hoch wie der bisherige Durchschnitt pro Tag.");
 
-QString plausibilityQuestion(const QStringList &lines)
+QString questionText(const QStringList &lines)
 {
     QString text = QStringLiteral("Bitte prüfen Sie die Eingabe:\r\n\r\n");
     for (const QString &line : lines)
@@ -129,7 +135,8 @@ QString plausibilityQuestion(const QStringList &lines)
 // Replaces the field's text by typing, as a user does after selecting it.
 void retype(QWidget *field, const QString &text)
 {
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
     typeText(field, text);
 }
 
@@ -193,7 +200,7 @@ void TestDlgDaten::plausibilityQuestion()
             QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), expectedRows);
             return;
         }
-        QCOMPARE(m_presenter->texts(), QStringList{plausibilityQuestion(findings)});
+        QCOMPARE(m_presenter->texts(), QStringList{questionText(findings)});
         QCOMPARE(m_presenter->messages.first().buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo));
         QCOMPARE(m_presenter->messages.first().defaultButton, zx::BtnNo);
         if (answer == zx::BtnNo) {
@@ -217,7 +224,8 @@ void TestDlgDaten::keyboardOnlyEntry()
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *dateEdit = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
-    QTest::keyClick(dateEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dateEdit, Qt::Key_Home);
+    QTest::keyClick(dateEdit, Qt::Key_End, Qt::ShiftModifier);
     // The date as people type it, then the reading; Enter in a field does not save.
     typeText(dateEdit, QStringLiteral("4.3.24"));
     QTest::keyClick(dateEdit, Qt::Key_Tab);
@@ -252,6 +260,8 @@ void TestDlgDaten::invalidReadingRefused()
 {
     TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
     dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
     stand->setFocus();
     typeText(stand, QStringLiteral("12,,5"));
@@ -298,13 +308,16 @@ void TestDlgDaten::missingInputListsLinesInOrder_data()
     QTest::addColumn<QString>("typeDate");
     QTest::addColumn<QString>("stand");
     QTest::addColumn<QString>("lines");
+    QTest::addColumn<QStringList>("before"); // messages while typing, before Save
 
     const QString date = QStringLiteral("Ein Datum muss angegeben werden!\r\n");
     const QString stand = QStringLiteral("Der Zählerstand muss angegeben werden!\r\n");
-    QTest::newRow("date and reading empty: date first") << true << QString() << QString() << date + stand;
-    QTest::newRow("date emptied, reading given") << true << QString() << QStringLiteral("12") << date;
-    QTest::newRow("impossible date") << true << QStringLiteral("31022024") << QStringLiteral("12") << date;
-    QTest::newRow("half a date") << true << QStringLiteral("0503") << QStringLiteral("12") << date;
+    QTest::newRow("date and reading empty: date first")
+        << true << QString() << QString() << date + stand << QStringList();
+    QTest::newRow("date emptied, reading given") << true << QString() << QStringLiteral("12") << date << QStringList();
+    QTest::newRow("impossible date") << true << QStringLiteral("31022024") << QStringLiteral("12") << date
+                                     << QStringList{QStringLiteral("Das Datum 31.02.2024 existiert nicht!")};
+    QTest::newRow("half a date") << true << QStringLiteral("0503") << QStringLiteral("12") << date << QStringList();
 }
 
 void TestDlgDaten::missingInputListsLinesInOrder()
@@ -313,6 +326,7 @@ void TestDlgDaten::missingInputListsLinesInOrder()
     QFETCH(QString, typeDate);
     QFETCH(QString, stand);
     QFETCH(QString, lines);
+    QFETCH(QStringList, before);
 
     TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
     dialog.show();
@@ -330,7 +344,7 @@ void TestDlgDaten::missingInputListsLinesInOrder()
 
     child<QPushButton>(&dialog, "Button_Save")->click();
     QCOMPARE(m_presenter->texts(),
-             QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
+             before + QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
     QVERIFY(dialog.isVisible());
     QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
 }
@@ -607,6 +621,29 @@ void TestDlgDaten::screenshots()
     TDLG_Daten edited(m_fixture->db(), gasMeter, 1, key);
     edited.show();
     QVERIFY(!zxtest::saveScreenshot(&edited, QStringLiteral("dlg_daten_bearbeiten")).isEmpty());
+
+    // The plausibility question as the real message box shows it; Escape answers Nein.
+    m_fixture->addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    m_fixture->addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+    zx::WidgetMessagePresenter real;
+    zx::setMessagePresenter(&real);
+    TDLG_Daten implausible(m_fixture->db(), m_meter, 0, QString());
+    implausible.show();
+    auto *stand = child<QLineEdit>(&implausible, "Edit_Stand");
+    typeText(stand, QStringLiteral("50"));
+    child<TTavoDatePickerEdit>(&implausible, "Edit_Datum")->setDate(QDate(2024, 2, 29));
+    QString shot;
+    QTimer::singleShot(0, this, [&shot] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        shot = zxtest::saveScreenshot(box, QStringLiteral("dlg_daten_plausibilitaet"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    child<QPushButton>(&implausible, "Button_Save")->click();
+    zx::setMessagePresenter(m_presenter.get());
+    QVERIFY(!shot.isEmpty());
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 3);
 }
 
 QTEST_MAIN(TestDlgDaten)

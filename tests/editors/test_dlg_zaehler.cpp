@@ -302,27 +302,34 @@ void TestDlgZaehler::missingInputMessage_data()
     QTest::addColumn<bool>("fillRequiredFields");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("refusal"); // the date field's own message while typing
 
     QTest::newRow("new general meter, nothing filled")
         << false << false << QString()
         << QStringList{QStringLiteral("Es wurde keine Bezeichnung angegeben!"),
                        QStringLiteral("Der Zählerstand muss angegeben werden!"),
-                       QStringLiteral("Ein Datum muss angegeben werden!")};
+                       QStringLiteral("Ein Datum muss angegeben werden!")}
+        << QString();
     QTest::newRow("new gas meter, nothing filled")
         << true << false << QString()
         << QStringList{QStringLiteral("Es wurde keine Bezeichnung angegeben!"),
                        QStringLiteral("Der Zählerstand muss angegeben werden!"),
                        QStringLiteral("Ein Datum muss angegeben werden!"),
                        QStringLiteral("Der Brennwert muss angegeben werden!"),
-                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")};
+                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")}
+        << QString();
     QTest::newRow("gas meter, only the factors missing")
         << true << true << QStringLiteral("05032024")
         << QStringList{QStringLiteral("Der Brennwert muss angegeben werden!"),
-                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")};
-    QTest::newRow("date incomplete") << false << true << QStringLiteral("050320")
-                                     << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")};
-    QTest::newRow("date that does not exist") << false << true << QStringLiteral("31022024")
-                                              << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")};
+                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")}
+        << QString();
+    // Two year digits are a year of this century; one is not a year.
+    QTest::newRow("date incomplete") << false << true << QStringLiteral("05032")
+                                     << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")} << QString();
+    QTest::newRow("date that does not exist")
+        << false << true << QStringLiteral("31022024")
+        << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")}
+        << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
 }
 
 void TestDlgZaehler::missingInputMessage()
@@ -331,6 +338,7 @@ void TestDlgZaehler::missingInputMessage()
     QFETCH(bool, fillRequiredFields);
     QFETCH(QString, date);
     QFETCH(QStringList, lines);
+    QFETCH(QString, refusal);
 
     DbFixture fx;
     RecordingPresenter presenter;
@@ -351,6 +359,10 @@ void TestDlgZaehler::missingInputMessage()
 
     child<QPushButton>(&dlg, "Button_Save")->click();
 
+    if (!refusal.isEmpty()) {
+        QCOMPARE(presenter.messages.size(), 2);
+        QCOMPARE(presenter.messages.takeFirst().text, refusal);
+    }
     QCOMPARE(presenter.messages.size(), 1);
     const zx::MessageRequest &msg = presenter.messages.first();
     QCOMPARE(msg.kind, zx::DialogKind::Information);
@@ -813,6 +825,8 @@ void TestDlgZaehler::invalidNumberRefused()
     RecordingPresenter presenter;
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     fillRequired(&dlg);
     if (gas) {
         chooseType(&dlg, zx::MeterTypeGas);
@@ -859,7 +873,11 @@ void TestDlgZaehler::pasteGoesThroughFilter()
         QCoreApplication::sendEvent(edit, &menuEvent);
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
-        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
+                paste = action;
+        }
         QVERIFY(paste);
         paste->trigger();
         menu->close();
@@ -893,6 +911,8 @@ void TestDlgZaehler::unstorableCharactersAsked()
     presenter.answers << zx::MsgButton(answer);
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
     fillRequired(&dlg, QStringLiteral("Strom "));
     typeText(child<QComboBox>(&dlg, "ComboBox_Bezeichnung")->lineEdit(), QStringLiteral("→ Keller"));
     QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Kosten"), QStringLiteral("0,3"));
