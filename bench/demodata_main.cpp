@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     const QString path = files.constFirst();
     QDir().mkpath(QFileInfo(path).absolutePath());
     zx::Database db;
-    if (!zx::openProgramDatabase(db, path))
+    if (!zx::openProgramDatabase(db, path).opened)
         return 1;
 
     QElapsedTimer timer;

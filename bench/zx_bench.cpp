@@ -112,7 +112,7 @@ QString makeHome(const QString &name)
 void fillDatabase(zx::Database &db, const QString &path, const zx::DemoDataOptions &options,
                   zx::DemoDataSummary *summary = nullptr)
 {
-    if (!zx::openProgramDatabase(db, path))
+    if (!zx::openProgramDatabase(db, path).opened)
         throw zx::DbError(QStringLiteral("open"), path);
     const zx::DemoDataSummary s = zx::writeDemoData(db, options);
     if (summary)

@@ -17,7 +17,7 @@ install(FILES ${CMAKE_BINARY_DIR}/bin/Rivadivir.qch DESTINATION ${ZX_DATA_DIR})
 install(FILES ${ZX_PKG_DIR}/${ZX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZX_PKG_DIR}/${ZX_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 # The reminder's entry is not started for every user: each user copies it into ~/.config/autostart.
-install(FILES ${ZX_PKG_DIR}/${ZX_APP_ID}.Ablesewecker.desktop DESTINATION ${ZX_DATA_DIR}/autostart)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/reminder/zaehlix-erinnerung.desktop DESTINATION ${ZX_DATA_DIR}/autostart)
 
 # Program icon: the SVG and PNGs rendered from it at the usual sizes.
 add_executable(zx_render_icon ${PROJECT_SOURCE_DIR}/tools/render_icon.cpp)

@@ -40,9 +40,7 @@ void TForm_Verbrauch::TB_Daten_AddClick()
     if (dlg.exec() != QDialog::Accepted)
         return;
     fillTable();
-    const int row = rowOfReading(dlg.GetDatenID());
-    if (row >= 0)
-        ListView_Daten->selectRow(row);
+    focusReadingsTable(rowOfReading(dlg.GetDatenID()));
 }
 
 void TForm_Verbrauch::TB_Daten_EditClick()
@@ -55,9 +53,7 @@ void TForm_Verbrauch::TB_Daten_EditClick()
     if (dlg.exec() != QDialog::Accepted)
         return;
     fillTable();
-    const int row = rowOfReading(reading);
-    if (row >= 0)
-        ListView_Daten->selectRow(row);
+    focusReadingsTable(rowOfReading(reading));
 }
 
 void TForm_Verbrauch::TB_Objekt_AddClick()

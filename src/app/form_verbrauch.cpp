@@ -43,11 +43,35 @@ QKeySequence ctrlAlt(char letter)
     return QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key(Qt::Key_A + (letter - 'A')));
 }
 
+// The window's own panel colours: light blue caption and status bars, a dark blue filter bar.
+const QColor kCaptionStart(231, 238, 248);
+const QColor kCaptionEnd(207, 222, 241);
+const QColor kCaptionFont(30, 57, 91);
+const QColor kFilterStart(59, 115, 183);
+const QColor kFilterEnd(42, 106, 168);
+const QColor kFilterFont(239, 240, 241);
+const QColor kPanelLine(123, 139, 145);
+
+void setPanelColors(TVistaGradPanel *p, const QColor &start, const QColor &end, const QColor &font)
+{
+    p->setGradStyle(gsDEFAULT);
+    p->setOrientation(Qt::AlignLeft);
+    p->setStartColor(start);
+    p->setEndColor(end);
+    p->setLineColor(kPanelLine);
+    p->setTopLine(false);
+    p->setFontColor(font);
+}
+
 TVistaGradPanel *makeCaption(QWidget *parent, const QString &name, const QString &text)
 {
     auto *p = new TVistaGradPanel(parent);
     p->setObjectName(name);
     p->setCaption(text);
+    setPanelColors(p, kCaptionStart, kCaptionEnd, kCaptionFont);
+    // Long meter and object names, and a summary longer than the status bar, end in "…" and
+    // show whole as the panel's hint.
+    p->setElideMode(Qt::ElideRight);
     return p;
 }
 
@@ -105,17 +129,14 @@ void TForm_Verbrauch::buildLayout()
     VCap_DatumZeit = makeCaption(TavoRibbonMenu_App, QStringLiteral("VCap_DatumZeit"), QString());
     VCap_DatumZeit->setShowCaption(false);
     VCap_DatumZeit->setShowDate(true);
-    VCap_DatumZeit->setShowKW(true);
+    VCap_DatumZeit->setShowKW(false);
     VCap_DatumZeit->setShowTime(true);
     VCap_DatumZeit->setAutoSize(true);
-    VCap_DatumZeit->setGradStyle(gsDEFAULT);
-    VCap_DatumZeit->setStartColor(Qt::transparent);
-    VCap_DatumZeit->setEndColor(Qt::transparent);
-    VCap_DatumZeit->setOrientation(Qt::AlignRight | Qt::AlignVCenter);
+    VCap_DatumZeit->setGradOrientation(goRightToLeft);
     TavoRibbonMenu_App->installEventFilter(this);
 
     VCap_Objekt = makeCaption(central, QStringLiteral("VCap_Objekt"), QStringLiteral(" "));
-    VCap_Objekt->setGradStyle(gsSAPHIR);
+    setPanelColors(VCap_Objekt, kFilterStart, kFilterEnd, kFilterFont);
     VCap_Objekt->setFixedHeight(0);
     v->addWidget(VCap_Objekt);
 
@@ -132,7 +153,6 @@ void TForm_Verbrauch::buildLayout()
     left->setContentsMargins(4, 4, 0, 4);
     left->setSpacing(0);
     VCap_Zaehler = makeCaption(Panel_Back_Zaehler, QStringLiteral("VCap_Zaehler"), QStringLiteral("Zähler (0)"));
-    VCap_Zaehler->setGradStyle(gsSILVER);
     VCap_Zaehler->setFixedHeight(22);
     left->addWidget(VCap_Zaehler);
     ListBox_Zaehler = new TTavoDataLinesListBox(Panel_Back_Zaehler);
@@ -147,7 +167,6 @@ void TForm_Verbrauch::buildLayout()
     rv->setContentsMargins(0, 4, 4, 4);
     rv->setSpacing(0);
     VCap_Daten = makeCaption(right, QStringLiteral("VCap_Daten"), QStringLiteral("Ablesedaten"));
-    VCap_Daten->setGradStyle(gsSILVER);
     VCap_Daten->setFixedHeight(22);
     rv->addWidget(VCap_Daten);
     ListView_Daten = new TTavoDsgListView(right);
@@ -168,12 +187,10 @@ void TForm_Verbrauch::buildLayout()
     sh->setSpacing(0);
     VCap_Status_Name =
         makeCaption(VCap_Status, QStringLiteral("VCap_Status_Name"), QStringLiteral("Kein Zähler gewählt"));
-    VCap_Status_Name->setGradStyle(gsSILVER);
     VCap_Status_Name->setRightLine(true);
     VCap_Status_Name->setFixedWidth(244);
     VCap_Status_Text =
         makeCaption(VCap_Status, QStringLiteral("VCap_Status_Text"), QStringLiteral("Keine Daten vorhanden"));
-    VCap_Status_Text->setGradStyle(gsSILVER);
     sh->addWidget(VCap_Status_Name);
     sh->addWidget(VCap_Status_Text, 1);
     v->addWidget(VCap_Status);
@@ -314,6 +331,11 @@ void TForm_Verbrauch::buildRibbon()
            });
 
     r->setTabIndex(0);
+
+    // The date panel sits in the tab row and takes its colour.
+    const QColor tabRow = r->menuColors().TabBackColor;
+    VCap_DatumZeit->setStartColor(tabRow);
+    VCap_DatumZeit->setEndColor(tabRow);
 }
 
 void TForm_Verbrauch::buildMenu()
@@ -399,7 +421,8 @@ void TForm_Verbrauch::placeDateTimePanel()
     VCap_DatumZeit->adjustSize();
     const QSize s = VCap_DatumZeit->sizeHint();
     const int h = TTavoRibbonMenu::TabRowHeight - 4;
-    VCap_DatumZeit->setGeometry(TavoRibbonMenu_App->width() - s.width() - 4, 3, s.width(), h);
+    // Right edge on the ribbon's right edge; the panel keeps its text 4 pixels inside.
+    VCap_DatumZeit->setGeometry(TavoRibbonMenu_App->width() - s.width(), 3, s.width(), h);
     VCap_DatumZeit->raise();
 }
 
@@ -630,7 +653,10 @@ void TForm_Verbrauch::updateObjectFilterBar()
 void TForm_Verbrauch::reselect(const QString &meterId)
 {
     if (!meterId.isEmpty()) {
-        ListBox_Zaehler->SetItemIndexFromID(meterId);
+        // A meter that is no longer listed leaves no selection; the captions and the status bar
+        // must then say so instead of naming it over an empty table.
+        if (!ListBox_Zaehler->SetItemIndexFromID(meterId))
+            meterSelected();
         return;
     }
     if (ListBox_Zaehler->count() > 0)
@@ -662,6 +688,10 @@ void TForm_Verbrauch::reloadAfterMeterSaved(bool wasNew, const QString &meterId)
 {
     fillMeterList(false);
     if (wasNew) {
+        // The new meter normally sorts last, but a stored position that is no number sorts after
+        // it: take the new meter by its key when it is listed (an object filter may hide it).
+        if (!meterId.isEmpty() && ListBox_Zaehler->SetItemIndexFromID(meterId))
+            return;
         if (ListBox_Zaehler->count() > 0)
             ListBox_Zaehler->setItemIndex(ListBox_Zaehler->count() - 1);
         meterSelected();
@@ -675,10 +705,15 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
     const QString id = selectedMeterId();
     if (id.isEmpty())
         return;
+    // Enter must not delete a meter with all its readings: "Nein" is the default.
     if (zx::messageBox(QStringLiteral("Sind Sie sicher, dass der gewählte Zähler gelöscht werden soll?"),
-                       zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo) != zx::BtnYes)
+                       zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo, 0,
+                       zx::BtnNo) != zx::BtnYes)
         return;
-    if (zx::deleteMeter(m_db, id)) {
+    const zx::DeleteOutcome deleted = zx::deleteMeter(m_db, id);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted) {
         clearTable();
         ListBox_Zaehler->DeleteItemData(ListBox_Zaehler->itemIndex());
         ListBox_Zaehler->setItemIndex(-1);
@@ -767,12 +802,29 @@ void TForm_Verbrauch::TB_Daten_DeleteClick()
     if (key.trimmed().isEmpty())
         return;
     if (zx::messageBox(QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?"),
-                       zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo) != zx::BtnYes)
+                       zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo, 0,
+                       zx::BtnNo) != zx::BtnYes)
         return;
-    if (zx::deleteReading(m_db, key))
+    const int row = ListView_Daten->selectedRow();
+    const zx::DeleteOutcome deleted = zx::deleteReading(m_db, key);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    if (deleted.deleted) {
         fillTable();
-    else
+        // The reading that moved into the deleted one's place, or the new last one.
+        focusReadingsTable(qMin(row, ListView_Daten->rowCount() - 1));
+    } else {
         zx::showError(QStringLiteral("Die Ablesedaten konnten nicht gelöscht werden!"));
+    }
+}
+
+void TForm_Verbrauch::focusReadingsTable(int row)
+{
+    if (row >= 0)
+        ListView_Daten->selectRow(row);
+    // Keys go on to the readings: Delete right after a reading was saved must not ask to
+    // delete the whole meter.
+    ListView_Daten->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------- enabling

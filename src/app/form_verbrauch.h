@@ -64,8 +64,12 @@ public:
     void updateCaptions();
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
+    // Selects a row (none for -1) and gives the readings table the keyboard focus; after a reading
+    // was saved or deleted.
+    void focusReadingsTable(int row);
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
-    // The program's connection (the backup closes it for a restore and opens it again on failure).
+    // The program's connection, for the windows of the feature commands (the backup closes it for
+    // a restore and opens it again on failure).
     zx::Database &database() const { return m_db; }
 
     // ---- enabling

@@ -3,6 +3,7 @@
 #include "form_verbrauch.h"
 #include "message_box.h"
 #include "message_seam.h"
+#include "program_identity.h"
 #include "single_instance.h"
 #include "startup.h"
 
@@ -34,8 +35,7 @@ protected:
 int main(int argc, char *argv[])
 {
     zx::Application app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zaehlix"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zaehlix"));
+    zx::setProgramIdentity();
     QApplication::setQuitOnLastWindowClosed(true);
 
     const QStringList args = QApplication::arguments();

@@ -1,41 +1,38 @@
 #include "readings_view.h"
 
-#include "database.h"
-#include "records.h"
+#include "message_seam.h"
 #include "tavo_dsg_list_view.h"
 
 #include <QHeaderView>
 
 namespace zx {
 
-QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId)
+namespace {
+constexpr int kMinColumnWidth = 30;
+} // namespace
+
+QList<int> readingColumnWidths(bool withCosts)
 {
-    QueryResult r = db.query(
-        QStringLiteral("SELECT d.Daten_ID, z.ZaehlerTyp, z.Zusatzzahl, z.Brennwert, d.Datum, d.Stand, "
-                       "z.Anfangsstand, z.AnfangsDatum, z.Kosten, d.Bemerkung "
-                       "FROM tab_daten d LEFT JOIN tab_zaehler z ON d.Zaehler_ID = z.Zaehler_ID "
-                       "WHERE d.Zaehler_ID = ? ORDER BY d.Datum"),
-        {meterId});
-    QList<ReadingQueryRow> rows;
-    rows.reserve(r.rowCount());
-    if (r.rowCount() == 0)
-        return rows;
-    // Column order as selected above.
-    for (; !r.atEnd(); r.next()) {
-        ReadingQueryRow q;
-        q.Daten_ID = r.fieldAsText(0);
-        q.ZaehlerTyp = r.fieldAsText(1);
-        q.Zusatzzahl = r.fieldAsText(2);
-        q.Brennwert = r.fieldAsText(3);
-        q.Datum = r.fieldAsText(4);
-        q.Stand = r.fieldAsText(5);
-        q.Anfangsstand = r.fieldAsText(6);
-        q.AnfangsDatum = r.fieldAsText(7);
-        q.Kosten = r.fieldAsText(8);
-        q.Bemerkung = r.fieldAsText(9);
-        rows.append(std::move(q));
-    }
-    return rows;
+    // Nr, Datum, Zählerstand, Verbrauch, Ø Monat, [Kosten, Ø Kosten,] Bemerkung
+    QList<int> widths{40, 80, 90, 90, 90};
+    if (withCosts)
+        widths << 70 << 70;
+    widths << -1;
+    return widths;
+}
+
+int remarkColumnWidth(int listWidth, bool withCosts)
+{
+    int others = 0;
+    for (const int w : readingColumnWidths(withCosts))
+        if (w > 0)
+            others += w;
+    return listWidth - others - 2;
+}
+
+void showStartDateError()
+{
+    showError(kStartDateErrorText);
 }
 
 ReadingsView::ReadingsView(Database &db, TTavoDsgListView *view) : m_db(db), m_view(view)
@@ -49,13 +46,15 @@ void ReadingsView::buildColumns(bool withCosts)
     m_withCosts = withCosts;
     clear();
     m_view->clearColumns();
+    // The remark takes what is left of the list's width. Stretching never shrinks the last column
+    // below the width it had when stretching began, so it begins at the smallest width: a wider
+    // start would put the remark behind a scroll bar in a small window.
+    m_view->header()->setStretchLastSection(false);
+    m_view->header()->setMinimumSectionSize(kMinColumnWidth);
     const QList<ReadingColumn> cols = readingColumns(withCosts);
-    for (const ReadingColumn &c : cols) {
-        const int width = c.width >= 0 ? c.width : remarkColumnWidth(m_view->width(), withCosts);
-        m_view->addColumn(c.caption, width, c.alignment);
-    }
-    // The remark takes what is left of the list's width.
-    m_view->header()->setMinimumSectionSize(30);
+    const QList<int> widths = readingColumnWidths(withCosts);
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        m_view->addColumn(cols.at(i).caption, widths.at(i) >= 0 ? widths.at(i) : kMinColumnWidth, cols.at(i).alignment);
     m_view->header()->setStretchLastSection(true);
 }
 
@@ -70,17 +69,10 @@ bool ReadingsView::fill(const QString &meterId, const QString &currency,
                         std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
     clear();
-    if (meterId.isEmpty() || !m_db.tableExists(QStringLiteral("tab_daten")))
+    ReadingTable table = buildReadingTable(m_db, meterId, m_withCosts, currency, std::move(alreadyRead));
+    if (!table.read)
         return false;
-
-    // The query rows are let go as soon as the table rows exist: with many readings they are large.
-    if (alreadyRead) {
-        const QList<ReadingQueryRow> queried = std::move(*alreadyRead);
-        alreadyRead.reset();
-        m_rows = computeReadingRows(queried, m_withCosts);
-    } else {
-        m_rows = computeReadingRows(queryReadings(m_db, meterId), m_withCosts);
-    }
+    m_rows = std::move(table.rows);
 
     QList<QStringList> cells;
     QStringList keys;
@@ -99,26 +91,20 @@ bool ReadingsView::fill(const QString &meterId, const QString &currency,
     m_view->setRows(cells, keys);
     m_view->setUpdatesEnabled(true);
 
-    MeterCalcFields stored;
-    if (m_rows.isEmpty() || !readMeterCalcFields(m_db, meterId, &stored))
-        return true;
-    ReadingMeterFields meter;
-    meter.ZaehlerTyp = stored.zaehlerTyp;
-    meter.Zusatzzahl = stored.zusatzzahl;
-    meter.Brennwert = stored.brennwert;
-    meter.AnfangsStand = stored.anfangsStand;
-    meter.Einheit = stored.einheit;
-    meter.Kosten = stored.kosten;
-    meter.AnfangsDatum = stored.anfangsDatum;
-    const ReadingSummary summary = computeReadingSummary(meter, m_rows, currency);
-    m_status = summary.text;
-    if (summary.outcome == ReadingSummary::StartDateError)
+    m_status = table.summary.text;
+    if (table.summary.outcome == ReadingSummary::StartDateError)
         showStartDateError();
     return true;
 }
 
-QString ReadingsView::selectedReadingKey() const { return m_view->selectedKey(); }
+QString ReadingsView::selectedReadingKey() const
+{
+    return m_view->selectedKey();
+}
 
-int ReadingsView::rowOfReading(const QString &key) const { return key.isEmpty() ? -1 : m_view->rowOfKey(key); }
+int ReadingsView::rowOfReading(const QString &key) const
+{
+    return key.isEmpty() ? -1 : m_view->rowOfKey(key);
+}
 
-}  // namespace zx
+} // namespace zx

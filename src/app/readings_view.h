@@ -13,6 +13,15 @@ namespace zx {
 
 class Database;
 
+// Pixel widths of the readings table's columns in the order of readingColumns(); -1 for the
+// remark, which takes the rest of the list width (remarkColumnWidth).
+QList<int> readingColumnWidths(bool withCosts);
+// Width of the last column: the list width minus the other columns and 2 pixels for the frame.
+int remarkColumnWidth(int listWidth, bool withCosts);
+
+// The start-date error of the readings table (error kind and sound, OK button).
+void showStartDateError();
+
 // Binds the readings table of the selected meter to its list view: columns, rows, summary.
 class ReadingsView
 {
@@ -24,7 +33,7 @@ public:
     // Removes every row; the status text becomes "Keine Daten vorhanden".
     void clear();
     // Fills the rows of a meter (nothing for an empty key) and computes the summary. Shows the
-    // start-date error when the meter's start date is not before its latest reading. Returns
+    // start-date error when the meter's start date lies after its latest reading. Returns
     // true when the readings table existed and was read. Throws DbError when the query fails.
     // `alreadyRead` is the meter's readings query when it was read beforehand.
     bool fill(const QString &meterId, const QString &currency,
@@ -45,7 +54,4 @@ private:
     QString m_status;
 };
 
-// The readings query of one meter, as the calculation takes it.
-QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId);
-
-}  // namespace zx
+} // namespace zx

@@ -98,7 +98,10 @@ void runStartupSteps(StartupResult &result)
     settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));
 
     result.db = std::make_unique<Database>();
-    if (!openProgramDatabase(*result.db, databaseFilePath())) {
+    const DatabaseOpenOutcome opened = openProgramDatabase(*result.db, databaseFilePath());
+    for (const QString &error : opened.errors)
+        showError(error);
+    if (!opened.opened) {
         result.exitCode = 1;
         return;
     }

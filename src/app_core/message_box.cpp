@@ -53,7 +53,8 @@ QString plainLines(QString text)
     return text;
 }
 
-MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QString &text, MsgButtons buttons)
+MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QString &text, MsgButtons buttons,
+                        MsgButton defaultChoice = BtnNone)
 {
     if (!(buttons & (BtnYes | BtnNo | BtnOk | BtnCancel)))
         buttons = BtnOk;
@@ -79,10 +80,11 @@ MsgButton runMessageBox(const QString &caption, QMessageBox::Icon icon, const QS
             continue;
         QPushButton *button = box.addButton(standardOf(b));
         button->setText(buttonCaption(b));
-        if (!first)
+        if (!first || b == defaultChoice)
             first = button;
     }
-    // As with the system's message box, the first button is the default one.
+    // As with the system's message box, the first button is the default one unless the caller
+    // chose another.
     box.setDefaultButton(first);
     box.exec();
 
@@ -129,7 +131,8 @@ QString buttonCaption(MsgButton button)
 MsgButton WidgetMessagePresenter::present(const MessageRequest &request)
 {
     playSound(request.sound);
-    return runMessageBox(dialogCaption(request.kind), iconOf(request.kind), request.text, request.buttons);
+    return runMessageBox(dialogCaption(request.kind), iconOf(request.kind), request.text, request.buttons,
+                         request.defaultButton);
 }
 
 MsgButton WidgetMessagePresenter::presentUpdate(const UpdateMessageRequest &request)

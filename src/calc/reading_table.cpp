@@ -3,8 +3,8 @@
 #include "formulas.h"
 #include "number_text.h"
 
+#include "database.h"
 #include "date_text.h"
-#include "message_seam.h"
 
 #include <QDate>
 
@@ -42,26 +42,17 @@ QList<ReadingColumn> readingColumns(bool withCosts)
 {
     QList<ReadingColumn> columns;
     columns.reserve(8);
-    columns.append({QStringLiteral("Nr"), 40, Qt::AlignLeft});
-    columns.append({QStringLiteral("Datum"), 80, Qt::AlignLeft});
-    columns.append({QStringLiteral("Zählerstand"), 90, Qt::AlignRight});
-    columns.append({QStringLiteral("Verbrauch"), 90, Qt::AlignRight});
-    columns.append({QStringLiteral("Ø Monat"), 90, Qt::AlignRight});
+    columns.append({QStringLiteral("Nr"), Qt::AlignLeft});
+    columns.append({QStringLiteral("Datum"), Qt::AlignLeft});
+    columns.append({QStringLiteral("Zählerstand"), Qt::AlignRight});
+    columns.append({QStringLiteral("Verbrauch"), Qt::AlignRight});
+    columns.append({QStringLiteral("Ø Monat"), Qt::AlignRight});
     if (withCosts) {
-        columns.append({QStringLiteral("Kosten"), 70, Qt::AlignRight});
-        columns.append({QStringLiteral("Ø Kosten"), 70, Qt::AlignRight});
+        columns.append({QStringLiteral("Kosten"), Qt::AlignRight});
+        columns.append({QStringLiteral("Ø Kosten"), Qt::AlignRight});
     }
-    columns.append({QStringLiteral("Bemerkung"), -1, Qt::AlignLeft});
+    columns.append({QStringLiteral("Bemerkung"), Qt::AlignLeft});
     return columns;
-}
-
-int remarkColumnWidth(int listWidth, bool withCosts)
-{
-    int others = 0;
-    for (const ReadingColumn &c : readingColumns(withCosts))
-        if (c.width > 0)
-            others += c.width;
-    return listWidth - others - 2;
 }
 
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts)
@@ -111,7 +102,7 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     return out;
 }
 
-ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QList<ReadingRow> &rows,
+ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol)
 {
     ReadingSummary summary;
@@ -123,10 +114,13 @@ ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QLis
     const QDate end = readDate(last.cells.value(CellDatum));
     if (!start.isValid() || !end.isValid())
         return summary;
-    if (start >= end) {
+    if (start > end) {
         summary.outcome = ReadingSummary::StartDateError;
         return summary;
     }
+    // A latest reading on the start date itself is no error, but there is no period to average over.
+    if (start == end)
+        return summary;
     const int days = int(start.daysTo(end));
     const QString lastStand = last.cells.value(CellStand); // as shown, rounded
 
@@ -158,9 +152,28 @@ ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QLis
     return summary;
 }
 
-void showStartDateError()
+ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCosts, const QString &currencySymbol,
+                               std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
-    showError(kStartDateErrorText);
+    ReadingTable table;
+    if (meterId.isEmpty() || !db.tableExists(QStringLiteral("tab_daten")))
+        return table;
+    table.read = true;
+
+    // The query rows are let go as soon as the table rows exist: with many readings they are large.
+    if (alreadyRead) {
+        const QList<ReadingQueryRow> queried = std::move(*alreadyRead);
+        alreadyRead.reset();
+        table.rows = computeReadingRows(queried, withCosts);
+    } else {
+        table.rows = computeReadingRows(queryReadings(db, meterId), withCosts);
+    }
+
+    MeterCalcFields meter;
+    if (table.rows.isEmpty() || !readMeterCalcFields(db, meterId, &meter))
+        return table;
+    table.summary = computeReadingSummary(meter, table.rows, currencySymbol);
+    return table;
 }
 
 } // namespace zx

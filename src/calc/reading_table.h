@@ -1,29 +1,21 @@
 #pragma once
 
+#include "meters.h"
+#include "readings.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <Qt>
 
+#include <optional>
+
 // The readings table of one meter as text: the rows with their derived columns and the summary
-// line, computed from the rows of the readings query. The list view only shows what this gives.
+// line, computed from the rows of the readings query. The main window, the report, the exports
+// and the charts all show what this gives.
 namespace zx {
 
-// One row of the readings query (readings joined to their meter, ordered by date), every column
-// as the text read from the database.
-struct ReadingQueryRow
-{
-    QString Daten_ID;
-    QString ZaehlerTyp;
-    QString Zusatzzahl;
-    QString Brennwert;
-    QString Datum; // stored form, or empty
-    QString Stand;
-    QString Anfangsstand; // the meter's start reading
-    QString AnfangsDatum; // the meter's start date, stored form
-    QString Kosten;       // the meter's cost per unit
-    QString Bemerkung;
-};
+class Database;
 
 // Index of a cell in ReadingRow::cells. Without costs there are no Kosten cells and the
 // remark follows CellMonat; the remark is always the last cell.
@@ -49,31 +41,16 @@ struct ReadingRow
 struct ReadingColumn
 {
     QString caption;
-    int width = 0; // -1: the rest of the list width, see remarkColumnWidth
     Qt::Alignment alignment = Qt::AlignLeft;
 };
 
 // The table's columns, the row-number column "Nr" first and "Bemerkung" last.
 QList<ReadingColumn> readingColumns(bool withCosts);
-// Width of the last column: the list width minus the other columns and 2 pixels for the frame.
-int remarkColumnWidth(int listWidth, bool withCosts);
 
 // The rows of the table, in the query's order. Each reading is compared with the one before it;
 // the first with the meter's start reading and start date. Cells that cannot be computed stay
 // empty, the row stays.
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts);
-
-// The calculation fields of one meter.
-struct ReadingMeterFields
-{
-    int ZaehlerTyp = 0; // 1: gas meter
-    QString Zusatzzahl;
-    QString Brennwert;
-    QString AnfangsStand;
-    QString Einheit;
-    QString Kosten;
-    QString AnfangsDatum; // display form; empty or unconverted when the meter has none
-};
 
 inline const QString kNoReadingDataText = QStringLiteral("Keine Daten vorhanden");
 inline const QString kStartDateErrorText =
@@ -88,14 +65,26 @@ struct ReadingSummary
 };
 
 // The summary line from the meter's start to its latest reading. `rows` are the computed table
-// rows (the last one is the latest reading). StartDateError when the meter's start date is not
-// before the latest reading's date: the caller shows kStartDateErrorText (showStartDateError).
-// Callers without a selected meter or without readable meter fields show kNoReadingDataText
-// without calling this.
-ReadingSummary computeReadingSummary(const ReadingMeterFields &meter, const QList<ReadingRow> &rows,
+// rows (the last one is the latest reading). StartDateError when the meter's start date lies
+// after the latest reading's date (NoData when they are equal): the caller shows kStartDateErrorText. Callers without a
+// selected meter or without readable meter fields show kNoReadingDataText without calling this.
+ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol);
 
-// The start-date error through the message helper (error kind and sound, OK button).
-void showStartDateError();
+// The readings table of one meter as every window shows it.
+struct ReadingTable
+{
+    bool read = false; // a meter was given and tab_daten exists, so the readings were read
+    QList<ReadingRow> rows;
+    // NoData with "Keine Daten vorhanden" also when there are no readings or the meter's fields
+    // cannot be read; StartDateError for the caller to tell the user.
+    ReadingSummary summary{ReadingSummary::NoData, kNoReadingDataText};
+};
+
+// Reads and computes the readings table of a meter (nothing for an empty key). `alreadyRead` is the
+// meter's readings query when it was read beforehand; it is let go as soon as the rows exist.
+// Throws DbError.
+ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCosts, const QString &currencySymbol,
+                               std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
 
 } // namespace zx

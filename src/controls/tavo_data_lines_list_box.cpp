@@ -2,10 +2,12 @@
 
 #include <QAbstractListModel>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include <vector>
 
@@ -16,6 +18,8 @@ const QColor kInactiveText(112, 124, 132);
 const QColor kNoDataColor(127, 127, 127);
 // The flat lowered bevel around the list.
 const QColor kBevelColor(160, 160, 160);
+// Room kept free at a card's right edge, so a cut text's "…" does not touch the frame.
+constexpr int kTextRightMargin = 4;
 
 // Height of a text line in the font (the classic text height of "X": ascent plus descent).
 int textHeightX(const QFont &font)
@@ -143,6 +147,46 @@ public:
         return index.data(Qt::SizeHintRole).toSize();
     }
 
+    // A card whose texts end in "…" shows them whole as its hint.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const TItemData *d = m_box->m_model->entries[size_t(index.row())].data.get();
+        QStringList texts;
+        bool cut = false;
+        if (d) {
+            const int width = std::max(0, option.rect.right() + 1 - textLeft(option.rect, d) - kTextRightMargin);
+            auto add = [&](const QFont &f, const QString &text) {
+                if (text.isEmpty())
+                    return;
+                texts << text;
+                cut = cut || QFontMetrics(f).horizontalAdvance(text) > width;
+            };
+            add(m_box->font(), d->Title);
+            add(m_box->m_fontHeader, d->Header);
+            if (m_box->m_showLines)
+                for (const QString &line : d->Lines)
+                    add(m_box->m_fontLines, line);
+        }
+        if (!cut) {
+            QToolTip::hideText();
+            return true;
+        }
+        QToolTip::showText(event->globalPos(), texts.join(QLatin1Char('\n')), view, option.rect);
+        return true;
+    }
+
+    // Where the texts of a card start: after the colour bar and the symbol.
+    int textLeft(const QRect &r, const TItemData *d) const
+    {
+        int x = m_box->m_showColors ? r.left() + 12 : r.left() + 4;
+        if (d)
+            x += d->Symbol.width() + 4;
+        return x;
+    }
+
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const TTavoDataLinesModel::Entry &e = m_box->m_model->entries[size_t(index.row())];
@@ -191,7 +235,7 @@ public:
         if (m_box->m_showColors)
             p->fillRect(QRect(QPoint(left + 4, top + 2), QPoint(left + 10 - 1, bottom - 3 - 1)), barColor);
 
-        int x = m_box->m_showColors ? left + 12 : left + 4;
+        const int x = textLeft(r, d);
         int y = top + 2;
 
         if (d) {
@@ -206,16 +250,22 @@ public:
                             line[px] = 0;
                     }
                 }
-                p->drawImage(x, y, img);
+                p->drawImage(m_box->m_showColors ? left + 12 : left + 4, y, img);
             }
-            x += d->Symbol.width() + 4;
         }
 
-        const int textWidth = std::max(0, right - x);
+        const int textWidth = std::max(0, right - x - kTextRightMargin);
+        // A text wider than the card ends in "…": a name or number cut off silently would read
+        // as a different one.
+        auto drawLine = [&](const QFont &f, const QString &text) {
+            const QFontMetrics fm(f);
+            p->drawText(QRect(x, y, textWidth, fm.height()), Qt::AlignLeft | Qt::AlignTop,
+                        fm.elidedText(text, Qt::ElideRight, textWidth));
+        };
         QFont font = m_box->font();
         p->setFont(font);
         p->setPen(active ? m_box->m_titleColor : kInactiveTitle);
-        p->drawText(QRect(x, y, textWidth, QFontMetrics(font).height()), Qt::AlignLeft | Qt::AlignTop, title);
+        drawLine(font, title);
         y += textHeightX(font) + 2;
 
         const QString header = d ? d->Header : QString();
@@ -223,7 +273,7 @@ public:
             font = m_box->m_fontHeader;
             p->setFont(font);
             p->setPen(active ? m_box->m_fontHeaderColor : kInactiveText);
-            p->drawText(QRect(x, y, textWidth, QFontMetrics(font).height()), Qt::AlignLeft | Qt::AlignTop, header);
+            drawLine(font, header);
         }
         y += textHeightX(font) + 2;
 
@@ -233,7 +283,7 @@ public:
             p->setPen(active ? m_box->m_fontLinesColor : kInactiveText);
             const int lineHeight = textHeightX(font);
             for (const QString &line : d->Lines) {
-                p->drawText(QRect(x, y, textWidth, QFontMetrics(font).height()), Qt::AlignLeft | Qt::AlignTop, line);
+                drawLine(font, line);
                 y += lineHeight;
             }
         }

@@ -241,6 +241,35 @@ void TVistaGradPanel::setShowCaption(bool on)
     contentChanged();
 }
 
+void TVistaGradPanel::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    contentChanged();
+}
+
+QRect TVistaGradPanel::captionRect() const
+{
+    int left = 4;
+    if (!m_picIdle.isNull())
+        left = m_picIdle.deviceIndependentSize().toSize().width() + 6;
+    return QRect(left, 2, width() - 4 - left, height() - 4);
+}
+
+QString TVistaGradPanel::shownCaption() const
+{
+    if (m_elideMode == Qt::ElideNone || m_wordBreak)
+        return m_caption;
+    return QFontMetrics(font()).elidedText(m_caption, m_elideMode, std::max(0, captionRect().width()));
+}
+
+void TVistaGradPanel::updateElidedHint()
+{
+    if (m_elideMode == Qt::ElideNone)
+        return;
+    const bool cut = m_showCaption && shownCaption() != m_caption;
+    setToolTip(cut ? m_caption : QString());
+}
+
 QString TVistaGradPanel::dateTimeText(const QDateTime &moment, bool showDate, bool showKW, bool showTime)
 {
     QString text;
@@ -332,8 +361,15 @@ void TVistaGradPanel::applyAutoSize()
 void TVistaGradPanel::contentChanged()
 {
     applyAutoSize();
+    updateElidedHint();
     updateGeometry();
     update();
+}
+
+void TVistaGradPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateElidedHint();
 }
 
 void TVistaGradPanel::changeEvent(QEvent *event)
@@ -379,11 +415,9 @@ void TVistaGradPanel::paintEvent(QPaintEvent *)
     if (m_buttomLine)
         p.drawLine(0, h - 1, w - 1, h - 1);
 
-    int captionLeft = 4;
     if (!m_picIdle.isNull()) {
         const QSize pic = m_picIdle.deviceIndependentSize().toSize();
         p.drawPixmap(3, (h - pic.height()) / 2, m_picIdle);
-        captionLeft = pic.width() + 6;
     }
 
     p.setFont(font());
@@ -393,10 +427,9 @@ void TVistaGradPanel::paintEvent(QPaintEvent *)
         p.drawText(QRect(0, 0, w - 4, h), Qt::AlignRight | Qt::AlignVCenter, dateText);
 
     if (m_showCaption) {
-        const QRect area(captionLeft, 2, w - 4 - captionLeft, h - 4);
         int flags = static_cast<int>(m_orientation) | Qt::AlignTop;
         if (m_wordBreak)
             flags |= Qt::TextWordWrap;
-        p.drawText(area, flags, m_caption);
+        p.drawText(captionRect(), flags, shownCaption());
     }
 }

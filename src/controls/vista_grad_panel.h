@@ -97,6 +97,12 @@ public:
     void setWordBreak(bool on);
     bool showCaption() const { return m_showCaption; }
     void setShowCaption(bool on);
+    // A caption wider than the panel is cut with "…" where the mode says (Qt::ElideNone: clipped)
+    // and then shown whole as the panel's hint.
+    Qt::TextElideMode elideMode() const { return m_elideMode; }
+    void setElideMode(Qt::TextElideMode mode);
+    // The caption as drawn at the panel's present width.
+    QString shownCaption() const;
 
     // The date-and-time text for the given moment and switches, e.g.
     // "Montag, 14. Dezember 2026  (51. KW)  18:05 Uhr".
@@ -119,11 +125,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void contentChanged();
     void updateTimer();
     void applyAutoSize();
+    QRect captionRect() const;
+    void updateElidedHint();
 
     QString m_caption;
     QColor m_fontColor = Qt::black;
@@ -145,6 +154,7 @@ private:
     bool m_showKW = false;
     bool m_wordBreak = false;
     bool m_showCaption = true;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
     QTimer m_timer;
     QTime m_lastTime;
     QDate m_lastDate;

@@ -10,7 +10,8 @@
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
-#include "store/records.h"
+#include "store/meters.h"
+#include "store/readings.h"
 #include "title_pictures.h"
 
 #include <QGridLayout>
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("tab_daten");
 constexpr int kStandMax = 20;
 constexpr int kBemerkungMax = 255;
 
@@ -64,11 +64,9 @@ void TDLG_Daten::buildForm()
     Image_Daten = head.image;
     Label_Daten = head.title;
 
-    auto *fields = new QWidget(this);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(12, 12, 12, 10);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    const zx::FormGrid form = zx::formGrid(this);
+    QWidget *fields = form.fields;
+    QGridLayout *grid = form.grid;
     grid->setColumnStretch(1, 1);
 
     Edit_Datum = new TTavoDatePickerEdit(fields);
@@ -143,38 +141,33 @@ void TDLG_Daten::LoadDaten()
         Memo_Bemerkung->clear();
         return;
     }
-    if (!m_db.tableExists(kTable))
+    zx::ReadingRecord reading;
+    const zx::LoadResult loaded = zx::loadReading(m_db, FDatenID, &reading);
+    if (loaded == zx::LoadResult::NoTable)
         return;
-
-    zx::QueryResult row = m_db.query(QStringLiteral("SELECT * FROM tab_daten WHERE Daten_ID = ?"), {FDatenID});
-    if (row.rowCount() == 0) {
+    if (loaded == zx::LoadResult::NotFound) {
         Edit_Stand->clear();
         Memo_Bemerkung->clear();
         return;
     }
 
     QString shownDate;
-    if (zx::storedDateToDisplay(row.text(QStringLiteral("Datum")), &shownDate))
+    if (zx::storedDateToDisplay(reading.Datum, &shownDate))
         Edit_Datum->setDate(zx::parseDisplayDate(shownDate));
     else
         Edit_Datum->setDate(QDate());
 
-    const QString stand = row.text(QStringLiteral("Stand"));
-    Edit_Stand->setMaxLength(qMax(kStandMax, int(stand.size())));
-    Edit_Stand->setText(stand);
+    Edit_Stand->setMaxLength(qMax(kStandMax, int(reading.Stand.size())));
+    Edit_Stand->setText(reading.Stand);
 
-    const QString bemerkung = zx::shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
+    const QString bemerkung = zx::shownLineBreaks(reading.Bemerkung);
     m_bemerkungLimit = qMax(kBemerkungMax, zx::storedLength(bemerkung));
     Memo_Bemerkung->setPlainText(bemerkung);
 }
 
 void TDLG_Daten::LoadEinheit()
 {
-    if (!m_db.tableExists(QStringLiteral("tab_zaehler")))
-        return;
-    zx::QueryResult row =
-        m_db.query(QStringLiteral("SELECT Einheit FROM tab_zaehler WHERE Zaehler_ID = ?"), {FZaehlerID});
-    Label_Einheit->setText(row.rowCount() > 0 ? row.text(QStringLiteral("Einheit")) : QString());
+    Label_Einheit->setText(zx::meterUnit(m_db, FZaehlerID));
 }
 
 bool TDLG_Daten::CheckDaten()
@@ -189,49 +182,23 @@ bool TDLG_Daten::CheckDaten()
 
 void TDLG_Daten::Button_SaveClick()
 {
-    if (!CheckDaten())
-        return;
-    if (SaveDaten() == SaveOutcome::Failed)
-        return;
-    accept();
+    zx::checkSaveAccept(
+        this, [this] { return CheckDaten(); }, [this] { return SaveDaten(); });
 }
 
-TDLG_Daten::SaveOutcome TDLG_Daten::SaveDaten()
+zx::SaveOutcome TDLG_Daten::SaveDaten()
 {
-    if (!m_db.tableExists(kTable))
-        return SaveOutcome::Stored;
-
     const QDate date = Edit_Datum->date();
-    const QVariant datum = date.isValid() ? QVariant(zx::dateToStored(date)) : QVariant();
-    const QString stand = zx::toStoredForm(Edit_Stand->text());
-    const QString bemerkung = bemerkungStored();
-
-    const QString previousId = FDatenID;
-    try {
-        zx::TransactionGuard transaction(m_db);
-        if (!FDatenID.isEmpty()) {
-            m_db.execute(QStringLiteral("UPDATE tab_daten SET Zaehler_ID = ?, Datum = ?, Stand = ?, Bemerkung = ? "
-                                        "WHERE Daten_ID = ?"),
-                         {FZaehlerID, datum, stand, bemerkung, FDatenID});
-        } else {
-            FDatenID = zx::newRecordKey(m_db, QStringLiteral("DT"), kTable, QStringLiteral("Daten_ID"));
-            if (FDatenID.isEmpty()) {
-                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Daten_ID\"!"));
-                return SaveOutcome::Reported;
-            }
-            m_db.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID, Zaehler_ID, Datum, Stand, Bemerkung) "
-                                        "VALUES (?, ?, ?, ?, ?)"),
-                         {FDatenID, FZaehlerID, datum, stand, bemerkung});
-        }
-        transaction.commit();
-    } catch (const zx::DbError &e) {
-        // Nothing was stored: a new reading stays new, so a second Save inserts instead of
-        // updating a row that does not exist.
-        FDatenID = previousId;
-        zx::showError(e.message());
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Stored;
+    zx::ReadingRecord reading;
+    reading.Daten_ID = FDatenID;
+    reading.Zaehler_ID = FZaehlerID;
+    reading.Datum = date.isValid() ? zx::dateToStored(date) : QString();
+    reading.Stand = zx::toStoredForm(Edit_Stand->text());
+    reading.Bemerkung = bemerkungStored();
+    const zx::SaveOutcome outcome =
+        zx::saveRecord([&] { return zx::saveReading(m_db, reading); }, QStringLiteral("Daten_ID"));
+    FDatenID = reading.Daten_ID;
+    return outcome;
 }
 
 QString TDLG_Daten::bemerkungStored() const

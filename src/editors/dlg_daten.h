@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor_common.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -34,17 +36,11 @@ public:
     void Button_SaveClick();
 
 private:
-    enum class SaveOutcome {
-        Stored,   // row written (or nothing to write to)
-        Reported, // nothing written, the user was told; the dialog still closes with OK
-        Failed    // the database refused; the dialog stays open
-    };
-
     void buildForm();
     void LoadDaten();
     void LoadEinheit();
     bool CheckDaten();
-    SaveOutcome SaveDaten();
+    zx::SaveOutcome SaveDaten();
     void limitBemerkung();
     QString bemerkungStored() const;
 

@@ -4,8 +4,8 @@
 #include "app_core/help_window.h"
 #include "editor_common.h"
 #include "platform/message_seam.h"
+#include "store/contacts.h"
 #include "store/database.h"
-#include "store/records.h"
 #include "title_pictures.h"
 
 #include <QComboBox>
@@ -20,18 +20,11 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("tab_kontakte");
 constexpr int kBemerkungMax = 255;
 
-struct FieldSpec
-{
-    const char *column;
-    int limit;
-};
-
-// The seven one-line fields in the order they are stored, with their column and length limit.
-constexpr FieldSpec kFields[] = {{"Firma", 50},   {"Name", 50},  {"Strasse", 50}, {"Ort", 50},
-                                 {"Telefon", 30}, {"Mobil", 30}, {"Mail", 50}};
+// The length limits of the seven one-line fields, in the order they are stored: Firma, Name,
+// Strasse, Ort, Telefon, Mobil, Mail.
+constexpr int kFieldLimits[] = {50, 50, 50, 50, 30, 30, 50};
 
 } // namespace
 
@@ -96,11 +89,9 @@ void TDLG_Kontakt::buildForm()
     Image_Kontakt = head.image;
     Label_Kontakt = head.title;
 
-    auto *fields = new QWidget(this);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(12, 12, 12, 10);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(6);
+    const zx::FormGrid form = zx::formGrid(this);
+    QWidget *fields = form.fields;
+    QGridLayout *grid = form.grid;
     grid->setColumnStretch(1, 1);
 
     const auto addLine = [&](QLineEdit *&edit, const QString &name, const QString &label, int limit, int row) {
@@ -113,17 +104,17 @@ void TDLG_Kontakt::buildForm()
         grid->addWidget(caption, row, 0);
         grid->addWidget(edit, row, 1);
     };
-    addLine(Edit_Kontakt_Firma, QStringLiteral("Edit_Kontakt_Firma"), QStringLiteral("Name/Firma:"), kFields[0].limit,
+    addLine(Edit_Kontakt_Firma, QStringLiteral("Edit_Kontakt_Firma"), QStringLiteral("Name/Firma:"), kFieldLimits[0],
             0);
-    addLine(Edit_Kontakt_Name, QStringLiteral("Edit_Kontakt_Name"), QStringLiteral("Ansprechpartner:"),
-            kFields[1].limit, 1);
-    addLine(Edit_Kontakt_Strasse, QStringLiteral("Edit_Kontakt_Strasse"), QStringLiteral("Straße:"), kFields[2].limit,
+    addLine(Edit_Kontakt_Name, QStringLiteral("Edit_Kontakt_Name"), QStringLiteral("Ansprechpartner:"), kFieldLimits[1],
+            1);
+    addLine(Edit_Kontakt_Strasse, QStringLiteral("Edit_Kontakt_Strasse"), QStringLiteral("Straße:"), kFieldLimits[2],
             2);
-    addLine(Edit_Kontakt_Ort, QStringLiteral("Edit_Kontakt_Ort"), QStringLiteral("Plz/Ort:"), kFields[3].limit, 3);
-    addLine(Edit_Kontakt_Telefon, QStringLiteral("Edit_Kontakt_Telefon"), QStringLiteral("Telefon:"), kFields[4].limit,
+    addLine(Edit_Kontakt_Ort, QStringLiteral("Edit_Kontakt_Ort"), QStringLiteral("Plz/Ort:"), kFieldLimits[3], 3);
+    addLine(Edit_Kontakt_Telefon, QStringLiteral("Edit_Kontakt_Telefon"), QStringLiteral("Telefon:"), kFieldLimits[4],
             4);
-    addLine(Edit_Kontakt_Mobil, QStringLiteral("Edit_Kontakt_Mobil"), QStringLiteral("Mobil:"), kFields[5].limit, 5);
-    addLine(Edit_Kontakt_Mail, QStringLiteral("Edit_Kontakt_Mail"), QStringLiteral("E-Mail:"), kFields[6].limit, 6);
+    addLine(Edit_Kontakt_Mobil, QStringLiteral("Edit_Kontakt_Mobil"), QStringLiteral("Mobil:"), kFieldLimits[5], 5);
+    addLine(Edit_Kontakt_Mail, QStringLiteral("Edit_Kontakt_Mail"), QStringLiteral("E-Mail:"), kFieldLimits[6], 6);
 
     Memo_Kontakt_Bemerkung = new QPlainTextEdit(fields);
     Memo_Kontakt_Bemerkung->setObjectName(QStringLiteral("Memo_Kontakt_Bemerkung"));
@@ -186,66 +177,51 @@ void TDLG_Kontakt::FillKontaktZaehler()
     ComboBox_Zaehler->setCurrentIndex(0);
 
     // Without a contacts table no meter has a contact to offer.
-    if (!m_db.tableExists(QStringLiteral("tab_zaehler")) || !m_db.tableExists(kTable))
-        return;
-
-    zx::QueryResult rows =
-        m_db.query(QStringLiteral("SELECT z.Zaehler_ID, z.Bezeichnung, "
-                                  "(SELECT k.Kontakt_ID FROM tab_kontakte k "
-                                  "WHERE k.Typ = ? AND k.Zaehler_ID = z.Zaehler_ID LIMIT 1) AS Kontakt "
-                                  "FROM tab_zaehler z WHERE z.Zaehler_ID <> ?"),
-                   {KontaktTyp(FKontaktMode), FZaehlerID});
-    if (rows.rowCount() > 0) {
-        const int idColumn = rows.fieldIndex(QStringLiteral("Zaehler_ID"));
-        const int nameColumn = rows.fieldIndex(QStringLiteral("Bezeichnung"));
-        const int contactColumn = rows.fieldIndex(QStringLiteral("Kontakt"));
-        for (; !rows.atEnd(); rows.next()) {
-            if (rows.fieldAsText(contactColumn).isEmpty())
-                continue;
-            ComboBox_Zaehler->addItem(rows.fieldAsText(nameColumn), rows.fieldAsText(idColumn));
-        }
-    }
+    for (const zx::MeterName &m : zx::metersWithContact(m_db, KontaktTyp(FKontaktMode), FZaehlerID))
+        ComboBox_Zaehler->addItem(m.Bezeichnung, m.Zaehler_ID);
     ComboBox_Zaehler->setCurrentIndex(0);
 }
 
 void TDLG_Kontakt::LoadKontakt()
 {
-    if (!m_db.tableExists(kTable))
+    zx::ContactRecord contact;
+    const zx::LoadResult loaded = zx::loadContact(m_db, KontaktTyp(FKontaktMode), FZaehlerID, &contact);
+    if (loaded == zx::LoadResult::NoTable)
         return;
-    zx::QueryResult rows = m_db.query(QStringLiteral("SELECT * FROM tab_kontakte WHERE Typ = ? AND Zaehler_ID = ?"),
-                                      {KontaktTyp(FKontaktMode), FZaehlerID});
-    if (rows.rowCount() == 0) {
+    if (loaded == zx::LoadResult::NotFound) {
         FKontaktID.clear();
         showKontakt(nullptr);
         return;
     }
-    FKontaktID = rows.text(QStringLiteral("Kontakt_ID"));
-    showKontakt(&rows);
+    FKontaktID = contact.Kontakt_ID;
+    showKontakt(&contact);
 }
 
 void TDLG_Kontakt::CopyKontakt(const QString &zaehlerId)
 {
-    if (!m_db.tableExists(kTable))
+    zx::ContactRecord contact;
+    const zx::LoadResult loaded = zx::loadContact(m_db, KontaktTyp(FKontaktMode), zaehlerId, &contact);
+    if (loaded == zx::LoadResult::NoTable)
         return;
-    zx::QueryResult rows = m_db.query(QStringLiteral("SELECT * FROM tab_kontakte WHERE Typ = ? AND Zaehler_ID = ?"),
-                                      {KontaktTyp(FKontaktMode), zaehlerId});
-    if (rows.rowCount() == 0) {
+    if (loaded == zx::LoadResult::NotFound) {
         zx::showInformation(QStringLiteral("Es sind keine entsprechenden Kontaktdaten vorhanden."));
         return;
     }
     // The copy becomes this meter's own contact on Save; FKontaktID stays as it is.
-    showKontakt(&rows);
+    showKontakt(&contact);
 }
 
-void TDLG_Kontakt::showKontakt(const zx::QueryResult *row)
+void TDLG_Kontakt::showKontakt(const zx::ContactRecord *contact)
 {
     QLineEdit *const edits[] = {Edit_Kontakt_Firma,   Edit_Kontakt_Name,  Edit_Kontakt_Strasse, Edit_Kontakt_Ort,
                                 Edit_Kontakt_Telefon, Edit_Kontakt_Mobil, Edit_Kontakt_Mail};
-    for (int i = 0; i < 7; ++i) {
-        const QString value = row ? row->text(QString::fromLatin1(kFields[i].column)) : QString();
-        setEditText(edits[i], kFields[i].limit, value);
-    }
-    const QString bemerkung = row ? zx::shownLineBreaks(row->text(QStringLiteral("Bemerkung"))) : QString();
+    const QString values[] = {contact ? contact->Firma : QString(),   contact ? contact->Name : QString(),
+                              contact ? contact->Strasse : QString(), contact ? contact->Ort : QString(),
+                              contact ? contact->Telefon : QString(), contact ? contact->Mobil : QString(),
+                              contact ? contact->Mail : QString()};
+    for (int i = 0; i < 7; ++i)
+        setEditText(edits[i], kFieldLimits[i], values[i]);
+    const QString bemerkung = contact ? zx::shownLineBreaks(contact->Bemerkung) : QString();
     m_bemerkungLimit = qMax(kBemerkungMax, zx::storedLength(bemerkung));
     Memo_Kontakt_Bemerkung->setPlainText(bemerkung);
 }
@@ -272,48 +248,28 @@ void TDLG_Kontakt::ComboBox_ZaehlerClick(int index)
 
 void TDLG_Kontakt::Button_SaveClick()
 {
-    if (SaveKontakt() == SaveOutcome::Failed)
-        return;
-    accept();
+    // Every field may stay empty: there is nothing to check.
+    zx::checkSaveAccept(this, nullptr, [this] { return SaveKontakt(); });
 }
 
-TDLG_Kontakt::SaveOutcome TDLG_Kontakt::SaveKontakt()
+zx::SaveOutcome TDLG_Kontakt::SaveKontakt()
 {
-    const QString previousId = FKontaktID;
-    try {
-        if (!m_db.tableExists(kTable))
-            return SaveOutcome::Stored;
-
-        const QVariantList values = {Edit_Kontakt_Firma->text(),   Edit_Kontakt_Name->text(),
-                                     Edit_Kontakt_Strasse->text(), Edit_Kontakt_Ort->text(),
-                                     Edit_Kontakt_Telefon->text(), Edit_Kontakt_Mobil->text(),
-                                     Edit_Kontakt_Mail->text(),    bemerkungStored()};
-
-        zx::TransactionGuard transaction(m_db);
-        if (!FKontaktID.isEmpty()) {
-            m_db.execute(QStringLiteral("UPDATE tab_kontakte SET Firma = ?, Name = ?, Strasse = ?, Ort = ?, "
-                                        "Telefon = ?, Mobil = ?, Mail = ?, Bemerkung = ? WHERE Kontakt_ID = ?"),
-                         values + QVariantList{FKontaktID});
-        } else {
-            FKontaktID = zx::newRecordKey(m_db, QStringLiteral("KT"), kTable, QStringLiteral("Kontakt_ID"));
-            if (FKontaktID.isEmpty()) {
-                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Kontakt_ID\"!"));
-                return SaveOutcome::Reported;
-            }
-            m_db.execute(QStringLiteral("INSERT INTO tab_kontakte (Kontakt_ID, Zaehler_ID, Typ, Firma, Name, Strasse, "
-                                        "Ort, Telefon, Mobil, Mail, Bemerkung) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         QVariantList{FKontaktID, FZaehlerID, KontaktTyp(FKontaktMode)} + values);
-        }
-        transaction.commit();
-    } catch (const zx::DbError &e) {
-        // Nothing was stored: a new contact stays new, so a second Save inserts instead of
-        // updating a row that does not exist.
-        FKontaktID = previousId;
-        zx::showError(e.message());
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Stored;
+    zx::ContactRecord contact;
+    contact.Kontakt_ID = FKontaktID;
+    contact.Zaehler_ID = FZaehlerID;
+    contact.Typ = KontaktTyp(FKontaktMode);
+    contact.Firma = Edit_Kontakt_Firma->text();
+    contact.Name = Edit_Kontakt_Name->text();
+    contact.Strasse = Edit_Kontakt_Strasse->text();
+    contact.Ort = Edit_Kontakt_Ort->text();
+    contact.Telefon = Edit_Kontakt_Telefon->text();
+    contact.Mobil = Edit_Kontakt_Mobil->text();
+    contact.Mail = Edit_Kontakt_Mail->text();
+    contact.Bemerkung = bemerkungStored();
+    const zx::SaveOutcome outcome =
+        zx::saveRecord([&] { return zx::saveContact(m_db, contact); }, QStringLiteral("Kontakt_ID"));
+    FKontaktID = contact.Kontakt_ID;
+    return outcome;
 }
 
 QString TDLG_Kontakt::bemerkungStored() const

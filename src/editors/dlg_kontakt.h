@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor_common.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -11,7 +13,7 @@ class QPushButton;
 
 namespace zx {
 class Database;
-class QueryResult;
+struct ContactRecord;
 } // namespace zx
 
 // The kind of a meter's contact, stored in tab_kontakte.Typ as 1, 2, 3 in this order.
@@ -40,21 +42,15 @@ public:
     void Button_SaveClick();
 
 private:
-    enum class SaveOutcome {
-        Stored,   // row written (or nothing to write to)
-        Reported, // nothing written, the user was told; the dialog still closes with OK
-        Failed    // the database refused; the dialog stays open
-    };
-
     void buildForm();
     void FillKontaktZaehler();
     void LoadKontakt();
     void CopyKontakt(const QString &zaehlerId);
-    SaveOutcome SaveKontakt();
+    zx::SaveOutcome SaveKontakt();
     void ComboBox_ZaehlerClick(int index);
 
     // Fills the eight fields from a row of tab_kontakte, or empties them when row is null.
-    void showKontakt(const zx::QueryResult *row);
+    void showKontakt(const zx::ContactRecord *contact);
     void setEditText(QLineEdit *edit, int limit, const QString &text);
     void limitBemerkung();
     QString bemerkungStored() const;

@@ -5,7 +5,7 @@
 #include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
-#include "store/records.h"
+#include "store/objects.h"
 #include "title_pictures.h"
 
 #include <QGridLayout>
@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kTable = QStringLiteral("tab_objekte");
 constexpr int kNameMax = 50;
 constexpr int kPhoneMax = 30;
 constexpr int kMemoMax = 255;
@@ -91,11 +90,9 @@ void TDLG_Objekt::buildForm()
     Image_Objekt = head.image;
     Label_Objekt = head.title;
 
-    auto *fields = new QWidget(this);
-    auto *grid = new QGridLayout(fields);
-    grid->setContentsMargins(12, 10, 12, 10);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(3);
+    const zx::FormGrid form = zx::formGrid(this, QMargins(12, 10, 12, 10), 12, 3);
+    QWidget *fields = form.fields;
+    QGridLayout *grid = form.grid;
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -160,11 +157,9 @@ void TDLG_Objekt::buildForm()
 
 void TDLG_Objekt::LoadObjekt()
 {
-    zx::QueryResult row;
-    if (!FObjektID.isEmpty() && m_db.tableExists(kTable))
-        row = m_db.query(QStringLiteral("SELECT * FROM tab_objekte WHERE Objekt_ID = ?"), {FObjektID});
-
-    if (row.rowCount() == 0) {
+    zx::ObjectRecord object;
+    const bool loaded = !FObjektID.isEmpty() && zx::loadObject(m_db, FObjektID, &object) == zx::LoadResult::Loaded;
+    if (!loaded) {
         // Unknown key: the dialog turns into a new object, the title stays as it was.
         FObjektID.clear();
         for (QLineEdit *edit : {Edit_Objekt_Bezeichnung, Edit_Objekt_Art, Edit_Objekt_Strasse, Edit_Objekt_Ort,
@@ -175,18 +170,18 @@ void TDLG_Objekt::LoadObjekt()
         return;
     }
 
-    FObjektID = row.text(QStringLiteral("Objekt_ID"));
-    zx::setLimitedText(Edit_Objekt_Bezeichnung, kNameMax, row.text(QStringLiteral("Bezeichnung")));
-    zx::setLimitedText(Edit_Objekt_Art, kNameMax, row.text(QStringLiteral("Art")));
-    const QString merkmale = zx::shownLineBreaks(row.text(QStringLiteral("Merkmale")));
+    FObjektID = object.Objekt_ID;
+    zx::setLimitedText(Edit_Objekt_Bezeichnung, kNameMax, object.Bezeichnung);
+    zx::setLimitedText(Edit_Objekt_Art, kNameMax, object.Art);
+    const QString merkmale = zx::shownLineBreaks(object.Merkmale);
     m_merkmaleLimit = qMax(kMemoMax, zx::storedLength(merkmale));
     Memo_Objekt_Merkmale->setPlainText(merkmale);
-    zx::setLimitedText(Edit_Objekt_Strasse, kNameMax, row.text(QStringLiteral("Strasse")));
-    zx::setLimitedText(Edit_Objekt_Ort, kNameMax, row.text(QStringLiteral("Ort")));
-    zx::setLimitedText(Edit_Objekt_Verwalter, kNameMax, row.text(QStringLiteral("Verwalter")));
-    zx::setLimitedText(Edit_Objekt_Telefon, kPhoneMax, row.text(QStringLiteral("Telefon")));
-    zx::setLimitedText(Edit_Objekt_Mobil, kPhoneMax, row.text(QStringLiteral("Mobil")));
-    const QString bemerkung = zx::shownLineBreaks(row.text(QStringLiteral("Bemerkung")));
+    zx::setLimitedText(Edit_Objekt_Strasse, kNameMax, object.Strasse);
+    zx::setLimitedText(Edit_Objekt_Ort, kNameMax, object.Ort);
+    zx::setLimitedText(Edit_Objekt_Verwalter, kNameMax, object.Verwalter);
+    zx::setLimitedText(Edit_Objekt_Telefon, kPhoneMax, object.Telefon);
+    zx::setLimitedText(Edit_Objekt_Mobil, kPhoneMax, object.Mobil);
+    const QString bemerkung = zx::shownLineBreaks(object.Bemerkung);
     m_bemerkungLimit = qMax(kMemoMax, zx::storedLength(bemerkung));
     Memo_Objekt_Bemerkung->setPlainText(bemerkung);
 }
@@ -200,53 +195,25 @@ bool TDLG_Objekt::CheckObjekt()
 
 void TDLG_Objekt::Button_SaveClick()
 {
-    if (!CheckObjekt())
-        return;
-    if (SaveObjekt() == SaveOutcome::Failed)
-        return;
-    accept();
+    zx::checkSaveAccept(
+        this, [this] { return CheckObjekt(); }, [this] { return SaveObjekt(); });
 }
 
-TDLG_Objekt::SaveOutcome TDLG_Objekt::SaveObjekt()
+zx::SaveOutcome TDLG_Objekt::SaveObjekt()
 {
-    if (!m_db.tableExists(kTable))
-        return SaveOutcome::Stored;
-
-    const QVariantList values{Edit_Objekt_Bezeichnung->text(),
-                              Edit_Objekt_Art->text(),
-                              zx::storedLineBreaks(Memo_Objekt_Merkmale->toPlainText()),
-                              Edit_Objekt_Strasse->text(),
-                              Edit_Objekt_Ort->text(),
-                              Edit_Objekt_Verwalter->text(),
-                              Edit_Objekt_Telefon->text(),
-                              Edit_Objekt_Mobil->text(),
-                              zx::storedLineBreaks(Memo_Objekt_Bemerkung->toPlainText())};
-
-    const QString previousId = FObjektID;
-    try {
-        zx::TransactionGuard transaction(m_db);
-        if (!FObjektID.isEmpty()) {
-            m_db.execute(QStringLiteral("UPDATE tab_objekte SET Bezeichnung = ?, Art = ?, Merkmale = ?, Strasse = ?, "
-                                        "Ort = ?, Verwalter = ?, Telefon = ?, Mobil = ?, Bemerkung = ? "
-                                        "WHERE Objekt_ID = ?"),
-                         QVariantList(values) << FObjektID);
-        } else {
-            FObjektID = zx::newRecordKey(m_db, QStringLiteral("OB"), kTable, QStringLiteral("Objekt_ID"));
-            if (FObjektID.isEmpty()) {
-                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Objekt_ID\"!"));
-                return SaveOutcome::Reported;
-            }
-            m_db.execute(QStringLiteral("INSERT INTO tab_objekte (Objekt_ID, Bezeichnung, Art, Merkmale, Strasse, "
-                                        "Ort, Verwalter, Telefon, Mobil, Bemerkung) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         QVariantList{FObjektID} + values);
-        }
-        transaction.commit();
-    } catch (const zx::DbError &e) {
-        // Nothing was stored: a new object stays new, so a second Save inserts again.
-        FObjektID = previousId;
-        zx::showError(e.message());
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Stored;
+    zx::ObjectRecord object;
+    object.Objekt_ID = FObjektID;
+    object.Bezeichnung = Edit_Objekt_Bezeichnung->text();
+    object.Art = Edit_Objekt_Art->text();
+    object.Merkmale = zx::storedLineBreaks(Memo_Objekt_Merkmale->toPlainText());
+    object.Strasse = Edit_Objekt_Strasse->text();
+    object.Ort = Edit_Objekt_Ort->text();
+    object.Verwalter = Edit_Objekt_Verwalter->text();
+    object.Telefon = Edit_Objekt_Telefon->text();
+    object.Mobil = Edit_Objekt_Mobil->text();
+    object.Bemerkung = zx::storedLineBreaks(Memo_Objekt_Bemerkung->toPlainText());
+    const zx::SaveOutcome outcome =
+        zx::saveRecord([&] { return zx::saveObject(m_db, object); }, QStringLiteral("Objekt_ID"));
+    FObjektID = object.Objekt_ID;
+    return outcome;
 }

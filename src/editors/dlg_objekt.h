@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor_common.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QString>
@@ -38,16 +40,10 @@ public:
     void Button_SaveClick();
 
 private:
-    enum class SaveOutcome {
-        Stored,   // row written (or no table to write to)
-        Reported, // nothing written, the user was told; the dialog still closes with OK
-        Failed    // the database refused; the dialog stays open
-    };
-
     void buildForm();
     void LoadObjekt();
     bool CheckObjekt();
-    SaveOutcome SaveObjekt();
+    zx::SaveOutcome SaveObjekt();
 
     zx::Database &m_db;
     QString FObjektID;

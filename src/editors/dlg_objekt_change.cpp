@@ -5,6 +5,7 @@
 #include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/objects.h"
 #include "title_pictures.h"
 
 #include <QHBoxLayout>
@@ -142,14 +143,13 @@ void TDLG_Objekt_Change::FillObjekte()
     ListBox_Objekte->addItem(none);
     FObjekteVorhanden = false;
 
-    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
-        zx::QueryResult rows = m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung FROM tab_objekte"));
-        FObjekteVorhanden = rows.rowCount() > 0;
+    if (const std::optional<QList<zx::ObjectName>> objects = zx::listObjectNames(m_db)) {
+        FObjekteVorhanden = !objects->isEmpty();
         if (!FObjekteVorhanden)
             none->setText(QStringLiteral("Es sind keine Objekte vorhanden"));
-        for (; !rows.atEnd(); rows.next()) {
-            auto *item = new QListWidgetItem(rows.text(QStringLiteral("Bezeichnung")));
-            item->setData(kIdRole, rows.text(QStringLiteral("Objekt_ID")));
+        for (const zx::ObjectName &o : *objects) {
+            auto *item = new QListWidgetItem(o.Bezeichnung);
+            item->setData(kIdRole, o.Objekt_ID);
             ListBox_Objekte->addItem(item);
         }
     }

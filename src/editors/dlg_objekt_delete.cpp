@@ -6,6 +6,7 @@
 #include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/objects.h"
 #include "title_pictures.h"
 
 #include <QCheckBox>
@@ -127,43 +128,10 @@ void TDLG_Objekt_Delete::Button_DeleteClick()
 
 bool TDLG_Objekt_Delete::DeleteObjekt()
 {
-    if (FObjektID.trimmed().isEmpty()) {
-        zx::showError(QStringLiteral("Keine \"Objekt_ID\" zum Löschen vorhanden!"));
-        return false;
-    }
-
-    try {
-        // One transaction: the reminder sees all of the deletion or none of it, and a failing
-        // statement leaves the file exactly as it was.
-        zx::TransactionGuard transaction(m_db);
-        if (m_db.tableExists(QStringLiteral("tab_objekte")))
-            m_db.execute(QStringLiteral("DELETE FROM tab_objekte WHERE Objekt_ID = ?"), {FObjektID});
-
-        const bool zaehlerTable = m_db.tableExists(QStringLiteral("tab_zaehler"));
-        if (CheckBox_WithZaehler->isChecked()) {
-            QStringList meterIds;
-            if (zaehlerTable) {
-                zx::QueryResult rows =
-                    m_db.query(QStringLiteral("SELECT Zaehler_ID FROM tab_zaehler WHERE Objekt_ID = ?"), {FObjektID});
-                for (; !rows.atEnd(); rows.next())
-                    meterIds << rows.text(QStringLiteral("Zaehler_ID"));
-                m_db.execute(QStringLiteral("DELETE FROM tab_zaehler WHERE Objekt_ID = ?"), {FObjektID});
-            }
-            const bool datenTable = m_db.tableExists(QStringLiteral("tab_daten"));
-            const bool kontakteTable = m_db.tableExists(QStringLiteral("tab_kontakte"));
-            for (const QString &meterId : std::as_const(meterIds)) {
-                if (datenTable)
-                    m_db.execute(QStringLiteral("DELETE FROM tab_daten WHERE Zaehler_ID = ?"), {meterId});
-                if (kontakteTable)
-                    m_db.execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Zaehler_ID = ?"), {meterId});
-            }
-        } else if (zaehlerTable) {
-            m_db.execute(QStringLiteral("UPDATE tab_zaehler SET Objekt_ID = ? WHERE Objekt_ID = ?"),
-                         {QString(QLatin1String("")), FObjektID});
-        }
-        transaction.commit();
-    } catch (const zx::DbError &) {
-        return false;
-    }
-    return true;
+    const zx::DeleteOutcome deleted = zx::deleteObject(
+        m_db, FObjektID,
+        CheckBox_WithZaehler->isChecked() ? zx::ObjectDeletion::WithMeters : zx::ObjectDeletion::KeepMeters);
+    if (!deleted.refusal.isEmpty())
+        zx::showError(deleted.refusal);
+    return deleted.deleted;
 }

@@ -8,6 +8,7 @@
 #include "editor_common.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/objects.h"
 #include "title_pictures.h"
 
 #include <QHBoxLayout>
@@ -116,15 +117,10 @@ void TDLG_Objekte_List::LoadObjekte()
 {
     QList<QStringList> rows;
     QStringList keys;
-    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
-        zx::QueryResult result =
-            m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung, Strasse, Ort FROM tab_objekte"));
-        for (; !result.atEnd(); result.next()) {
-            // The number column stays empty: the list view draws the row number.
-            rows.append({QString(), result.text(QStringLiteral("Bezeichnung")), result.text(QStringLiteral("Strasse")),
-                         result.text(QStringLiteral("Ort"))});
-            keys.append(result.text(QStringLiteral("Objekt_ID")));
-        }
+    for (const zx::ObjectRecord &o : zx::listObjectAddresses(m_db)) {
+        // The number column stays empty: the list view draws the row number.
+        rows.append({QString(), o.Bezeichnung, o.Strasse, o.Ort});
+        keys.append(o.Objekt_ID);
     }
     // One batch: the view repaints once.
     ListView_Objekte->setRows(rows, keys);

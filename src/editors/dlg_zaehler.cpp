@@ -7,10 +7,11 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "decimal_key_filter.h"
 #include "editor_common.h"
+#include "meter_palette.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
-#include "store/records.h"
+#include "store/objects.h"
 #include "title_pictures.h"
 
 #include <QCheckBox>
@@ -28,42 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace zx {
-
 namespace {
 
-struct PaletteEntry
-{
-    const char *itemText; // the colour in the notation the original files used ($00BBGGRR)
-    QColor colour;
-};
-
-const PaletteEntry kPalette[MeterColourCount] = {
-    {"$007F7F7F", QColor(127, 127, 127)}, {"$00C08000", QColor(0, 128, 192)}, {"$00008400", QColor(0, 132, 0)},
-    {"$0003AEE7", QColor(231, 174, 3)},   {"$000346E2", QColor(226, 70, 3)},
-};
-
-} // namespace
-
-QColor meterColour(int code)
-{
-    if (code < 0 || code >= MeterColourCount)
-        return kPalette[0].colour;
-    return kPalette[code].colour;
-}
-
-QColor meterColour(const QString &storedCode)
-{
-    bool ok = false;
-    const int code = storedCode.trimmed().toInt(&ok);
-    return meterColour(ok ? code : 0);
-}
-
-} // namespace zx
-
-namespace {
-
-const QString kTable = QStringLiteral("tab_zaehler");
 constexpr int kBeschreibungMax = 255;
 
 // Colour entries show their palette colour only: white rectangle, colour one pixel inside.
@@ -209,8 +176,8 @@ void TDLG_Zaehler::buildForm()
 
     ComboBox_Farbe = new ColourComboBox(fields);
     ComboBox_Farbe->setObjectName(QStringLiteral("ComboBox_Farbe"));
-    for (const auto &entry : zx::kPalette)
-        ComboBox_Farbe->addItem(QString::fromLatin1(entry.itemText));
+    for (int code = 0; code < zx::MeterColourCount; ++code)
+        ComboBox_Farbe->addItem(zx::meterColourNotation(code));
     ComboBox_Farbe->setCurrentIndex(0);
 
     ComboBox_Einheit =
@@ -373,16 +340,11 @@ void TDLG_Zaehler::FillObjekte()
     ComboBox_Objekt->clear();
     ComboBox_Objekt->addItem(QStringLiteral("Kein Objekt zugewiesen"), QString());
 
-    if (m_db.tableExists(QStringLiteral("tab_objekte"))) {
-        zx::QueryResult rows = m_db.query(QStringLiteral("SELECT Objekt_ID, Bezeichnung FROM tab_objekte"));
-        if (rows.rowCount() == 0) {
+    if (const std::optional<QList<zx::ObjectName>> objects = zx::listObjectNames(m_db)) {
+        if (objects->isEmpty())
             ComboBox_Objekt->setItemText(0, QStringLiteral("Kein Objekt vorhanden"));
-        } else {
-            const int idColumn = rows.fieldIndex(QStringLiteral("Objekt_ID"));
-            const int nameColumn = rows.fieldIndex(QStringLiteral("Bezeichnung"));
-            for (; !rows.atEnd(); rows.next())
-                ComboBox_Objekt->addItem(rows.fieldAsText(nameColumn), rows.fieldAsText(idColumn));
-        }
+        for (const zx::ObjectName &o : *objects)
+            ComboBox_Objekt->addItem(o.Bezeichnung, o.Objekt_ID);
     }
     ComboBox_Objekt->setCurrentIndex(0);
 }
@@ -431,62 +393,54 @@ void TDLG_Zaehler::LoadZaehler()
         ClearZaehler();
         return;
     }
-    if (!m_db.tableExists(kTable))
+    zx::MeterRecord meter;
+    const zx::LoadResult loaded = zx::loadMeter(m_db, FZaehlerID, &meter);
+    if (loaded == zx::LoadResult::NoTable)
         return;
-
-    zx::QueryResult row = m_db.query(QStringLiteral("SELECT * FROM tab_zaehler WHERE Zaehler_ID = ?"), {FZaehlerID});
-    if (row.rowCount() == 0) {
+    if (loaded == zx::LoadResult::NotFound) {
         ClearZaehler();
         return;
     }
 
-    ComboBox_Bezeichnung->setEditText(row.text(QStringLiteral("Bezeichnung")));
-    Edit_Nummer->setText(row.text(QStringLiteral("Nummer")));
+    ComboBox_Bezeichnung->setEditText(meter.Bezeichnung);
+    Edit_Nummer->setText(meter.Nummer);
+    ComboBox_ZaehlerTyp->setCurrentIndex(meter.ZaehlerTyp == zx::MeterTypeGas ? zx::MeterTypeGas
+                                                                              : zx::MeterTypeGeneral);
+    ComboBox_Farbe->setCurrentIndex(meter.Farbe >= 0 && meter.Farbe < zx::MeterColourCount ? meter.Farbe : 0);
 
-    bool ok = false;
-    const int typ = row.text(QStringLiteral("ZaehlerTyp")).toInt(&ok);
-    ComboBox_ZaehlerTyp->setCurrentIndex(ok && typ == zx::MeterTypeGas ? zx::MeterTypeGas : zx::MeterTypeGeneral);
-
-    const int farbe = row.text(QStringLiteral("Farbe")).toInt(&ok);
-    ComboBox_Farbe->setCurrentIndex(ok && farbe >= 0 && farbe < zx::MeterColourCount ? farbe : 0);
-
-    Edit_AnfangsStand->setText(row.text(QStringLiteral("AnfangsStand")));
+    Edit_AnfangsStand->setText(meter.AnfangsStand);
 
     const bool gas = isGasMeter();
-    ComboBox_Einheit->setEditText(gas ? QStringLiteral("m³") : row.text(QStringLiteral("Einheit")));
+    ComboBox_Einheit->setEditText(gas ? QStringLiteral("m³") : meter.Einheit);
     setKostenLabel(gas);
 
-    Edit_Kosten->setText(zx::formatDecimal(row.text(QStringLiteral("Kosten")), 0, 4));
+    Edit_Kosten->setText(zx::formatDecimal(meter.Kosten, 0, 4));
 
     QString shownDate;
-    if (zx::storedDateToDisplay(row.text(QStringLiteral("AnfangsDatum")), &shownDate))
+    if (zx::storedDateToDisplay(meter.AnfangsDatum, &shownDate))
         Edit_AnfangsDatum->setDate(zx::parseDisplayDate(shownDate));
     else
         Edit_AnfangsDatum->setDate(QDate());
 
-    Edit_Zusatzzahl->setText(row.text(QStringLiteral("Zusatzzahl")));
-    Edit_Brennwert->setText(row.text(QStringLiteral("Brennwert")));
+    Edit_Zusatzzahl->setText(meter.Zusatzzahl);
+    Edit_Brennwert->setText(meter.Brennwert);
 
-    const int intervall = row.text(QStringLiteral("Intervall")).toInt(&ok);
-    if (!ok) {
-        ComboBox_Intervall->setCurrentIndex(0);
-    } else if (intervall >= 0 && intervall < ComboBox_Intervall->count()) {
-        ComboBox_Intervall->setCurrentIndex(intervall);
+    if (meter.Intervall >= 0 && meter.Intervall < ComboBox_Intervall->count()) {
+        ComboBox_Intervall->setCurrentIndex(meter.Intervall);
     } else {
         // A code this program never writes: show no entry, keep the code unless the user picks one.
         ComboBox_Intervall->setCurrentIndex(-1);
-        m_unlistedIntervall = intervall;
+        m_unlistedIntervall = meter.Intervall;
     }
 
-    CheckBox_Erinnerung->setChecked(row.text(QStringLiteral("Erinnerung")) == QLatin1String("1"));
+    CheckBox_Erinnerung->setChecked(meter.Erinnerung);
 
-    Edit_Standort->setText(row.text(QStringLiteral("Standort")));
-    SelectObjekt(row.text(QStringLiteral("Objekt_ID")));
+    Edit_Standort->setText(meter.Standort);
+    SelectObjekt(meter.Objekt_ID);
     // A description stored longer than the field allows (written by another program) is kept
     // whole: cutting it on opening would lose text on the next save.
-    const QString beschreibung = row.text(QStringLiteral("Beschreibung"));
-    m_beschreibungMax = qMax(kBeschreibungMax, int(beschreibung.size()));
-    Memo_Beschreibung->setPlainText(zx::shownLineBreaks(beschreibung));
+    m_beschreibungMax = qMax(kBeschreibungMax, int(meter.Beschreibung.size()));
+    Memo_Beschreibung->setPlainText(zx::shownLineBreaks(meter.Beschreibung));
 }
 
 bool TDLG_Zaehler::CheckZaehler()
@@ -509,81 +463,43 @@ bool TDLG_Zaehler::CheckZaehler()
 
 void TDLG_Zaehler::Button_SaveClick()
 {
-    if (!CheckZaehler())
-        return;
-
-    if (!isGasMeter() && Edit_Kosten->text().trimmed().isEmpty()) {
-        const bool saveAnyway =
-            zx::askYesNo(QStringLiteral("Da die Kosten pro Einheit nicht angegeben wurden, ist keine Berechnung "
-                                        "möglich!\r\n\r\nSollen die Daten trotzdem gespeichert werden?"));
-        if (!saveAnyway)
-            return;
-    }
-
-    if (SaveZaehler() == SaveOutcome::Failed)
-        return;
-    accept();
+    const auto check = [this] {
+        if (!CheckZaehler())
+            return false;
+        if (!isGasMeter() && Edit_Kosten->text().trimmed().isEmpty())
+            return zx::askYesNo(QStringLiteral("Da die Kosten pro Einheit nicht angegeben wurden, ist keine Berechnung "
+                                               "möglich!\r\n\r\nSollen die Daten trotzdem gespeichert werden?"));
+        return true;
+    };
+    zx::checkSaveAccept(this, check, [this] { return SaveZaehler(); });
 }
 
-TDLG_Zaehler::SaveOutcome TDLG_Zaehler::SaveZaehler()
+zx::SaveOutcome TDLG_Zaehler::SaveZaehler()
 {
-    if (!m_db.tableExists(kTable))
-        return SaveOutcome::Reported;
-
-    const QString objektId = SelectedObjektID();
     const QDate date = Edit_AnfangsDatum->date();
-    const QVariant datum = date.isValid() ? QVariant(zx::dateToStored(date)) : QVariant();
-    const int intervall =
+    zx::MeterRecord meter;
+    meter.Zaehler_ID = FZaehlerID;
+    meter.Objekt_ID = SelectedObjektID();
+    meter.Bezeichnung = ComboBox_Bezeichnung->currentText();
+    meter.Nummer = Edit_Nummer->text();
+    meter.ZaehlerTyp = ComboBox_ZaehlerTyp->currentIndex();
+    meter.Farbe = ComboBox_Farbe->currentIndex();
+    meter.Einheit = ComboBox_Einheit->currentText();
+    meter.Kosten = zx::toStoredForm(Edit_Kosten->text());
+    meter.AnfangsStand = zx::toStoredForm(Edit_AnfangsStand->text());
+    meter.AnfangsDatum = date.isValid() ? zx::dateToStored(date) : QString();
+    meter.Zusatzzahl = zx::toStoredForm(Edit_Zusatzzahl->text());
+    meter.Brennwert = zx::toStoredForm(Edit_Brennwert->text());
+    meter.Intervall =
         ComboBox_Intervall->currentIndex() >= 0 ? ComboBox_Intervall->currentIndex() : m_unlistedIntervall;
-    const int erinnerung = CheckBox_Erinnerung->isChecked() ? 1 : 0;
-
-    const QString previousId = FZaehlerID;
-    try {
-        zx::TransactionGuard transaction(m_db);
-        if (!FZaehlerID.isEmpty()) {
-            m_db.execute(QStringLiteral("UPDATE tab_zaehler SET Zaehler_ID = ?, Objekt_ID = ?, "
-                                        "Bezeichnung = ?, Nummer = ?, ZaehlerTyp = ?, Farbe = ?, "
-                                        "Einheit = ?, Kosten = ?, AnfangsStand = ?, AnfangsDatum = ?, "
-                                        "Zusatzzahl = ?, Brennwert = ?, Intervall = ?, Erinnerung = ?, "
-                                        "Standort = ?, Beschreibung = ? WHERE Zaehler_ID = ?"),
-                         {FZaehlerID, objektId, ComboBox_Bezeichnung->currentText(), Edit_Nummer->text(),
-                          ComboBox_ZaehlerTyp->currentIndex(), ComboBox_Farbe->currentIndex(),
-                          ComboBox_Einheit->currentText(), zx::toStoredForm(Edit_Kosten->text()),
-                          zx::toStoredForm(Edit_AnfangsStand->text()), datum, zx::toStoredForm(Edit_Zusatzzahl->text()),
-                          zx::toStoredForm(Edit_Brennwert->text()), intervall, erinnerung, Edit_Standort->text(),
-                          beschreibungStored(), FZaehlerID});
-        } else {
-            FZaehlerID = zx::newRecordKey(m_db, QStringLiteral("ZH"), kTable, QStringLiteral("Zaehler_ID"));
-            if (FZaehlerID.isEmpty()) {
-                zx::showError(QStringLiteral("Fehler beim Erstellen der \"Zaehler_ID\"!"));
-                return SaveOutcome::Reported;
-            }
-            const int position = zx::nextMeterPosition(m_db, kTable);
-            if (position == 0) {
-                zx::showError(QStringLiteral("Fehler beim Erstellen der \"PositionNr\"!"));
-                return SaveOutcome::Reported;
-            }
-            m_db.execute(QStringLiteral("INSERT INTO tab_zaehler (Zaehler_ID, Objekt_ID, PositionNr, "
-                                        "Bezeichnung, Nummer, ZaehlerTyp, Farbe, Einheit, Kosten, "
-                                        "AnfangsStand, AnfangsDatum, Zusatzzahl, Brennwert, Intervall, "
-                                        "Erinnerung, Standort, Beschreibung) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {FZaehlerID, objektId, position, ComboBox_Bezeichnung->currentText(), Edit_Nummer->text(),
-                          ComboBox_ZaehlerTyp->currentIndex(), ComboBox_Farbe->currentIndex(),
-                          ComboBox_Einheit->currentText(), zx::toStoredForm(Edit_Kosten->text()),
-                          zx::toStoredForm(Edit_AnfangsStand->text()), datum, zx::toStoredForm(Edit_Zusatzzahl->text()),
-                          zx::toStoredForm(Edit_Brennwert->text()), intervall, erinnerung, Edit_Standort->text(),
-                          beschreibungStored()});
-        }
-        transaction.commit();
-    } catch (const zx::DbError &e) {
-        // Nothing was stored: a new meter stays new, so a second Save inserts again
-        // instead of updating a row that does not exist.
-        FZaehlerID = previousId;
-        zx::showError(e.message());
-        return SaveOutcome::Failed;
-    }
-    return SaveOutcome::Stored;
+    meter.Erinnerung = CheckBox_Erinnerung->isChecked();
+    meter.Standort = Edit_Standort->text();
+    meter.Beschreibung = beschreibungStored();
+    // Without the meter table nothing can be stored; the user learns nothing more, the dialog closes.
+    const zx::SaveOutcome outcome = zx::saveRecord([&] { return zx::saveMeter(m_db, meter); },
+                                                   QStringLiteral("Zaehler_ID"), zx::SaveOutcome::Reported);
+    FZaehlerID = meter.Zaehler_ID;
+    return outcome;
 }
 
 void TDLG_Zaehler::ComboBox_ZaehlerTypChange(int index)

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <QColor>
+#include "editor_common.h"
+#include "meter_palette.h"
+#include "meters.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -14,19 +17,7 @@ class QTimer;
 class TTavoDatePickerEdit;
 
 namespace zx {
-
 class Database;
-
-// Meter type codes of tab_zaehler.ZaehlerTyp.
-enum MeterType : int { MeterTypeGeneral = 0, MeterTypeGas = 1 };
-
-// The meter colour palette: codes 0 to 4 of tab_zaehler.Farbe.
-inline constexpr int MeterColourCount = 5;
-// The palette colour of a code; any other code is grey.
-QColor meterColour(int code);
-// The palette colour of a stored Farbe text; anything but an integer 0 to 4 is grey.
-QColor meterColour(const QString &storedCode);
-
 } // namespace zx
 
 // The meter editor: creates a meter (empty ZaehlerID) or changes the meter with that key.
@@ -48,12 +39,6 @@ public:
     void Button_SaveClick();
 
 private:
-    enum class SaveOutcome {
-        Stored,   // row written
-        Reported, // nothing written, the user was told; the dialog still closes with OK
-        Failed    // the database refused; the dialog stays open
-    };
-
     void buildForm();
     void placeTabOrder();
 
@@ -63,7 +48,7 @@ private:
     void ClearZaehler();
     void LoadZaehler();
     bool CheckZaehler();
-    SaveOutcome SaveZaehler();
+    zx::SaveOutcome SaveZaehler();
 
     void ComboBox_ZaehlerTypChange(int index);
     void setKostenLabel(bool gas);
@@ -103,5 +88,5 @@ private:
     QPushButton *Button_Cancel = nullptr;
     QPushButton *Button_Help = nullptr;
     QTimer *Timer1 = nullptr;
-    int m_beschreibungMax = 255;  // the description's limit as stored
+    int m_beschreibungMax = 255; // the description's limit as stored
 };

@@ -1,10 +1,13 @@
 #include "editor_common.h"
 
+#include "database.h"
 #include "message_seam.h"
 
 #include "title_pictures.h"
 
+#include <QDialog>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +185,54 @@ bool reportMissingInput(const QStringList &missing)
         text += line + QStringLiteral("\r\n");
     showInformation(text);
     return false;
+}
+
+FormGrid formGrid(QWidget *dialog, const QMargins &margins, int horizontalSpacing, int verticalSpacing)
+{
+    auto *fields = new QWidget(dialog);
+    auto *grid = new QGridLayout(fields);
+    grid->setContentsMargins(margins);
+    grid->setHorizontalSpacing(horizontalSpacing);
+    grid->setVerticalSpacing(verticalSpacing);
+    return {fields, grid};
+}
+
+void setFixedBorder(QDialog *dialog)
+{
+    if (dialog->layout())
+        dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->setSizeGripEnabled(false);
+}
+
+SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn, SaveOutcome noTable)
+{
+    try {
+        switch (save()) {
+        case SaveResult::Saved:
+            return SaveOutcome::Stored;
+        case SaveResult::NoTable:
+            return noTable;
+        case SaveResult::NoKey:
+            showError(QStringLiteral("Fehler beim Erstellen der \"") + keyColumn + QStringLiteral("\"!"));
+            return SaveOutcome::Reported;
+        case SaveResult::NoPosition:
+            showError(QStringLiteral("Fehler beim Erstellen der \"PositionNr\"!"));
+            return SaveOutcome::Reported;
+        }
+    } catch (const DbError &e) {
+        showError(e.message());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Failed;
+}
+
+void checkSaveAccept(QDialog *dialog, const std::function<bool()> &check, const std::function<SaveOutcome()> &save)
+{
+    if (check && !check())
+        return;
+    if (save() == SaveOutcome::Failed)
+        return;
+    dialog->accept();
 }
 
 } // namespace zx

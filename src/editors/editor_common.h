@@ -1,12 +1,17 @@
 #pragma once
 
+#include "record_outcome.h"
+
+#include <QMargins>
+#include <QString>
 #include <QStringList>
 
-#include <QString>
-
+#include <functional>
 #include <initializer_list>
 
+class QDialog;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -45,6 +50,19 @@ struct DialogHead
 // The white title band (picture and bold title) and the line under it, added to `outer`.
 DialogHead addDialogHead(QWidget *dialog, QVBoxLayout *outer, const QString &imageName, const QString &titleName);
 
+// The field area under the title band: a grid with the editors' usual margins and spacing. The
+// dialog fills the grid and then adds `fields` to its layout.
+struct FormGrid
+{
+    QWidget *fields;
+    QGridLayout *grid;
+};
+FormGrid formGrid(QWidget *dialog, const QMargins &margins = QMargins(12, 12, 12, 10), int horizontalSpacing = 8,
+                  int verticalSpacing = 6);
+
+// For a dialog with a fixed border: its size follows its contents and the user cannot change it.
+void setFixedBorder(QDialog *dialog);
+
 // The line above the buttons and the button row, added to `outer`; spacing < 0 keeps the inherited spacing.
 QHBoxLayout *addButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = -1);
 
@@ -66,5 +84,24 @@ void clearDefaultButtons(std::initializer_list<QPushButton *> buttons);
 // The missing-input message of the editors: "Folgende Angaben fehlen oder sind unvollständig:"
 // with one line per item. True (and no message) when nothing is missing.
 bool reportMissingInput(const QStringList &missing);
+
+// What a record dialog's save came to.
+enum class SaveOutcome {
+    Stored,   // row written (or, where the dialog allows it, nothing to write to)
+    Reported, // nothing written, the user was told; the dialog still closes with OK
+    Failed    // the database refused; the user was told and the dialog stays open
+};
+
+// Runs a record save of the store and tells the user what it came to: a key that could not be made
+// as "Fehler beim Erstellen der \"<keyColumn>\"!" (the position number likewise), a database error
+// with its message. The store writes nothing and leaves a new record's key empty unless the save
+// was committed, so a second Save after a failure inserts again. `noTable` is the outcome when the
+// table is missing.
+SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn,
+                       SaveOutcome noTable = SaveOutcome::Stored);
+
+// The Save button of a record dialog: check the input (which tells the user what is missing),
+// store, and close with OK unless the database refused.
+void checkSaveAccept(QDialog *dialog, const std::function<bool()> &check, const std::function<SaveOutcome()> &save);
 
 } // namespace zx

@@ -19,11 +19,14 @@ MsgButton defaultButton(MsgButtons buttons)
 MessagePresenter *messagePresenter() { return g_presenter; }
 void setMessagePresenter(MessagePresenter *presenter) { g_presenter = presenter; }
 
-MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgButtons buttons, int helpContext)
+MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgButtons buttons, int helpContext,
+                     MsgButton defaultChoice)
 {
     if (g_presenter)
-        return g_presenter->present(MessageRequest{text, kind, sound, buttons, helpContext});
+        return g_presenter->present(MessageRequest{text, kind, sound, buttons, helpContext, defaultChoice});
     qWarning().noquote() << dialogCaption(kind) << ":" << text;
+    if (defaultChoice != BtnNone && (buttons & defaultChoice))
+        return defaultChoice;
     return defaultButton(buttons);
 }
 

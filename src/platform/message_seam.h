@@ -20,6 +20,8 @@ struct MessageRequest
     SoundKind sound = SoundKind::None;
     MsgButtons buttons = BtnOk;
     int helpContext = 0;
+    // The button Enter presses; BtnNone: the first one. Questions that destroy data default to No.
+    MsgButton defaultButton = BtnNone;
 };
 
 // Flags of the update check's system-style message box.
@@ -50,7 +52,8 @@ MessagePresenter *messagePresenter();
 void setMessagePresenter(MessagePresenter *presenter);
 
 // The message-box helper.
-MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgButtons buttons, int helpContext = 0);
+MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgButtons buttons, int helpContext = 0,
+                     MsgButton defaultButton = BtnNone);
 // The update-check message helper.
 MsgButton updateMessageBox(const QString &text, int flags);
 

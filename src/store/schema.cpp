@@ -1,7 +1,6 @@
 #include "schema.h"
 
 #include "database.h"
-#include "message_seam.h"
 
 #include <QSet>
 #include <QStandardPaths>
@@ -114,7 +113,7 @@ QSet<QString> columnNames(Database &db, const QString &table)
 
 } // namespace
 
-bool createMissingTables(Database &db)
+bool createMissingTables(Database &db, QString *failureText)
 {
     QStringList failed;
     // One look at the catalogue for all tables: this runs at every start.
@@ -138,7 +137,8 @@ bool createMissingTables(Database &db)
     QString text = QStringLiteral("Fehler beim Erstellen folgender Tabellen:\r\n\r\n");
     for (const QString &label : failed)
         text += label + kCrLf;
-    showError(text);
+    if (failureText)
+        *failureText = text;
     return false;
 }
 
@@ -181,25 +181,29 @@ QString openFailureMessage(const QString &path, const QString &reason)
            QStringLiteral("\nGrund: ") + reason;
 }
 
-bool openProgramDatabase(Database &db, const QString &path)
+DatabaseOpenOutcome openProgramDatabase(Database &db, const QString &path)
 {
+    DatabaseOpenOutcome outcome;
     try {
         db.open(path);
     } catch (const DbError &e) {
-        showError(openFailureMessage(path, e.reason()));
-        return false;
+        outcome.errors << openFailureMessage(path, e.reason());
+        return outcome;
     }
-    if (!createMissingTables(db)) {
-        showError(QStringLiteral("Fehler beim Erstellen der Tabellen!\nDas Programm wird beendet."));
-        return false;
+    QString tablesFailed;
+    if (!createMissingTables(db, &tablesFailed)) {
+        outcome.errors << tablesFailed
+                       << QStringLiteral("Fehler beim Erstellen der Tabellen!\nDas Programm wird beendet.");
+        return outcome;
     }
     try {
         upgradeSchema(db);
     } catch (const DbError &) {
-        showError(QStringLiteral("Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet."));
-        return false;
+        outcome.errors << QStringLiteral("Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet.");
+        return outcome;
     }
-    return true;
+    outcome.opened = true;
+    return outcome;
 }
 
 } // namespace zx

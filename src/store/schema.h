@@ -29,9 +29,10 @@ const QList<TableDefinition> &tableDefinitions();
 // The CREATE TABLE statement: the lines, each one (the last included) followed by CR LF.
 QString createTableStatement(const TableDefinition &table);
 
-// Creates every table that is missing. On failure shows "Fehler beim Erstellen folgender Tabellen:"
-// with the labels and returns false; tables that could be created stay.
-bool createMissingTables(Database &db);
+// Creates every table that is missing. On failure returns false and, when failureText is given,
+// puts there the message "Fehler beim Erstellen folgender Tabellen:" with the labels; tables that
+// could be created stay.
+bool createMissingTables(Database &db, QString *failureText = nullptr);
 
 // True when the column exists (name compared case-insensitively) or was added; false when the
 // table does not exist. Throws DbError when a statement fails.
@@ -44,9 +45,18 @@ void upgradeSchema(Database &db);
 // The open-failure message for a file and SQLite's reason.
 QString openFailureMessage(const QString &path, const QString &reason);
 
+// What opening the program's database came to: `errors` holds the messages for the user in the
+// order they are to be shown (the caller shows them, each as an error).
+struct DatabaseOpenOutcome
+{
+    bool opened = false;
+    QStringList errors;
+};
+
 // The start-up sequence of both the main program and tests: open the file (creating it when
-// missing), create missing tables, add missing columns. On any failure shows its message and
-// returns false (db is not open after an open failure); the caller then ends the program.
-bool openProgramDatabase(Database &db, const QString &path);
+// missing), create missing tables, add missing columns. On any failure `opened` is false and the
+// messages are in `errors` (db is not open after an open failure); the caller shows them and ends
+// the program.
+DatabaseOpenOutcome openProgramDatabase(Database &db, const QString &path);
 
 } // namespace zx

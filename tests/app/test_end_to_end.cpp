@@ -15,10 +15,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QMenu>
 #include "desktop_services.h"
+#include "help_engine.h"
+#include "printers.h"
 #include "tavo_ribbon_tool_bar.h"
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,9 +83,18 @@ private slots:
     {
         m_home = std::make_unique<zxtest::TempHome>();
         m_messages = std::make_unique<zxtest::RecordingPresenter>();
+        // One printer and a help file, so the start-up checks have nothing to say.
+        zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
+        const QString help = m_home->path() + QStringLiteral("/Rivadivir.qch");
+        QFile f(help);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        zx::setHelpFilePathOverride(help);
     }
     void cleanup()
     {
+        zx::setHelpFilePathOverride(QString());
+        zx::setPrinterListOverride(std::nullopt);
         m_messages.reset();
         m_home.reset();
     }
@@ -209,8 +221,7 @@ private slots:
                                 }),
                      QStringLiteral("TDLG_Daten"));
         }
-        QVERIFY(m_messages->messages.isEmpty() ||
-                m_messages->texts().at(0).startsWith(QStringLiteral("Es wurde kein Drucker")));
+        QCOMPARE(m_messages->texts(), QStringList());
 
         TTavoDsgListView *t = w->ListView_Daten;
         QCOMPARE(t->rowCount(), 3);

@@ -1,12 +1,19 @@
 #include "database.h"
 #include "db_fixture.h"
 #include "form_verbrauch.h"
+#include "help_engine.h"
 #include "help_window.h"
+#include "message_box.h"
+#include "platform/clock.h"
+#include "platform/sound_recorder.h"
+#include "printers.h"
+#include "program_identity.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "startup.h"
 #include "tavo_data_lines_list_box.h"
+#include "tavo_date_picker_edit.h"
 #include "tavo_dsg_list_view.h"
 #include "tavo_ribbon_menu.h"
 #include "tavo_ribbon_tool_bar.h"
@@ -14,13 +21,24 @@
 #include "vista_grad_panel.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -80,6 +98,72 @@ Populated populate(zxtest::DbFixture &fx)
 
 QString caption(TVistaGradPanel *p) { return p->caption(); }
 
+// Runs `act` on the modal dialog named `name` as soon as it is shown; the command that opens it
+// is started after this call. Works for dialogs opened from within another dialog too.
+void onDialog(const QString &name, const std::function<void(QDialog *)> &act)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, name, act] {
+        auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != name || !dlg->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(dlg);
+    });
+    poll->start();
+}
+
+template <typename T> T *control(QWidget *parent, const char *name)
+{
+    T *w = parent->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qWarning("missing control %s", name);
+    return w;
+}
+
+void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Answers the next message box on screen by pressing Enter, remembering its text and the caption
+// of its default button.
+struct EnterOnMessageBox
+{
+    QString text;
+    QString defaultButton;
+    void arm()
+    {
+        auto *poll = new QTimer(qApp);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            text = box->text();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll->start();
+    }
+};
+
+QString meterIdNamed(zx::Database &db, const QString &name)
+{
+    zx::QueryResult r = db.query(QStringLiteral("SELECT Zaehler_ID FROM tab_zaehler WHERE Bezeichnung = ?"), {name});
+    return r.rowCount() > 0 ? r.fieldAsText(0) : QString();
+}
+
+const QString kReadingQuestion =
+    QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?");
+const QString kMeterQuestion = QStringLiteral("Sind Sie sicher, dass der gewählte Zähler gelöscht werden soll?");
+
 }  // namespace
 
 class TestMainWindow : public QObject
@@ -93,9 +177,20 @@ private slots:
         m_messages = std::make_unique<zxtest::RecordingPresenter>();
         zx::setHelpTopicHandler([this](int topic) { m_topics << topic; });
         m_topics.clear();
+        // A fixed environment: one printer, and a help file beside the program, so a test sees
+        // exactly the messages of what it does.
+        zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
+        const QString help = m_home->path() + QStringLiteral("/Rivadivir.qch");
+        QFile f(help);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        zx::setHelpFilePathOverride(help);
     }
     void cleanup()
     {
+        zx::setHelpFilePathOverride(QString());
+        zx::setPrinterListOverride(std::nullopt);
+        zx::setNowOverride(QDateTime());
         zx::setHelpTopicHandler({});
         m_messages.reset();
         m_home.reset();
@@ -216,11 +311,52 @@ private slots:
         QCOMPARE(w->ListView_Daten->rowCount(), 4);
     }
 
-    void missingHelpFileIsReportedOnce()
+    void helpFileCheckedAtStart_data()
     {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("help file missing")
+            << false << QStringList{QStringLiteral("Die Hilfedatei wurde nicht gefunden!")};
+        QTest::newRow("help file present") << true << QStringList();
+    }
+    void helpFileCheckedAtStart()
+    {
+        QFETCH(bool, present);
+        QFETCH(QStringList, expected);
+        if (!present)
+            zx::setHelpFilePathOverride(m_home->path() + QStringLiteral("/fehlt/Rivadivir.qch"));
         zx::StartupResult started = zx::startMainProgram();
-        const int helpMessages = int(m_messages->texts().count(QStringLiteral("Die Hilfedatei wurde nicht gefunden!")));
-        QCOMPARE(helpMessages, QFile::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/Rivadivir.qch")) ? 0 : 1);
+        // The start goes on either way.
+        QVERIFY(started.ok());
+        QCOMPARE(m_messages->texts(), expected);
+    }
+
+    // The print system is asked once the window is shown; without a printer the user is told.
+    void printerCheckAfterStart_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<int>("expectedIndex");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("no printer") << QStringList() << -1 << true;
+        QTest::newRow("two printers, the second the default") << QStringList{"Laser", "Tinte"} << 1 << false;
+    }
+    void printerCheckAfterStart()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(int, expectedIndex);
+        QFETCH(bool, warned);
+        zx::setPrinterListOverride(zx::PrinterList{printers, int(printers.size()) - 1});
+        zx::StartupResult started = zx::startMainProgram();
+        started.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(started.window.get()));
+        if (warned) {
+            QTRY_COMPARE(m_messages->texts(), QStringList{zx::printerWarningText()});
+            QCOMPARE(m_messages->messages.at(0).kind, zx::DialogKind::Information);
+        } else {
+            QTRY_COMPARE(zx::settings().printerIndex, expectedIndex);
+            QCOMPARE(m_messages->texts(), QStringList());
+        }
+        QCOMPARE(zx::settings().printerIndex, expectedIndex);
     }
 
     void emptyListEnablingAndShortcuts()
@@ -248,7 +384,8 @@ private slots:
         // Shortcuts of disabled buttons still reach their commands, which check for themselves.
         QTest::keyClick(w->ListView_Daten, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(w->ListView_Daten, Qt::Key_Delete);
-        QVERIFY(m_messages->messages.isEmpty() || m_messages->texts().at(0).startsWith(QStringLiteral("Es wurde kein Drucker")));
+        QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Delete);
+        QCOMPARE(m_messages->texts(), QStringList());
     }
 
     void deleteMeterAndReading()
@@ -313,7 +450,8 @@ private slots:
         QCOMPARE(order(), before);
         w->TB_Zaehler_MoveDownClick();
         QCOMPARE(w->ListBox_Zaehler->itemIndex(), 1);
-        QCOMPARE(order(), before);  // equal positions keep their relative order
+        // Tied positions: the list is numbered in its shown order first, so the move shows.
+        QCOMPARE(order(), (QStringList{before.at(1), before.at(0), before.at(2)}));
 
         started.db->execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = CASE Zaehler_ID WHEN ? THEN 1 WHEN ? THEN 2 ELSE 3 END"),
                             {p.power, p.gas});
@@ -390,6 +528,396 @@ private slots:
             QVERIFY2(all.contains(expected), qPrintable(expected));
         }
         QVERIFY(all.contains(QStringLiteral("12310,5")));
+    }
+
+    // Titles are the program's own: nothing may make the window system add the program's name
+    // ("Informationen — Zaehlix"). Qt does that for every window once a display name is set, so the
+    // display name must keep following the application name.
+    void titlesGetNoProgramSuffix()
+    {
+        const QString before = QCoreApplication::applicationName();
+        zx::setProgramIdentity();
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Zaehlix"));
+        QCoreApplication::setApplicationName(QStringLiteral("Zaehlix-Probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Zaehlix-Probe"));
+        QCoreApplication::setApplicationName(before);
+
+        zx::StartupResult started = zx::startMainProgram();
+        QCOMPARE(started.window->windowTitle(), QStringLiteral("Zaehlix (64-bit)"));
+    }
+
+    void panelColours_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QColor>("start");
+        QTest::addColumn<QColor>("end");
+        QTest::addColumn<QColor>("font");
+        const QColor captionStart(231, 238, 248), captionEnd(207, 222, 241), captionFont(30, 57, 91);
+        for (const char *name : {"VCap_Zaehler", "VCap_Daten", "VCap_Status_Name", "VCap_Status_Text"})
+            QTest::newRow(name) << QString::fromLatin1(name) << captionStart << captionEnd << captionFont;
+        QTest::newRow("VCap_Objekt") << QStringLiteral("VCap_Objekt") << QColor(59, 115, 183) << QColor(42, 106, 168)
+                                     << QColor(239, 240, 241);
+    }
+    // The panels the window builds, as it paints them.
+    void panelColours()
+    {
+        QFETCH(QString, name);
+        QFETCH(QColor, start);
+        QFETCH(QColor, end);
+        QFETCH(QColor, font);
+        Populated p;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            p = populate(fx);
+        }
+        QDir().mkpath(m_home->configDir() + QStringLiteral("/Zaehlix"));
+        {
+            QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("LAST/Objekt"), p.house);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *panel = w->findChild<TVistaGradPanel *>(name);
+        QVERIFY(panel);
+        QCOMPARE(panel->gradStyle(), gsDEFAULT);
+        QCOMPARE(panel->gradOrientation(), goLeftToRigth);
+        QCOMPARE(panel->orientation(), Qt::Alignment(Qt::AlignLeft));
+        QCOMPARE(panel->startColor(), start);
+        QCOMPARE(panel->endColor(), end);
+        QCOMPARE(panel->fontColor(), font);
+        QCOMPARE(panel->lineColor(), QColor(123, 139, 145));
+        QVERIFY(!panel->topLine());
+
+        const QImage img = panel->grab().toImage();
+        QVERIFY(img.height() > 10);
+        auto near = [](const QColor &a, const QColor &b) {
+            return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+        };
+        const QColor left = img.pixelColor(0, img.height() - 3);
+        const QColor right = img.pixelColor(img.width() - 3, img.height() - 3);
+        QVERIFY2(near(left, start), qPrintable(left.name()));
+        QVERIFY2(near(right, end), qPrintable(right.name()));
+    }
+
+    // The date panel in the tab row: weekday, date and time, no week number, in the tab row's colour.
+    void dateTimePanel()
+    {
+        zx::setNowOverride(QDateTime(QDate(2026, 12, 14), QTime(18, 5)));
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto *panel = w->findChild<TVistaGradPanel *>(QStringLiteral("VCap_DatumZeit"));
+        QVERIFY(panel);
+        QVERIFY(panel->showDate());
+        QVERIFY(panel->showTime());
+        QVERIFY(!panel->showKW());
+        QVERIFY(panel->autoSize());
+        QCOMPARE(panel->dateTimeText(), QStringLiteral("Montag, 14. Dezember 2026  18:05 Uhr"));
+        QCOMPARE(panel->gradStyle(), gsDEFAULT);
+        QCOMPARE(panel->gradOrientation(), goRightToLeft);
+        const QColor tabRow = w->TavoRibbonMenu_App->menuColors().TabBackColor;
+        QCOMPARE(panel->startColor(), tabRow);
+        QCOMPARE(panel->endColor(), tabRow);
+        QCOMPARE(panel->fontColor(), QColor(30, 57, 91));
+        QCOMPARE(panel->lineColor(), QColor(123, 139, 145));
+        QVERIFY(!panel->topLine());
+        QVERIFY(panel->geometry().bottom() < TTavoRibbonMenu::TabRowHeight);
+        QCOMPARE(panel->geometry().top(), 3);
+        QCOMPARE(panel->geometry().right(), w->TavoRibbonMenu_App->width() - 1);
+        QCOMPARE(panel->grab().toImage().pixelColor(1, panel->height() - 2), tabRow);
+    }
+
+    void noMeterLeftCaptions_data()
+    {
+        QTest::addColumn<bool>("byObjectDeletion");
+        QTest::newRow("object filter hides the selected meter") << false;
+        QTest::newRow("object deletion removes the selected meter") << true;
+    }
+    // When the selected meter leaves the list, nothing names it any more.
+    void noMeterLeftCaptions()
+    {
+        QFETCH(bool, byObjectDeletion);
+        Populated p;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            p = populate(fx);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->selectedMeterId(), p.power);
+        QCOMPARE(caption(w->VCap_Status_Name), QStringLiteral("Strom Haushalt"));
+
+        bool seen = false;
+        if (byObjectDeletion) {
+            onDialog(QStringLiteral("DLG_Objekte_List"), [&](QDialog *list) {
+                auto *table = control<TTavoDsgListView>(list, "ListView_Objekte");
+                table->selectRow(table->rowOfKey(p.house));
+                QTRY_VERIFY(control<QPushButton>(list, "Button_Delete")->isEnabled());
+                onDialog(QStringLiteral("DLG_Objekt_Delete"), [&](QDialog *question) {
+                    control<QCheckBox>(question, "CheckBox_WithZaehler")->setChecked(true);
+                    control<QPushButton>(question, "Button_Delete")->click();
+                });
+                control<QPushButton>(list, "Button_Delete")->click();
+                seen = true;
+                control<QPushButton>(list, "Button_Close")->click();
+            });
+            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_O, Qt::ControlModifier);
+            QCOMPARE(w->ListBox_Zaehler->count(), 1); // the meter without object stays
+        } else {
+            onDialog(QStringLiteral("DLG_Objekt_Change"), [&](QDialog *dlg) {
+                auto *objects = control<QListWidget>(dlg, "ListBox_Objekte");
+                const QList<QListWidgetItem *> found =
+                    objects->findItems(QStringLiteral("Ferienwohnung Ostsee"), Qt::MatchExactly);
+                QCOMPARE(found.size(), 1);
+                objects->setCurrentItem(found.at(0));
+                seen = true;
+                control<QPushButton>(dlg, "Button_OK")->click();
+            });
+            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_W, Qt::ControlModifier);
+            QCOMPARE(w->objectFilter(), p.flat);
+            QCOMPARE(w->ListBox_Zaehler->count(), 0);
+        }
+        QVERIFY(seen);
+        QCOMPARE(w->selectedMeterId(), QString());
+        QCOMPARE(w->ListView_Daten->rowCount(), 0);
+        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten"));
+        QCOMPARE(caption(w->VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
+        QCOMPARE(caption(w->VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
+        QCOMPARE(m_messages->texts(), QStringList());
+    }
+
+    void newMeterUnderObjectFilter_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<bool>("gasSortsLast");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("new meter in the filter's object")
+            << QStringLiteral("Wohnhaus Lindenstraße 4") << false << QStringLiteral("Neuer Zähler");
+        QTest::newRow("listed, but an older meter sorts after it")
+            << QStringLiteral("Wohnhaus Lindenstraße 4") << true << QStringLiteral("Neuer Zähler");
+        QTest::newRow("new meter in another object: the last entry")
+            << QStringLiteral("Ferienwohnung Ostsee") << false << QStringLiteral("Gas Heizung");
+    }
+    void newMeterUnderObjectFilter()
+    {
+        QFETCH(QString, object);
+        QFETCH(bool, gasSortsLast);
+        QFETCH(QString, expected);
+        Populated p;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            p = populate(fx);
+            // A position from an old file that is no number: it sorts after every number.
+            if (gasSortsLast)
+                fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = 'alt' WHERE Zaehler_ID = ?"),
+                                {p.gas});
+        }
+        QDir().mkpath(m_home->configDir() + QStringLiteral("/Zaehlix"));
+        {
+            QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("LAST/Objekt"), p.house);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(w->ListBox_Zaehler->count(), 2);
+
+        bool saved = false;
+        onDialog(QStringLiteral("DLG_Zaehler"), [&](QDialog *dlg) {
+            auto *objects = control<QComboBox>(dlg, "ComboBox_Objekt");
+            objects->setCurrentIndex(objects->findText(object));
+            control<QComboBox>(dlg, "ComboBox_Bezeichnung")->setEditText(QStringLiteral("Neuer Zähler"));
+            typeInto(control<QLineEdit>(dlg, "Edit_AnfangsStand"), QStringLiteral("5"));
+            control<TTavoDatePickerEdit>(dlg, "Edit_AnfangsDatum")->setDate(QDate(2024, 6, 1));
+            control<QPushButton>(dlg, "Button_Save")->click();
+            saved = !dlg->isVisible();
+        });
+        QTest::keyClick(w->ListBox_Zaehler, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(saved, qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QCOMPARE(w->selectedMeterId(), meterIdNamed(*started.db, expected));
+        QCOMPARE(caption(w->VCap_Daten), QStringLiteral("Ablesedaten: ") + expected);
+        QCOMPARE(caption(w->VCap_Status_Name), expected);
+    }
+
+    void focusAfterReadingSavedOrDeleted_data()
+    {
+        QTest::addColumn<int>("action"); // 0 new reading, 1 changed reading, 2 deleted reading
+        QTest::addColumn<int>("expectedRow");
+        QTest::addColumn<int>("expectedRows");
+        QTest::newRow("new reading saved") << 0 << 4 << 5;
+        QTest::newRow("reading changed") << 1 << 1 << 4;
+        QTest::newRow("reading deleted: the next one") << 2 << 1 << 3;
+    }
+    // After a reading was saved or deleted the keys go to the readings table: Delete then asks
+    // about a reading, never about the whole meter.
+    void focusAfterReadingSavedOrDeleted()
+    {
+        QFETCH(int, action);
+        QFETCH(int, expectedRow);
+        QFETCH(int, expectedRows);
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            populate(fx);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->ListBox_Zaehler->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListBox_Zaehler));
+
+        bool saved = false;
+        auto saveReading = [&](QDialog *dlg) {
+            if (action == 0) {
+                control<TTavoDatePickerEdit>(dlg, "Edit_Datum")->setDate(QDate(2024, 6, 1));
+                typeInto(control<QLineEdit>(dlg, "Edit_Stand"), QStringLiteral("13200"));
+            }
+            control<QPushButton>(dlg, "Button_Save")->click();
+            saved = !dlg->isVisible();
+        };
+        if (action == 0) {
+            onDialog(QStringLiteral("DLG_Daten"), saveReading);
+            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_A, Qt::ControlModifier);
+            QVERIFY(saved);
+        } else if (action == 1) {
+            w->ListView_Daten->selectRow(1);
+            onDialog(QStringLiteral("DLG_Daten"), saveReading);
+            QTRY_VERIFY(w->ToolButton_Daten_Edit->isEnabled());
+            w->ToolButton_Daten_Edit->click();
+            QVERIFY(saved);
+        } else {
+            w->ListView_Daten->selectRow(1);
+            m_messages->answers << zx::BtnYes;
+            QTRY_VERIFY(w->ToolButton_Daten_Delete->isEnabled());
+            w->ToolButton_Daten_Delete->click();
+            QCOMPARE(m_messages->texts(), QStringList{kReadingQuestion});
+        }
+        QCOMPARE(w->ListView_Daten->rowCount(), expectedRows);
+        // The window's focus goes to the table, which has it once the window is active again.
+        QTRY_COMPARE(w->focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->ListView_Daten));
+        QCOMPARE(w->ListView_Daten->selectedRow(), expectedRow);
+
+        m_messages->clear();
+        m_messages->answers << zx::BtnNo;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        QCOMPARE(m_messages->texts(), QStringList{kReadingQuestion});
+        QCOMPARE(w->ListBox_Zaehler->count(), 3);
+    }
+
+    void deleteQuestionsDefaultToNo_data()
+    {
+        QTest::addColumn<bool>("meter");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("meter") << true << kMeterQuestion;
+        QTest::newRow("reading") << false << kReadingQuestion;
+    }
+    // With the real message box: Enter on the question keeps the data.
+    void deleteQuestionsDefaultToNo()
+    {
+        QFETCH(bool, meter);
+        QFETCH(QString, question);
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            populate(fx);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        if (!meter)
+            w->ListView_Daten->selectRow(0);
+
+        zx::RecordingSoundPlayer sounds;
+        zx::WidgetMessagePresenter boxes;
+        zx::MessagePresenter *recording = zx::messagePresenter();
+        zx::setMessagePresenter(&boxes);
+        EnterOnMessageBox answer;
+        answer.arm();
+        QTest::keyClick(meter ? static_cast<QWidget *>(w->ListBox_Zaehler) : static_cast<QWidget *>(w->ListView_Daten),
+                        Qt::Key_Delete);
+        zx::setMessagePresenter(recording);
+
+        QCOMPARE(answer.text, question);
+        QCOMPARE(answer.defaultButton, QStringLiteral("&Nein"));
+        QCOMPARE(w->ListBox_Zaehler->count(), 3);
+        QCOMPARE(w->ListView_Daten->rowCount(), 4);
+        QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) FROM tab_daten")).fieldAsText(0),
+                 QStringLiteral("5"));
+    }
+
+    // At the smallest window size nothing is cut without a sign: the remark column ends at the
+    // list's edge (no horizontal scroll bar), a summary too long for the status bar ends in "…"
+    // and shows whole as its hint, long names and numbers on the meter cards end in "…".
+    void layoutAtMinimumSize()
+    {
+        QString meter;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            zxtest::ObjectValues house;
+            house.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße 4, Hinterhaus, Aufgang B");
+            const QString object = fx.addObject(house);
+            QDir().mkpath(m_home->configDir() + QStringLiteral("/Zaehlix"));
+            QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("LAST/Objekt"), object);
+            zxtest::MeterValues v;
+            v.objektId = object;
+            v.bezeichnung = QStringLiteral("Wärmemengenzähler Hauptverteilung Erdgeschoss links");
+            v.nummer = QStringLiteral("1ESY1160-4711-0815-2024-0000123456789");
+            v.einheit = QStringLiteral("Kubikmeter");
+            v.kosten = QStringLiteral("0.3115");
+            v.anfangsStand = QStringLiteral("1000");
+            v.anfangsDatum = QStringLiteral("2023-01-01");
+            v.standort = QStringLiteral("Heizungskeller hinter der zweiten Tür rechts neben dem Öltank");
+            meter = fx.addMeter(v);
+            fx.addReading(meter, QStringLiteral("2023-07-01"), QStringLiteral("48000.5"),
+                          QStringLiteral("Zwischenablesung"));
+            fx.addReading(meter, QStringLiteral("2024-01-01"), QStringLiteral("97456.7"),
+                          QStringLiteral("Ablesung durch den Messdienst, Bestätigung liegt im Ordner"));
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        w->resize(850, 500);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTest::qWait(50);
+        QCOMPARE(w->size(), QSize(850, 500));
+        QCOMPARE(w->selectedMeterId(), meter);
+
+        TTavoDsgListView *t = w->ListView_Daten;
+        QHeaderView *h = t->header();
+        const int last = h->count() - 1;
+        QCOMPARE(h->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Bemerkung"));
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        QCOMPARE(h->sectionViewportPosition(last) + h->sectionSize(last), t->viewport()->width());
+
+        TVistaGradPanel *status = w->VCap_Status_Text;
+        const QString summary = status->caption();
+        QVERIFY(summary.startsWith(QStringLiteral("Ø Gesamtverbrauch  Monat: ")));
+        QVERIFY(summary.endsWith(QStringLiteral(" €)")));
+        QVERIFY2(status->shownCaption().endsWith(QChar(0x2026)), qPrintable(status->shownCaption()));
+        QCOMPARE(status->toolTip(), summary);
+
+        QVERIFY(!zxtest::saveScreenshot(w, QStringLiteral("main_window_850x500_long_texts")).isEmpty());
+
+        // Wide enough, the whole summary shows and the hint goes.
+        w->resize(1400, 700);
+        QTRY_COMPARE(status->shownCaption(), summary);
+        QCOMPARE(status->toolTip(), QString());
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        QCOMPARE(h->sectionViewportPosition(last) + h->sectionSize(last), t->viewport()->width());
     }
 
     void screenshot()

@@ -12,15 +12,15 @@ class TestReadingsView : public QObject
 private slots:
     void fill_data()
     {
-        QTest::addColumn<QVariantMap>("meter");  // column -> stored value
-        QTest::addColumn<QList<QVariantList>>("readings");  // {Datum or null, Stand, Bemerkung}
+        QTest::addColumn<QVariantMap>("meter");            // column -> stored value
+        QTest::addColumn<QList<QVariantList>>("readings"); // {Datum or null, Stand, Bemerkung}
         QTest::addColumn<bool>("costs");
-        QTest::addColumn<QList<QStringList>>("cells");  // shown cells without the row number
+        QTest::addColumn<QList<QStringList>>("cells"); // shown cells without the row number
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("startDateError");
 
-        const QVariantMap power{{"AnfangsStand", "12300.1"}, {"AnfangsDatum", "2024-01-01"}, {"Kosten", "0.2835"},
-                                {"Einheit", "kWh"}};
+        const QVariantMap power{
+            {"AnfangsStand", "12300.1"}, {"AnfangsDatum", "2024-01-01"}, {"Kosten", "0.2835"}, {"Einheit", "kWh"}};
         QTest::newRow("general meter with costs")
             << power << QList<QVariantList>{{"2024-01-31", "12345.6", "erste"}, {"2024-03-01", "12400", ""}} << true
             << QList<QStringList>{{"31.01.2024", "12345,6", "45,5", "45,5", "12,90", "12,90", "erste"},
@@ -39,8 +39,8 @@ private slots:
             << QList<QStringList>{{"31.01.2024", "12345,6", "45,5", "45,5", "", "", ""}}
             << QStringLiteral("Ø Gesamtverbrauch  Monat: 45,5 kWh  /  Jahr: 553,6 kWh") << false;
 
-        const QVariantMap gas{{"ZaehlerTyp", 1},         {"AnfangsStand", "100"}, {"AnfangsDatum", "2024-01-01"},
-                              {"Zusatzzahl", "0.95"},    {"Brennwert", "11.2"},   {"Kosten", ""},
+        const QVariantMap gas{{"ZaehlerTyp", 1},      {"AnfangsStand", "100"}, {"AnfangsDatum", "2024-01-01"},
+                              {"Zusatzzahl", "0.95"}, {"Brennwert", "11.2"},   {"Kosten", ""},
                               {"Einheit", "m³"}};
         QTest::newRow("gas meter in kWh")
             << gas << QList<QVariantList>{{"2024-01-31", "110", ""}} << true
@@ -48,16 +48,15 @@ private slots:
             << QStringLiteral("Ø Gesamtverbrauch  Monat: 106,40 kWh  /  Jahr: 1294,53 kWh") << false;
 
         QTest::newRow("reading without date and the one after it")
-            << power
-            << QList<QVariantList>{{QVariant(), "12310.1", "ohne Datum"}, {"2024-02-01", "12320.1", ""}}
+            << power << QList<QVariantList>{{QVariant(), "12310.1", "ohne Datum"}, {"2024-02-01", "12320.1", ""}}
             << false
             << QList<QStringList>{{"", "12310,1", "10,0", "", "ohne Datum"}, {"01.02.2024", "12320,1", "10,0", "", ""}}
             << QStringLiteral("Ø Gesamtverbrauch  Monat: 19,4 kWh  (5,50 €)  /  Jahr: 235,5 kWh  (66,76 €)") << false;
 
         QTest::newRow("first reading before the start date")
             << power << QList<QVariantList>{{"2023-12-02", "12345.6", ""}} << false
-            << QList<QStringList>{{"02.12.2023", "12345,6", "45,5", "45,5", ""}} << QStringLiteral("Keine Daten vorhanden")
-            << true;
+            << QList<QStringList>{{"02.12.2023", "12345,6", "45,5", "45,5", ""}}
+            << QStringLiteral("Keine Daten vorhanden") << true;
 
         QTest::newRow("no readings") << power << QList<QVariantList>{} << true << QList<QStringList>{}
                                      << QStringLiteral("Keine Daten vorhanden") << false;
@@ -111,6 +110,37 @@ private slots:
             QCOMPARE(table.rowOfReading(key), cells.size() - 1);
         }
         QCOMPARE(table.rowOfReading(QStringLiteral("DT99999999")), -1);
+    }
+
+    // The pixel widths belong to the view: the remark takes what is left of the list.
+    void columnWidths()
+    {
+        QCOMPARE(zx::readingColumnWidths(true), QList<int>({40, 80, 90, 90, 90, 70, 70, -1}));
+        QCOMPARE(zx::readingColumnWidths(false), QList<int>({40, 80, 90, 90, 90, -1}));
+        QCOMPARE(zx::remarkColumnWidth(600, true), 600 - 530 - 2);
+        QCOMPARE(zx::remarkColumnWidth(600, false), 600 - 390 - 2);
+
+        zxtest::DbFixture fx;
+        TTavoDsgListView view;
+        view.resize(700, 300);
+        zx::ReadingsView table(fx.db(), &view);
+        table.buildColumns(true);
+        QCOMPARE(view.columnCount(), 8);
+        QCOMPARE(view.columnWidth(1), 80);
+        QCOMPARE(view.columnWidth(6), 70);
+    }
+
+    void startDateErrorMessage()
+    {
+        zxtest::RecordingPresenter presenter;
+        zx::showStartDateError();
+        QCOMPARE(presenter.messages.size(), 1);
+        const zx::MessageRequest &m = presenter.messages.first();
+        QCOMPARE(m.text, QStringLiteral("Verbrauchsberechnung nicht möglich, da ein Ablesedatum vor dem "
+                                        "Anfangsdatum des Zählers liegt!"));
+        QCOMPARE(m.kind, zx::DialogKind::Error);
+        QCOMPARE(m.sound, zx::SoundKind::Error);
+        QCOMPARE(m.buttons, zx::MsgButtons(zx::BtnOk));
     }
 
     void noMeterSelected()

@@ -1,7 +1,5 @@
 #include "reading_table.h"
 
-#include "recording_presenter.h"
-
 #include <QTest>
 
 namespace {
@@ -41,14 +39,10 @@ private slots:
     {
         const auto with = zx::readingColumns(true);
         QStringList captions;
-        QList<int> widths;
-        for (const auto &c : with) {
+        for (const auto &c : with)
             captions << c.caption;
-            widths << c.width;
-        }
         QCOMPARE(captions, QStringList({"Nr", "Datum", "Zählerstand", "Verbrauch", "Ø Monat", "Kosten", "Ø Kosten",
                                         "Bemerkung"}));
-        QCOMPARE(widths, QList<int>({40, 80, 90, 90, 90, 70, 70, -1}));
         QCOMPARE(with[1].alignment, Qt::AlignLeft);
         QCOMPARE(with[2].alignment, Qt::AlignRight);
         QCOMPARE(with[6].alignment, Qt::AlignRight);
@@ -58,9 +52,6 @@ private slots:
         QCOMPARE(without.size(), 6);
         QCOMPARE(without[4].caption, QStringLiteral("Ø Monat"));
         QCOMPARE(without[5].caption, QStringLiteral("Bemerkung"));
-
-        QCOMPARE(zx::remarkColumnWidth(600, true), 600 - 530 - 2);
-        QCOMPARE(zx::remarkColumnWidth(600, false), 600 - 390 - 2);
     }
 
     void rows_data()
@@ -174,9 +165,13 @@ private slots:
         QTest::newRow("only reading before the start date")
             << water << QList<QStringList>{{"2023-12-15", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
             << QStringLiteral("Keine Daten vorhanden");
+        // Reading on the start date: nothing to average over, and no reading lies before the start.
         QTest::newRow("last reading on the start date")
-            << water << QList<QStringList>{{"2024-01-01", "1010"}} << true << int(zx::ReadingSummary::StartDateError)
+            << water << QList<QStringList>{{"2024-01-01", "1010"}} << true << int(zx::ReadingSummary::NoData)
             << QStringLiteral("Keine Daten vorhanden");
+        QTest::newRow("earlier reading before, last one on the start date")
+            << water << QList<QStringList>{{"2023-12-15", "990"}, {"2024-01-01", "1010"}} << true
+            << int(zx::ReadingSummary::NoData) << QStringLiteral("Keine Daten vorhanden");
         QTest::newRow("no readings") << water << QList<QStringList>{} << true << int(zx::ReadingSummary::NoData)
                                      << QStringLiteral("Keine Daten vorhanden");
         QTest::newRow("meter without start date")
@@ -194,7 +189,7 @@ private slots:
         QFETCH(int, outcome);
         QFETCH(QString, text);
 
-        zx::ReadingMeterFields fields;
+        zx::MeterCalcFields fields;
         fields.ZaehlerTyp = meter[0].toInt();
         fields.Zusatzzahl = meter[1];
         fields.Brennwert = meter[2];
@@ -211,19 +206,6 @@ private slots:
         const zx::ReadingSummary summary = zx::computeReadingSummary(fields, rows, QStringLiteral("€"));
         QCOMPARE(int(summary.outcome), outcome);
         QCOMPARE(summary.text, text);
-    }
-
-    void startDateErrorMessage()
-    {
-        zxtest::RecordingPresenter presenter;
-        zx::showStartDateError();
-        QCOMPARE(presenter.messages.size(), 1);
-        const zx::MessageRequest &m = presenter.messages.first();
-        QCOMPARE(m.text, QStringLiteral("Verbrauchsberechnung nicht möglich, da ein Ablesedatum vor dem "
-                                        "Anfangsdatum des Zählers liegt!"));
-        QCOMPARE(m.kind, zx::DialogKind::Error);
-        QCOMPARE(m.sound, zx::SoundKind::Error);
-        QCOMPARE(m.buttons, zx::MsgButtons(zx::BtnOk));
     }
 };
 

@@ -44,6 +44,8 @@ private slots:
     void refreshOnlyWhenMinuteOrDateMoves();
     void autoSizeFollowsText();
     void accessibleNameIsShownText();
+    void longCaptionElides_data();
+    void longCaptionElides();
     void screenshots();
 };
 
@@ -192,6 +194,53 @@ void TestCaptionPanel::accessibleNameIsShownText()
     clock.setShowTime(true);
     QCOMPARE(QAccessible::queryAccessibleInterface(&clock)->text(QAccessible::Name),
              QStringLiteral("Montag, 14. Dezember 2026  18:05 Uhr"));
+}
+
+void TestCaptionPanel::longCaptionElides_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    const int wide = 900;
+    const int narrow = 300;
+    QTest::newRow("fits: drawn whole, no hint") << int(Qt::ElideRight) << wide << false;
+    QTest::newRow("too long: ends in ellipsis, whole text as hint") << int(Qt::ElideRight) << narrow << true;
+    QTest::newRow("eliding off: clipped as before, no hint") << int(Qt::ElideNone) << narrow << false;
+}
+
+void TestCaptionPanel::longCaptionElides()
+{
+    QFETCH(int, mode);
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    const QString summary =
+        QStringLiteral("Ø Gesamtverbrauch  Monat: 1609,85 kWh  (502,27 €)  /  Jahr: 19318,20 kWh  (6027,28 €)");
+    TVistaGradPanel panel;
+    panel.setElideMode(Qt::TextElideMode(mode));
+    panel.setCaption(summary);
+    panel.resize(width, 22);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    if (cut) {
+        QVERIFY(panel.shownCaption().endsWith(QChar(0x2026)));
+        QVERIFY(panel.shownCaption().size() < summary.size());
+        QCOMPARE(panel.toolTip(), summary);
+    } else {
+        QCOMPARE(panel.shownCaption(), summary);
+        QCOMPARE(panel.toolTip(), QString());
+    }
+    // What assistive technology reads is the whole caption either way.
+    QCOMPARE(QAccessible::queryAccessibleInterface(&panel)->text(QAccessible::Name), summary);
+
+    // The hint follows the width and the caption.
+    panel.resize(900, 22);
+    QCOMPARE(panel.shownCaption(), summary);
+    QCOMPARE(panel.toolTip(), QString());
+    panel.resize(width, 22);
+    panel.setCaption(QStringLiteral("Keine Daten vorhanden"));
+    QCOMPARE(panel.shownCaption(), QStringLiteral("Keine Daten vorhanden"));
+    QCOMPARE(panel.toolTip(), QString());
 }
 
 void TestCaptionPanel::screenshots()

@@ -3,8 +3,11 @@
 #include "screenshot.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -91,6 +94,8 @@ private slots:
     void defaultsAndColours();
     void keysAndClicks();
     void painting();
+    void longTextsEndInEllipsis_data();
+    void longTextsEndInEllipsis();
     void accessibleCards();
     void screenshotMeterList();
 };
@@ -406,6 +411,67 @@ void TestListBox::painting()
     QCOMPARE(darkest(withSymbol, QRect(r0.left() + 23, r0.top() + 2, 3, titleHeight)).lightness(),
              c.BarColor1.lightness());
     QVERIFY(darkest(withSymbol, QRect(r0.left() + 26, r0.top() + 2, 10, titleHeight)).lightness() < 150);
+}
+
+void TestListBox::longTextsEndInEllipsis_data()
+{
+    QTest::addColumn<int>("line"); // 0 title, 1 header, 2 first data line, -1 none too long
+    QTest::newRow("nothing too long: no hint") << -1;
+    QTest::newRow("title") << 0;
+    QTest::newRow("header (meter number)") << 1;
+    QTest::newRow("data line") << 2;
+}
+
+// A text wider than the card must not run into the edge with its end cut off (a number that
+// silently loses digits reads as another number): it ends in "…" with room to spare, and the
+// card shows its texts whole as its hint.
+void TestListBox::longTextsEndInEllipsis()
+{
+    QFETCH(int, line);
+    const QString longText = QStringLiteral("12345678901234567890123456789012345678901234567890");
+    const QString title = line == 0 ? longText : QStringLiteral("Strom");
+    const QString header = line == 1 ? QStringLiteral("Nummer: ") + longText : QStringLiteral("Nummer: 1");
+    const QStringList lines{line == 2 ? QStringLiteral("Standort: ") + longText : QStringLiteral("Standort: Keller")};
+    TTavoDataLinesListBox box;
+    box.setShowColors(true);
+    box.AddItemData("ZH1", 1, title, header, lines, true, QImage(), QColor(0, 128, 192), 0);
+    box.resize(220, 200);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    const QRect card = box.visualRect(box.model()->index(0, 0));
+    QHelpEvent tip(QEvent::ToolTip, card.center(), box.viewport()->mapToGlobal(card.center()));
+    QApplication::sendEvent(box.viewport(), &tip);
+    if (line < 0) {
+        QVERIFY(!QToolTip::isVisible());
+        return;
+    }
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), (QStringList{title, header} + lines).join(QLatin1Char('\n')));
+    QToolTip::hideText();
+
+    const QImage img = box.viewport()->grab().toImage();
+    const int titleH = lineHeight(box.font());
+    const int headerH = lineHeight(box.fontHeader());
+    int top = card.top() + 2;
+    int height = titleH;
+    if (line >= 1) {
+        top += titleH + 2;
+        height = headerH;
+    }
+    if (line == 2) {
+        top += headerH + 2;
+        height = lineHeight(box.fontLines());
+    }
+    const QColor background = img.pixelColor(card.right() - 1, top + height / 2);
+    // Nothing drawn in the last four pixels before the card's right edge ...
+    const QRect edge(card.right() - 3, top, 4, height);
+    QCOMPARE(darkest(img, edge).lightness(), background.lightness());
+    // ... but text right up to that margin (the ellipsis), so the line does not just stop.
+    QVERIFY(darkest(img, QRect(card.right() - 16, top, 12, height)).lightness() < 160);
+    // The card's full texts stay what the list reports.
+    QCOMPARE(box.itemData(0)->Title, title);
+    QCOMPARE(box.itemData(0)->Header, header);
 }
 
 void TestListBox::accessibleCards()

@@ -117,22 +117,22 @@ private slots:
 
         zx::MeterCalcFields fields;
         QVERIFY(zx::readMeterCalcFields(f.db(), gasId, &fields));
-        QCOMPARE(fields.zaehlerTyp, 1);
-        QCOMPARE(fields.zusatzzahl, QStringLiteral("0.95"));
-        QCOMPARE(fields.brennwert, QStringLiteral("11.2"));
-        QCOMPARE(fields.anfangsStand, QStringLiteral("1234.5"));
-        QCOMPARE(fields.einheit, QStringLiteral("m³"));
-        QCOMPARE(fields.kosten, QStringLiteral("0.0815"));
-        QCOMPARE(fields.anfangsDatum, QStringLiteral("07.03.2015"));
+        QCOMPARE(fields.ZaehlerTyp, 1);
+        QCOMPARE(fields.Zusatzzahl, QStringLiteral("0.95"));
+        QCOMPARE(fields.Brennwert, QStringLiteral("11.2"));
+        QCOMPARE(fields.AnfangsStand, QStringLiteral("1234.5"));
+        QCOMPARE(fields.Einheit, QStringLiteral("m³"));
+        QCOMPARE(fields.Kosten, QStringLiteral("0.0815"));
+        QCOMPARE(fields.AnfangsDatum, QStringLiteral("07.03.2015"));
 
         // No date and a type that is not an integer: the caller's date stays, the type becomes 0.
         zxtest::MeterValues odd;
         odd.zaehlerTyp = QStringLiteral("abc");
         const QString oddId = f.addMeter(odd);
-        fields.anfangsDatum = QStringLiteral("vorher");
+        fields.AnfangsDatum = QStringLiteral("vorher");
         QVERIFY(zx::readMeterCalcFields(f.db(), oddId, &fields));
-        QCOMPARE(fields.zaehlerTyp, 0);
-        QCOMPARE(fields.anfangsDatum, QStringLiteral("vorher"));
+        QCOMPARE(fields.ZaehlerTyp, 0);
+        QCOMPARE(fields.AnfangsDatum, QStringLiteral("vorher"));
 
         QVERIFY(!zx::readMeterCalcFields(f.db(), QStringLiteral("ZH99999999"), &fields));
     }
@@ -214,7 +214,7 @@ private slots:
         f.addContact(a);
         f.addContact(b);
 
-        QVERIFY(zx::deleteMeter(f.db(), a));
+        QVERIFY(zx::deleteMeter(f.db(), a).deleted);
         QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
         QCOMPARE(f.db().query(QStringLiteral("SELECT Daten_ID FROM tab_daten")).text(QStringLiteral("Daten_ID")), keep);
         QCOMPARE(f.db().query(QStringLiteral("SELECT Zaehler_ID FROM tab_kontakte")).text(QStringLiteral("Zaehler_ID")),
@@ -238,14 +238,14 @@ private slots:
             before << dump(f.db(), t);
 
         zxtest::RecordingPresenter presenter;
-        QVERIFY(!zx::deleteMeter(f.db(), a));
+        QVERIFY(!zx::deleteMeter(f.db(), a).deleted);
         QVERIFY(presenter.messages.isEmpty());
         QVERIFY(!f.db().inTransaction());
         for (int i = 0; i < 3; ++i)
             QCOMPARE(dump(f.db(), tables[i]), before.at(i));
         // The database stays usable.
         f.db().execute(QStringLiteral("DROP TRIGGER block"));
-        QVERIFY(zx::deleteMeter(f.db(), a));
+        QVERIFY(zx::deleteMeter(f.db(), a).deleted);
         QCOMPARE(f.rowCount(QStringLiteral("tab_kontakte")), 0);
     }
 
@@ -254,7 +254,7 @@ private slots:
         DbFixture f;
         const QString a = f.addMeter();
         f.db().beginTransaction();
-        QVERIFY(!zx::deleteMeter(f.db(), a));
+        QVERIFY(!zx::deleteMeter(f.db(), a).deleted);
         QVERIFY(f.db().inTransaction()); // the caller's transaction is left alone
         f.db().rollback();
         QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
@@ -266,13 +266,13 @@ private slots:
         const QString m = f.addMeter();
         const QString r1 = f.addReading(m, QStringLiteral("2024-01-01"), QStringLiteral("10"));
         const QString r2 = f.addReading(m, QStringLiteral("2024-02-01"), QStringLiteral("20"));
-        QVERIFY(zx::deleteReading(f.db(), r1));
+        QVERIFY(zx::deleteReading(f.db(), r1).deleted);
         QCOMPARE(dump(f.db(), QStringLiteral("tab_daten")).size(), 1);
 
         f.db().execute(QStringLiteral("CREATE TRIGGER block BEFORE DELETE ON tab_daten "
                                       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         zxtest::RecordingPresenter presenter;
-        QVERIFY(!zx::deleteReading(f.db(), r2));
+        QVERIFY(!zx::deleteReading(f.db(), r2).deleted);
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("tab_daten")), 1);
         QVERIFY(!f.db().inTransaction());
@@ -296,11 +296,66 @@ private slots:
         DbFixture f;
         f.addMeter();
         zxtest::RecordingPresenter presenter;
-        QVERIFY(!(meter ? zx::deleteMeter(f.db(), key) : zx::deleteReading(f.db(), key)));
-        QCOMPARE(presenter.texts(), QStringList{message});
-        QCOMPARE(presenter.messages.first().kind, zx::DialogKind::Error);
-        QCOMPARE(presenter.messages.first().sound, zx::SoundKind::Error);
+        const zx::DeleteOutcome outcome = meter ? zx::deleteMeter(f.db(), key) : zx::deleteReading(f.db(), key);
+        QVERIFY(!outcome.deleted);
+        QCOMPARE(outcome.refusal, message);
+        // The store only reports the refusal; the main window shows it.
+        QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 1);
+    }
+
+    // Moving a meter whose position equals its neighbour's: the list is numbered 1..n in its shown
+    // order first, then the two swap, so the move shows.
+    void swapWithTiedPositions_data()
+    {
+        QTest::addColumn<QVariantList>("positions"); // stored PositionNr per meter, in creation order
+        QTest::addColumn<int>("moved");              // index in the shown list, swapped with the next one
+        QTest::addColumn<QList<int>>("order");       // meters (creation index) in the new shown order
+        QTest::addColumn<QList<int>>("stored");      // PositionNr per meter afterwards, in creation order
+        QTest::newRow("no positions at all (old file)")
+            << QVariantList{QVariant(), QVariant(), QVariant()} << 1 << QList<int>{0, 2, 1} << QList<int>{1, 3, 2};
+        QTest::newRow("all on the same position")
+            << QVariantList{5, 5, 5, 5} << 0 << QList<int>{1, 0, 2, 3} << QList<int>{2, 1, 3, 4};
+        QTest::newRow("only the two neighbours tie")
+            << QVariantList{1, 2, 2, 7} << 1 << QList<int>{0, 2, 1, 3} << QList<int>{1, 3, 2, 4};
+        QTest::newRow("distinct positions are only swapped")
+            << QVariantList{3, 5, 9} << 1 << QList<int>{0, 2, 1} << QList<int>{3, 9, 5};
+    }
+    void swapWithTiedPositions()
+    {
+        QFETCH(QVariantList, positions);
+        QFETCH(int, moved);
+        QFETCH(QList<int>, order);
+        QFETCH(QList<int>, stored);
+        DbFixture f;
+        QStringList ids;
+        for (int i = 0; i < positions.size(); ++i)
+            ids << f.addMeter();
+        for (int i = 0; i < positions.size(); ++i)
+            f.db().execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = ? WHERE Zaehler_ID = ?"),
+                           {positions.at(i), ids.at(i)});
+
+        const QList<zx::MeterCard> before = zx::listMeterCards(f.db(), QString());
+        const zx::MeterCard &a = before.at(moved);
+        const zx::MeterCard &b = before.at(moved + 1);
+        QVERIFY(zx::swapMeterPositions(f.db(), a.id, a.position, b.id, b.position));
+        QVERIFY(!f.db().inTransaction());
+
+        QStringList shown;
+        for (const zx::MeterCard &card : zx::listMeterCards(f.db(), QString()))
+            shown << card.id;
+        QStringList expected;
+        for (const int i : order)
+            expected << ids.at(i);
+        QCOMPARE(shown, expected);
+        QList<int> positionsAfter;
+        for (const QString &id : std::as_const(ids))
+            positionsAfter << f.db()
+                                  .query(QStringLiteral("SELECT PositionNr FROM tab_zaehler WHERE Zaehler_ID = ?"),
+                                         {id})
+                                  .text(QStringLiteral("PositionNr"))
+                                  .toInt();
+        QCOMPARE(positionsAfter, stored);
     }
 
     void objectName()
@@ -345,7 +400,7 @@ private slots:
         QCOMPARE(lines.last(), QStringLiteral("Standort: ") + value);
 
         // A key shaped like SQL matches nothing.
-        QVERIFY(zx::deleteMeter(f.db(), value));
+        QVERIFY(zx::deleteMeter(f.db(), value).deleted);
         QCOMPARE(f.rowCount(QStringLiteral("tab_zaehler")), 2);
         QCOMPARE(f.rowCount(QStringLiteral("tab_daten")), 2);
     }

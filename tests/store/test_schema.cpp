@@ -98,7 +98,9 @@ private slots:
     {
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(zx::openProgramDatabase(db, m_path));
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, m_path);
+        QVERIFY(opened.opened);
+        QVERIFY(opened.errors.isEmpty());
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(tables(db), QStringList({QStringLiteral("tab_daten"), QStringLiteral("tab_kontakte"),
                                           QStringLiteral("tab_objekte"), QStringLiteral("tab_zaehler")}));
@@ -145,13 +147,15 @@ private slots:
     {
         {
             Database db;
-            QVERIFY(zx::openProgramDatabase(db, m_path));
+            QVERIFY(zx::openProgramDatabase(db, m_path).opened);
         }
         const QByteArray before = fileBytes(m_path);
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(zx::openProgramDatabase(db, m_path));
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, m_path);
+        QVERIFY(opened.opened);
         db.close();
+        QVERIFY(opened.errors.isEmpty());
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(fileBytes(m_path), before);
     }
@@ -172,7 +176,9 @@ private slots:
 
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(zx::openProgramDatabase(db, m_path));
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, m_path);
+        QVERIFY(opened.opened);
+        QVERIFY(opened.errors.isEmpty());
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(columns(db, QStringLiteral("tab_zaehler")),
                  old + QStringList({QStringLiteral("Standort VARCHAR(50)"), QStringLiteral("PositionNr INTEGER"),
@@ -198,7 +204,7 @@ private slots:
         makeFile(m_path,
                  {QStringLiteral("CREATE TABLE tab_zaehler (") + old.join(QStringLiteral(", ")) + QStringLiteral(")")});
         Database db;
-        QVERIFY(zx::openProgramDatabase(db, m_path));
+        QVERIFY(zx::openProgramDatabase(db, m_path).opened);
         QCOMPARE(columns(db, QStringLiteral("tab_zaehler")), old);
     }
 
@@ -235,15 +241,13 @@ private slots:
 
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(!zx::openProgramDatabase(db, m_path));
-        QCOMPARE(presenter.texts(),
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, m_path);
+        QVERIFY(!opened.opened);
+        QCOMPARE(opened.errors,
                  QStringList({QStringLiteral("Fehler beim Erstellen folgender Tabellen:\r\n\r\n") + listed,
                               QStringLiteral("Fehler beim Erstellen der Tabellen!\nDas Programm wird beendet.")}));
-        for (const zx::MessageRequest &m : presenter.messages) {
-            QCOMPARE(m.kind, zx::DialogKind::Error);
-            QCOMPARE(m.sound, zx::SoundKind::Error);
-            QCOMPARE(m.buttons, zx::MsgButtons(zx::BtnOk));
-        }
+        // The store only reports; the start-up shows the messages.
+        QVERIFY(presenter.messages.isEmpty());
         QVERIFY(db.tableExists(QStringLiteral("tab_objekte")));
     }
 
@@ -255,7 +259,7 @@ private slots:
                  {QStringLiteral("CREATE TABLE tab_zaehler (") + old.join(QStringLiteral(", ")) + QStringLiteral(")")});
         {
             Database db; // the other three tables, so that only the upgrade has to write
-            QVERIFY(zx::openProgramDatabase(db, m_path));
+            QVERIFY(zx::openProgramDatabase(db, m_path).opened);
             db.execute(QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Brennwert"));
         }
         Database writer; // another program holds the write lock; there is no busy time-out
@@ -265,10 +269,11 @@ private slots:
 
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(!zx::openProgramDatabase(db, m_path));
-        QCOMPARE(presenter.texts(), QStringList{QStringLiteral(
-                                        "Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet.")});
-        QCOMPARE(presenter.messages.first().kind, zx::DialogKind::Error);
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, m_path);
+        QVERIFY(!opened.opened);
+        QCOMPARE(opened.errors, QStringList{QStringLiteral(
+                                    "Fehler beim Hinzufügen neuer Datenbankfelder! Das Programm wird beendet.")});
+        QVERIFY(presenter.messages.isEmpty());
     }
 
     void garbageFileGivesOpenFailureAndStaysUntouched()
@@ -286,15 +291,12 @@ private slots:
 
         zxtest::RecordingPresenter presenter;
         Database db;
-        QVERIFY(!zx::openProgramDatabase(db, zx::databaseFilePath()));
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, zx::databaseFilePath());
+        QVERIFY(!opened.opened);
         QVERIFY(!db.isOpen());
-        QCOMPARE(presenter.messages.size(), 1);
-        const zx::MessageRequest &m = presenter.messages.first();
-        QCOMPARE(m.text, QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") + home.databasePath() +
-                             QStringLiteral("\nGrund: file is not a database"));
-        QCOMPARE(m.kind, zx::DialogKind::Error);
-        QCOMPARE(m.sound, zx::SoundKind::Error);
-        QCOMPARE(m.buttons, zx::MsgButtons(zx::BtnOk));
+        QCOMPARE(opened.errors, QStringList{QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") +
+                                            home.databasePath() + QStringLiteral("\nGrund: file is not a database")});
+        QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(fileBytes(home.databasePath()), garbage);
         QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("Rivadivir.dbs")});
@@ -305,10 +307,12 @@ private slots:
         zxtest::RecordingPresenter presenter;
         Database db;
         const QString path = m_dir->filePath(QStringLiteral("fehlt/Rivadivir.dbs"));
-        QVERIFY(!zx::openProgramDatabase(db, path));
-        QCOMPARE(presenter.messages.size(), 1);
-        QVERIFY(presenter.messages.first().text.startsWith(
-            QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") + path + QStringLiteral("\nGrund: ")));
+        const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, path);
+        QVERIFY(!opened.opened);
+        QVERIFY(presenter.messages.isEmpty());
+        QCOMPARE(opened.errors.size(), 1);
+        QVERIFY(opened.errors.first().startsWith(QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") + path +
+                                                 QStringLiteral("\nGrund: ")));
         QVERIFY(!QFile::exists(path));
     }
 };

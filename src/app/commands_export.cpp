@@ -1,0 +1,108 @@
+#include "commands_export.h"
+
+#include "app_icons.h"
+
+#include "csv_export.h"
+#include "database.h"
+#include "dlg_export_change.h"
+#include "form_verbrauch.h"
+#include "number_text.h"
+#include "office_export.h"
+#include "readings_view.h"
+#include "records.h"
+#include "settings.h"
+#include "tavo_command_link.h"
+#include "tavo_dsg_list_view.h"
+
+#include <QPushButton>
+
+#include <optional>
+
+namespace zx {
+
+namespace {
+
+struct ExportInput
+{
+    QStringList infoLines;
+    TListSnapshot table;
+    QString summary;
+};
+
+// The meter's info lines; empty when the meter cannot be read.
+QStringList readInfoLines(Database &db, const QString &meterId)
+{
+    QStringList lines;
+    try {
+        meterInfoLines(db, meterId, &lines, settings().waehrung,
+                       [](const QString &stored) { return formatDecimal(stored, 0, 2); });
+    } catch (const DbError &) {
+        lines.clear();
+    }
+    return lines;
+}
+
+// What every export takes when it starts: the table exactly as shown, the info lines and the
+// summary. Nothing without a selected meter.
+std::optional<ExportInput> takeInput(TForm_Verbrauch *w)
+{
+    const QString meterId = w->selectedMeterId().trimmed();
+    if (meterId.isEmpty())
+        return std::nullopt;
+    ExportInput in;
+    in.table = w->ListView_Daten->snapshot();
+    in.summary = w->readingsView()->statusText();
+    in.infoLines = readInfoLines(w->database(), meterId);
+    return in;
+}
+
+} // namespace
+
+void setExportChoiceIcons(TDLG_Export_Change &dialog)
+{
+    dialog.VCommLink_Export1->setIcon(appIcon(QStringLiteral("x-office-spreadsheet")));
+    dialog.VCommLink_Export2->setIcon(appIcon(QStringLiteral("x-office-document")));
+    dialog.VCommLink_Export3->setIcon(appIcon(QStringLiteral("text-csv")));
+    dialog.Button_Help->setIcon(appIcon(QStringLiteral("help-contents")));
+}
+
+void installExportCommands(TForm_Verbrauch &window)
+{
+    using C = TForm_Verbrauch::ExternalCommand;
+    window.setCommandHandler(C::Export, [](TForm_Verbrauch *w) {
+        int mode = TDLG_Export_Change::ModeNone;
+        {
+            TDLG_Export_Change dlg(w);
+            setExportChoiceIcons(dlg);
+            if (dlg.exec() == QDialog::Accepted)
+                mode = dlg.GetExportMode();
+        }
+        switch (mode) {
+        case TDLG_Export_Change::ModeExcel:
+            w->TB_Export_ExcelClick();
+            break;
+        case TDLG_Export_Change::ModeWord:
+            w->TB_Export_WordClick();
+            break;
+        case TDLG_Export_Change::ModeCsv:
+            w->TB_Export_CSVClick();
+            break;
+        default:
+            break;
+        }
+    });
+    window.setCommandHandler(C::ExportExcel, [](TForm_Verbrauch *w) {
+        if (auto in = takeInput(w))
+            ExportExcel(&in->infoLines, &in->table, in->summary);
+    });
+    window.setCommandHandler(C::ExportWord, [](TForm_Verbrauch *w) {
+        if (auto in = takeInput(w))
+            ExportWord(&in->infoLines, &in->table, in->summary);
+    });
+    window.setCommandHandler(C::ExportCsv, [](TForm_Verbrauch *w) {
+        if (auto in = takeInput(w))
+            runCsvExport(in->infoLines, in->table);
+    });
+}
+
+} // namespace zx

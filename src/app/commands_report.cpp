@@ -1,0 +1,22 @@
+#include "commands_report.h"
+
+#include "controls/tavo_dsg_list_view.h"
+#include "form_verbrauch.h"
+#include "output/dlg_preview.h"
+
+namespace zx {
+
+void installReportCommands(TForm_Verbrauch &window)
+{
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::PrintPreview, [](TForm_Verbrauch *w) {
+        const QString meterId = w->selectedMeterId();
+        if (meterId.trimmed().isEmpty())
+            return;
+        // The rows as they are now: nothing the user does later can change the report's table.
+        const TListSnapshot table = w->ListView_Daten->snapshot();
+        TDLG_Preview preview(w, &w->database(), meterId, table);
+        preview.exec();
+    });
+}
+
+} // namespace zx

@@ -1,0 +1,22 @@
+#include "commands_schedule.h"
+
+#include "dlg_termine.h"
+#include "form_verbrauch.h"
+
+namespace zx {
+
+void installScheduleCommands(TForm_Verbrauch &window)
+{
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Schedule, [](TForm_Verbrauch *w) {
+        TDLG_Termine dlg(w->database(), w);
+        dlg.exec();
+        if (!dlg.ZaehlerDatenChange())
+            return;
+        // An empty key selects the last meter and shows its readings.
+        const QString remembered = w->selectedMeterId().trimmed();
+        w->fillMeterList(false);
+        w->reselect(remembered);
+    });
+}
+
+} // namespace zx

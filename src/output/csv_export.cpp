@@ -1,0 +1,156 @@
+#include "csv_export.h"
+
+#include "codepage.h"
+#include "message_seam.h"
+#include "tavo_dsg_list_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace zx {
+
+namespace {
+
+std::function<QString(const SaveDialogRequest &)> &dialogHandler()
+{
+    static std::function<QString(const SaveDialogRequest &)> h;
+    return h;
+}
+
+// Restores the cursor on every way out.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (active)
+            QApplication::restoreOverrideCursor();
+        active = false;
+    }
+    bool active = true;
+};
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString csvField(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        if (c == QLatin1Char('"'))
+            out += QLatin1Char('"');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table)
+{
+    const QString empty = QStringLiteral("\"\"");
+    const int n = qMax(0, int(table.columns.size()) - 1);
+    QString text;
+    text.reserve(64 * (int(table.rows.size()) + 8) * qMax(1, n));
+    text += csvField(infoLines.isEmpty() ? QStringLiteral("Ablesedaten") : infoLines.first()) + kCrLf;
+    text += empty + kCrLf;
+    for (int i = 1; i < infoLines.size(); ++i)
+        text += csvField(infoLines.at(i)) + kCrLf;
+    text += empty + kCrLf;
+    for (int c = 1; c <= n; ++c) {
+        if (c > 1)
+            text += QLatin1Char(';');
+        text += csvField(table.columns.at(c).caption);
+    }
+    text += kCrLf;
+    for (const QStringList &row : table.rows) {
+        for (int c = 1; c <= n; ++c) {
+            if (c > 1)
+                text += QLatin1Char(';');
+            text += csvField(c < row.size() ? row.at(c) : QString());
+        }
+        text += kCrLf;
+    }
+    return toAnsi(text);
+}
+
+QString exportBaseName(const QString &firstInfoLine)
+{
+    QString name = firstInfoLine.trimmed();
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    if (name.startsWith(QLatin1Char('.')))
+        name[0] = QLatin1Char('_');
+    return name.isEmpty() ? QStringLiteral("Ablesedaten") : name;
+}
+
+QString withCsvExtension(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        return fileName;
+    return fileName + QStringLiteral(".csv");
+}
+
+bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TListSnapshot *table)
+{
+    if (!infoLines || !table)
+        return false;
+    WaitCursor cursor;
+    const QByteArray bytes = buildCsv(*infoLines, *table);
+    QSaveFile file(fileName);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok)
+        ok = file.write(bytes) == bytes.size();
+    if (ok)
+        ok = file.commit();
+    else
+        file.cancelWriting();
+    cursor.restore();
+    if (!ok) {
+        showError(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\n%2")
+                      .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+        return false;
+    }
+    showInformation(QStringLiteral("Die Daten wurden als CSV-Datei gespeichert."));
+    return true;
+}
+
+void runCsvExport(const QStringList &infoLines, const TListSnapshot &table)
+{
+    SaveDialogRequest request;
+    request.title = QStringLiteral("Daten exportieren...");
+    request.filter = QStringLiteral("CSV-Format (*.csv)");
+    request.suggestedName = exportBaseName(infoLines.isEmpty() ? QString() : infoLines.first());
+    const QString chosen = askSaveFileName(request);
+    if (chosen.isEmpty())
+        return;
+    const QString fileName = withCsvExtension(chosen);
+    if (QFileInfo::exists(fileName) &&
+        !askYesNo(QStringLiteral(
+            "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?")))
+        return;
+    ExportCsv(fileName, &infoLines, &table);
+}
+
+QString askSaveFileName(const SaveDialogRequest &request)
+{
+    if (dialogHandler())
+        return dialogHandler()(request);
+    return QFileDialog::getSaveFileName(nullptr, request.title, request.suggestedName, request.filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+void setSaveFileDialogHandler(std::function<QString(const SaveDialogRequest &)> handler)
+{
+    dialogHandler() = std::move(handler);
+}
+
+} // namespace zx

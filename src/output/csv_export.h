@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TListSnapshot;
+
+// The readings table as a semicolon-separated text file that spreadsheets open: a title block of
+// the meter's info lines, the header row and one line per reading, every field quoted, in
+// Windows-1252 with CR LF after every line.
+namespace zx {
+
+// One field: the text in double quotes, every double quote inside doubled.
+QString csvField(const QString &text);
+
+// The whole file. Data columns are the table's columns after the first (the row number); a row's
+// shown texts from its second cell on fill them.
+QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table);
+
+// A file name made from a meter's name: path separators, control characters and a leading dot
+// become "_", so the name can never point into another folder or hide the file; blank gives
+// "Ablesedaten".
+QString exportBaseName(const QString &firstInfoLine);
+
+// The chosen name with ".csv" appended unless it already ends in ".csv" (any letter case).
+QString withCsvExtension(const QString &fileName);
+
+// Writes the file through a temporary file that replaces the old one only once it is complete,
+// then tells the user. Shows the error with its reason (an old file stays whole) and returns false
+// when it fails. Does nothing when infoLines or table is missing.
+bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TListSnapshot *table);
+
+// The whole command after the meter is known: save dialog, extension, overwrite question, file.
+void runCsvExport(const QStringList &infoLines, const TListSnapshot &table);
+
+// ---- the save dialog, fixed in tests
+struct SaveDialogRequest
+{
+    QString title;
+    QString filter;        // Qt form: "CSV-Format (*.csv)"
+    QString suggestedName; // a bare file name; the dialog starts in its usual folder
+};
+// Shows the dialog (no owner, no overwrite question of its own); empty text when cancelled.
+QString askSaveFileName(const SaveDialogRequest &request);
+// For tests: answers in place of the dialog; an empty function restores the dialog.
+void setSaveFileDialogHandler(std::function<QString(const SaveDialogRequest &)> handler);
+
+} // namespace zx

@@ -1,0 +1,344 @@
+#include "office_export.h"
+
+#include "clock.h"
+#include "csv_export.h"
+#include "desktop_services.h"
+#include "dlg_export_message.h"
+#include "message_seam.h"
+#include "office_docx.h"
+#include "office_xlsx.h"
+#include "tavo_dsg_list_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace zx {
+
+namespace {
+
+std::function<QString(const QString &)> &lookupHandler()
+{
+    static std::function<QString(const QString &)> h;
+    return h;
+}
+
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd hh-mm-ss");
+
+// The table's data columns (after the row number).
+int dataColumns(const TListSnapshot &table)
+{
+    return qMax(0, int(table.columns.size()) - 1);
+}
+
+bool rightAligned(const TListSnapshot &table, int column)
+{
+    return column < table.columns.size() && (table.columns.at(column).alignment & Qt::AlignRight);
+}
+
+QString cellText(const QStringList &row, int column)
+{
+    return column < row.size() ? row.at(column) : QString();
+}
+
+// Spreadsheet widths in characters: date 9, numbers 10, remark 40.
+double excelWidth(int column, int n)
+{
+    return column == n ? 40 : column == 1 ? 9 : 10;
+}
+
+// Word widths in points: date 65, reading, consumption and average 60, costs 50, remark 180 (160
+// beside the two cost columns).
+double wordWidth(int column, int n)
+{
+    if (column == 1)
+        return 65;
+    if (column == n)
+        return n >= 7 ? 160 : 180;
+    return column <= 4 ? 60 : 50;
+}
+
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { restore(); }
+    void restore()
+    {
+        if (active)
+            QApplication::restoreOverrideCursor();
+        active = false;
+    }
+    bool active = true;
+};
+
+struct ExportKind
+{
+    QString waitTitle;
+    QString programMissing;
+    QString savedAs;
+    QString notWritten;
+    QString extension;
+    const char *mimeType;
+};
+
+// The common frame: waiting window and hourglass while the file is built, then the office
+// program. `build` writes the file and returns false with the reason when it cannot.
+bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
+                     const std::function<bool(const QString &path, QString *error)> &build)
+{
+    WaitCursor cursor;
+    TDLG_Message wait;
+    wait.setTitle(kind.waitTitle);
+    wait.setText(QStringLiteral("Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
+    wait.showNow();
+
+    removeOldExports();
+    QString error;
+    const QString path = newExportPath(infoLines.isEmpty() ? QString() : infoLines.first(), kind.extension);
+    const bool written = !path.isEmpty() && build(path, &error);
+    if (path.isEmpty())
+        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
+                    .arg(QDir::toNativeSeparators(exportFolder()));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const bool hasProgram = written && !defaultApplicationFor(QString::fromLatin1(kind.mimeType)).isEmpty();
+
+    wait.close();
+    cursor.restore();
+    if (!written) {
+        showError(kind.notWritten + QStringLiteral("\n") + error);
+        return false;
+    }
+    if (!hasProgram || !openUrl(QUrl::fromLocalFile(path))) {
+        // The work is not lost: say where the file is.
+        showError(kind.programMissing + QStringLiteral("\n\n") + kind.savedAs + QStringLiteral("\n") +
+                  QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
+                       const QString &summary)
+{
+    using namespace office;
+    const QString arial = QStringLiteral("Arial");
+    const QString text = QStringLiteral("@");
+    XlsxSheet &sheet = workbook.activeSheet();
+    sheet.setName(QStringLiteral("Ablesedaten"));
+
+    sheet.cell(1, 1)
+        .setFontName(arial)
+        .setFontBold(false)
+        .setFontSize(14)
+        .setNumberFormat(text)
+        .setValue(infoLines.isEmpty() ? QStringLiteral("Ablesedaten") : infoLines.first())
+        .setHorizontalAlignment(xlLeft);
+    const int m = int(infoLines.size());
+    for (int i = 2; i <= m; ++i)
+        sheet.cell(i + 1, 1)
+            .setFontName(arial)
+            .setFontBold(false)
+            .setFontSize(10)
+            .setNumberFormat(text)
+            .setValue(infoLines.at(i - 1))
+            .setHorizontalAlignment(xlLeft);
+
+    const int n = dataColumns(table);
+    const int h = m + 3;
+    for (int c = 1; c <= n; ++c)
+        sheet.cell(h, c)
+            .setFontName(arial)
+            .setFontBold(true)
+            .setFontSize(8)
+            .setNumberFormat(text)
+            .setValue(table.columns.at(c).caption)
+            .setColumnWidth(excelWidth(c, n))
+            .setInteriorColor(0xC0C0C0)
+            .setHorizontalAlignment(rightAligned(table, c) ? xlRight : xlLeft)
+            .setBordersWeight(xlThin);
+    const int rows = int(table.rows.size());
+    for (int k = 0; k < rows; ++k) {
+        const QStringList &row = table.rows.at(k);
+        for (int c = 1; c <= n; ++c)
+            sheet.cell(h + 1 + k, c)
+                .setFontName(arial)
+                .setFontBold(false)
+                .setFontSize(8)
+                .setNumberFormat(text)
+                .setValue(cellText(row, c))
+                .setHorizontalAlignment(rightAligned(table, c) ? xlRight : xlLeft)
+                .setBordersWeight(xlThin);
+    }
+    sheet.cell(h + rows + 2, 1).setValue(summary).setHorizontalAlignment(xlLeft);
+    sheet.setOrientation(xlPortrait);
+}
+
+void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, const TListSnapshot &table,
+                      const QString &summary)
+{
+    using namespace office;
+    doc.font().name = QStringLiteral("Arial");
+    doc.font().size = 14;
+    doc.font().bold = true;
+    doc.setAlignment(wdAlignLeft);
+    doc.typeText(infoLines.isEmpty() ? QStringLiteral("Ablesedaten") : infoLines.first());
+
+    doc.font().size = 10;
+    doc.font().bold = false;
+    doc.setAlignment(wdAlignLeft);
+    doc.typeParagraph();
+    doc.typeParagraph();
+    if (infoLines.size() > 1) {
+        for (int i = 1; i < infoLines.size(); ++i) {
+            doc.typeText(infoLines.at(i));
+            doc.typeParagraph();
+        }
+        doc.typeParagraph();
+    }
+
+    doc.font().size = 10;
+    doc.font().bold = true;
+    doc.setAlignment(wdAlignLeft);
+    const int n = dataColumns(table);
+    const int rows = int(table.rows.size());
+    if (n > 0) {
+        DocxTable &t = doc.addTable(rows + 1, n);
+        for (int c = 1; c <= n; ++c)
+            t.setColumnWidth(c, wordWidth(c, n));
+        t.setOutsideLineStyle(wdLineStyleSingle);
+        t.setInsideLineStyle(wdLineStyleSingle);
+        for (int c = 1; c <= n; ++c) {
+            DocxCell &cell = t.cell(1, c);
+            cell.setShading(0xC0C0C0);
+            cell.setBold(false);
+            cell.setAlignment(rightAligned(table, c) ? wdAlignRight : wdAlignLeft);
+            cell.setText(table.columns.at(c).caption);
+        }
+        doc.font().bold = false;
+        for (int k = 0; k < rows; ++k) {
+            const QStringList &row = table.rows.at(k);
+            for (int c = 1; c <= n; ++c) {
+                DocxCell &cell = t.cell(k + 2, c);
+                cell.setBold(false);
+                cell.setAlignment(rightAligned(table, c) ? wdAlignRight : wdAlignLeft);
+                cell.setText(cellText(row, c));
+            }
+        }
+    }
+    doc.font().bold = false;
+    doc.endKey();
+    doc.typeParagraph();
+    doc.font().size = 10;
+    doc.font().bold = false;
+    doc.setAlignment(wdAlignLeft);
+    doc.typeText(summary);
+}
+
+bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText)
+{
+    if (!infoLines || !table)
+        return false;
+    const ExportKind kind{QStringLiteral("Excel-Tabelle wird erstellt..."),
+                          QStringLiteral("Excel konnte nicht gestartet werden!"),
+                          QStringLiteral("Die Tabelle wurde gespeichert unter:"),
+                          QStringLiteral("Die Excel-Tabelle konnte nicht erstellt werden:"),
+                          QStringLiteral("xlsx"),
+                          xlsxMimeType()};
+    return runOfficeExport(kind, *infoLines, [&](const QString &path, QString *error) {
+        office::XlsxWorkbook wb;
+        fillExcelWorkbook(wb, *infoLines, *table, summaryText);
+        return wb.saveAs(path, error);
+    });
+}
+
+bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText)
+{
+    if (!infoLines || !table)
+        return false;
+    const ExportKind kind{QStringLiteral("Word-Dokument wird erstellt..."),
+                          QStringLiteral("Word konnte nicht gestartet werden!"),
+                          QStringLiteral("Das Dokument wurde gespeichert unter:"),
+                          QStringLiteral("Das Word-Dokument konnte nicht erstellt werden:"),
+                          QStringLiteral("docx"),
+                          docxMimeType()};
+    return runOfficeExport(kind, *infoLines, [&](const QString &path, QString *error) {
+        office::DocxDocument doc;
+        fillWordDocument(doc, *infoLines, *table, summaryText);
+        return doc.saveAs(path, error);
+    });
+}
+
+QString exportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zaehlix/Export");
+}
+
+QString newExportPath(const QString &firstInfoLine, const QString &extension)
+{
+    const QString folder = exportFolder();
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString stem =
+        folder + QLatin1Char('/') + exportBaseName(firstInfoLine) + QLatin1Char(' ') + now().toString(kStampFormat);
+    for (int k = 1; k < 1000; ++k) {
+        const QString path =
+            stem + (k == 1 ? QString() : QStringLiteral(" (%1)").arg(k)) + QLatin1Char('.') + extension;
+        // Claim the name at once, so two exports in the same second cannot pick the same file.
+        QFile claim(path);
+        if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+    }
+    return {};
+}
+
+void removeOldExports(int days)
+{
+    static const QRegularExpression stamped(
+        QStringLiteral("^.* (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)( \\(\\d+\\))?\\.(xlsx|docx)$"));
+    const QDateTime limit = now().addDays(-days);
+    const QDir dir(exportFolder());
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xlsx"), QStringLiteral("*.docx")}, QDir::Files);
+    for (const QFileInfo &fi : files) {
+        const QRegularExpressionMatch m = stamped.match(fi.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QDateTime written = QDateTime::fromString(m.captured(1), kStampFormat);
+        const QDateTime modified = fi.lastModified();
+        if (!written.isValid() || modified >= limit)
+            continue;
+        // Saved over later from the office program: the user's file now, so it stays.
+        if (qAbs(written.secsTo(modified)) > 120)
+            continue;
+        QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+QString defaultApplicationFor(const QString &mimeType)
+{
+    if (lookupHandler())
+        return lookupHandler()(mimeType);
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+void setDefaultApplicationLookup(std::function<QString(const QString &)> lookup)
+{
+    lookupHandler() = std::move(lookup);
+}
+
+} // namespace zx

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TListSnapshot;
+
+namespace zx {
+
+namespace office {
+class XlsxWorkbook;
+class DocxDocument;
+} // namespace office
+
+// The readings table handed to the desktop's office program: a formatted spreadsheet or text
+// document is written into the export folder and opened in the program registered for its type.
+
+// Fill a new workbook / document with the info lines, the table (its columns after the first,
+// the row number) and the summary line.
+void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
+                       const QString &summary);
+void fillWordDocument(office::DocxDocument &document, const QStringList &infoLines, const TListSnapshot &table,
+                      const QString &summary);
+
+// Both exports: waiting window, file, office program. Nothing happens when infoLines or table is
+// missing. Returns true when the file was written and handed to the office program.
+bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText);
+bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText);
+
+// ---- where the files go
+// The per-user folder of exported files (below the cache folder); it outlives the program run,
+// since the office program may still have a file open.
+QString exportFolder();
+// A name in the export folder that no file has yet: "<meter> <date time>.<ext>", with " (2)" and
+// so on when the second is taken. Exports of the same meter never overwrite an open document.
+QString newExportPath(const QString &firstInfoLine, const QString &extension);
+// Removes exported files older than `days` that nobody has saved over since they were written.
+// A file the user saved from the office program stays.
+void removeOldExports(int days = 7);
+
+// ---- the desktop's office program, fixed in tests
+// The desktop file of the program registered for a MIME type ("xdg-mime query default"), empty
+// when there is none.
+QString defaultApplicationFor(const QString &mimeType);
+// For tests: answers in place of xdg-mime; an empty function restores it.
+void setDefaultApplicationLookup(std::function<QString(const QString &)> lookup);
+
+inline const char *xlsxMimeType()
+{
+    return "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+}
+inline const char *docxMimeType()
+{
+    return "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+}
+
+} // namespace zx

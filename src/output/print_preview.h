@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QList>
+#include <QListWidget>
+#include <QPainter>
+#include <QPicture>
+#include <QScrollArea>
+#include <QSizeF>
+#include <QStyledItemDelegate>
+
+#include <memory>
+
+class QPrinter;
+
+// Fit modes of the page view; zsZoomOther keeps the zoom in percent.
+enum TZoomState { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zsZoomToFit };
+enum TPreviewState { psReady, psCreating, psPrinting, psSavingPDF };
+
+// Shows the wait cursor while it lives, so every way out of a long operation restores the cursor.
+class TBusyCursor
+{
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor &) = delete;
+    TBusyCursor &operator=(const TBusyCursor &) = delete;
+};
+
+// Print preview: a document is recorded page by page as pictures whose unit is a hundredth of a
+// millimetre (origin at the paper's top left corner), shown one page at a time with zoom, printed
+// or written as PDF with the same paper size.
+//
+// BeginDoc starts a document and its first page, NewPage further pages, EndDoc finishes it.
+// Canvas() draws on the current page. With DirectPrint on, a document goes to the printer as one
+// job and the pages shown stay as they were.
+class TPrintPreview : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit TPrintPreview(QWidget *parent = nullptr);
+    ~TPrintPreview() override;
+
+    // ---- document
+    void BeginDoc();
+    void NewPage();
+    void EndDoc();
+    // The painter of the current page; nullptr outside a document.
+    QPainter *Canvas() { return m_canvas.get(); }
+    // Paper of the current document in hundredths of a millimetre.
+    int PaperWidth() const { return m_paper.width(); }
+    int PaperHeight() const { return m_paper.height(); }
+    // Pages finished in the current document (0 while its first page is drawn); after EndDoc the
+    // number of pages it has.
+    int TotalPages() const { return m_docPages; }
+    TPreviewState State() const { return m_state; }
+    bool isBusy() const { return m_state != psReady; }
+
+    // The recorded pages shown in the window.
+    int pageCount() const { return int(m_pages.size()); }
+    const QPicture &page(int index) const { return m_pages.at(index); }
+    QSizeF pagePaper() const { return m_shownPaper; }
+
+    // ---- printer
+    // Paper and orientation taken from the printer when a document begins; off, or with no printer,
+    // the paper is A4 portrait.
+    bool UsePrinterOptions = true;
+    QString PrintJobTitle;
+    bool DirectPrint = false;
+    // Whether the system lists any printer (asked through the printer list seam).
+    static bool PrinterInstalled();
+    // The printer the component prints through; the program printer unless set.
+    QPrinter *Printer() const;
+    void setPrinter(QPrinter *printer) { m_printer = printer; }
+    // Prints the recorded pages as one job on Printer(). False when the job could not start.
+    bool Print();
+    // After a failed print or save: why, in the words of the system.
+    QString lastError() const { return m_lastError; }
+
+    // Writes every recorded page as one PDF page of the same size. False when the file could not
+    // be written (an existing file is then left as it was); lastError() says why.
+    bool SaveAsPDF(const QString &fileName);
+
+    // ---- view
+    TZoomState ZoomState() const { return m_zoomState; }
+    void setZoomState(TZoomState state);
+    int Zoom() const { return m_zoom; }
+    void setZoom(int percent); // 10 to 1000; leaves the fit modes
+    int ZoomStep() const { return 10; }
+    static constexpr int MinZoom = 10;
+    static constexpr int MaxZoom = 1000;
+    int CurrentPage() const { return m_current; } // from 0; -1 without pages
+    void setCurrentPage(int index);
+
+    // Replays a recorded page on any painter whose unit is set up by the caller.
+    static void drawPage(QPainter &painter, const QPicture &page);
+
+signals:
+    void OnBeginDoc();
+    void OnEndDoc();
+    void OnNewPage();
+    void OnChange();
+    void OnBeforePrint();
+    void OnAfterPrint();
+    void currentPageChanged(int index);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    class PageView;
+    void startPage();
+    void finishPage();
+    QSizeF paperFromPrinter() const;
+    bool replay(QPaintDevice &device, const QList<QPicture> &pages, const QSizeF &paper, QPrinter *printer);
+    void updateView();
+    int fitZoom(TZoomState state) const;
+    double screenScale() const; // screen pixels per hundredth of a millimetre at 100 %
+
+    QList<QPicture> m_pages;  // shown
+    QList<QPicture> m_direct; // the document going to the printer
+    QSizeF m_shownPaper;
+    QSize m_paper;
+    std::unique_ptr<QPicture> m_picture;
+    std::unique_ptr<QPainter> m_canvas;
+    int m_docPages = 0;
+    TPreviewState m_state = psReady;
+    QPrinter *m_printer = nullptr;
+    QString m_lastError;
+    TZoomState m_zoomState = zsZoomToFit;
+    int m_zoom = 100;
+    int m_current = -1;
+    PageView *m_view = nullptr;
+};
+
+// The pane of page thumbnails bound to a preview: one small picture per page with the hint
+// "Seite n"; a click shows that page in the preview.
+class TThumbnailPreview : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit TThumbnailPreview(QWidget *parent = nullptr);
+    void setPrintPreview(TPrintPreview *preview);
+    TPrintPreview *PrintPreview() const { return m_preview; }
+    // Builds the entries again from the preview's pages.
+    void refresh();
+
+private:
+    TPrintPreview *m_preview = nullptr;
+};

@@ -1,0 +1,120 @@
+#include "reminder_start.h"
+
+#include "clock.h"
+#include "database.h"
+#include "dlg_ablesewecker.h"
+#include "message_seam.h"
+#include "next_termin.h"
+#include "program_formats.h"
+#include "schema.h"
+#include "sound.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+// The resources live in a static library; naming them here keeps the linker from dropping them.
+static void initReminderResources()
+{
+    Q_INIT_RESOURCE(reminder);
+}
+
+namespace zx {
+
+namespace {
+
+class FileLogPresenter : public MessagePresenter
+{
+public:
+    explicit FileLogPresenter(const QString &path) : m_path(path) {}
+    MsgButton present(const MessageRequest &r) override
+    {
+        // A plain message carries the program's title as its caption.
+        log(r.kind == DialogKind::Plain ? QCoreApplication::applicationName() : dialogCaption(r.kind), r.text);
+        for (MsgButton b : {BtnOk, BtnYes, BtnNo, BtnCancel})
+            if (r.buttons & b)
+                return b;
+        return BtnOk;
+    }
+    MsgButton presentUpdate(const UpdateMessageRequest &r) override
+    {
+        log(updateCaption(r.flags), r.text);
+        return BtnOk;
+    }
+
+private:
+    void log(const QString &caption, const QString &text)
+    {
+        QFile f(m_path);
+        if (f.open(QIODevice::Append | QIODevice::Text)) {
+            QTextStream s(&f);
+            s << caption << ": " << text << "\n";
+        }
+    }
+    QString m_path;
+};
+
+} // namespace
+
+QByteArray warningWave()
+{
+    initReminderResources();
+    QFile f(QStringLiteral(":/reminder/warning.wav"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void installReminderMessageLog(const QString &path)
+{
+    static FileLogPresenter *presenter = nullptr;
+    delete presenter;
+    presenter = new FileLogPresenter(path);
+    setMessagePresenter(presenter);
+}
+
+ReminderStart startReminder()
+{
+    ReminderStart result;
+    applyProgramFormats();
+
+    const QString folder = programDataFolder();
+    if (!QFileInfo(folder).isDir()) {
+        showError(QStringLiteral("Das Verzeichnis für die Programmdaten wurde nicht gefunden!"));
+        result.exitCode = 1;
+        return result;
+    }
+
+    // Read-only: the reminder must never create or change the main program's file. A missing or
+    // unreadable file simply means there is nothing to remind of.
+    const QString path = databaseFilePath();
+    if (!QFileInfo(path).isFile())
+        return result;
+    auto db = std::make_unique<Database>();
+    try {
+        db->open(path, Database::OpenMode::ReadOnly);
+    } catch (const DbError &) {
+        return result;
+    }
+
+    // The window is built only when something is due: most log-ons end here without one.
+    QList<TerminRow> due;
+    try {
+        due = dueTermine(*db, today());
+    } catch (const DbError &e) {
+        showError(e.message());
+        result.exitCode = 1;
+        return result;
+    }
+    if (due.isEmpty())
+        return result;
+    auto window = std::make_unique<TDLG_Ablesewecker>();
+    window->showTermine(due);
+
+    playWav(warningWave());
+    result.db = std::move(db);
+    result.window = std::move(window);
+    return result;
+}
+
+} // namespace zx

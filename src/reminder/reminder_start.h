@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class TDLG_Ablesewecker;
+
+namespace zx {
+
+class Database;
+
+// What the reminder's start-up left: the window with the due readings (the warning sound already
+// playing), or the exit code when the program ends without one.
+struct ReminderStart
+{
+    std::unique_ptr<Database> db;
+    std::unique_ptr<TDLG_Ablesewecker> window;
+    int exitCode = 0;
+    bool ok() const { return window != nullptr; }
+};
+
+// The steps after the single-instance check: program formats, the program-data folder (missing:
+// error message, exit code 1), the database opened read-only (missing or unreadable: silent end),
+// the due readings (none: silent end), then the sound. A query that fails on a damaged file is
+// shown as an error (exit code 1). The database file is never written.
+ReminderStart startReminder();
+
+// The warning sound WAVE_WARNING: RIFF WAVE, PCM, mono, 22050 Hz, 16 bit, about 0.36 s.
+QByteArray warningWave();
+
+// For test runs (--message-log FILE): messages are appended to the file, each answered with its
+// default button, instead of waiting for the user.
+void installReminderMessageLog(const QString &path);
+
+} // namespace zx

@@ -1,0 +1,327 @@
+#include "csv_export.h"
+#include "db_fixture.h"
+#include "form_verbrauch.h"
+#include "message_seam.h"
+#include "recording_presenter.h"
+#include "startup.h"
+#include "tavo_data_lines_list_box.h"
+#include "tavo_dsg_list_view.h"
+#include "temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+TListSnapshot table(int dataColumns, const QList<QStringList> &rows)
+{
+    TListSnapshot t;
+    const QStringList seven = {QStringLiteral("Datum"),    QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
+                               QStringLiteral("Ø Monat"),  QStringLiteral("Kosten"),      QStringLiteral("Ø Kosten"),
+                               QStringLiteral("Bemerkung")};
+    const QStringList five = {QStringLiteral("Datum"), QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
+                              QStringLiteral("Ø Monat"), QStringLiteral("Bemerkung")};
+    t.columns.append({QStringLiteral("Nr"), 40, Qt::AlignRight});
+    for (const QString &c : dataColumns == 7 ? seven : five)
+        t.columns.append(
+            {c, 80, c == QStringLiteral("Datum") || c == QStringLiteral("Bemerkung") ? Qt::AlignLeft : Qt::AlignRight});
+    for (int i = 0; i < rows.size(); ++i) {
+        t.rows.append(QStringList{QString::number(i + 1)} + rows.at(i));
+        t.keys.append(QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0')));
+    }
+    return t;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestCsvExport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_messages = std::make_unique<zxtest::RecordingPresenter>();
+        m_requests.clear();
+    }
+    void cleanup()
+    {
+        zx::setSaveFileDialogHandler({});
+        m_messages.reset();
+    }
+
+    void bytesOfTheFile_data()
+    {
+        QTest::addColumn<QStringList>("infoLines");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("seven columns, three info lines, quotes and a line break")
+            << QStringList{QStringLiteral("Strom \"Büro\""), QStringLiteral("Zählernummer: 4711"),
+                           QStringLiteral("Kosten pro Einheit: 0,30 €")}
+            << 7
+            << QList<QStringList>{{QStringLiteral("01.02.2024"), QStringLiteral("12.310,5"), QStringLiteral("310,5"),
+                                   QStringLiteral("310,5"), QStringLiteral("93,15"), QStringLiteral("93,15"),
+                                   QStringLiteral("Sagte \"ja\"; dann\r\nging er")},
+                                  {QStringLiteral("01.03.2024"), QStringLiteral("12.580"), QStringLiteral("269,5"),
+                                   QStringLiteral("290"), QStringLiteral("80,85"), QStringLiteral("87"), QString()}}
+            << QByteArray("\"Strom \"\"B\xfcro\"\"\"\r\n"
+                          "\"\"\r\n"
+                          "\"Z\xe4hlernummer: 4711\"\r\n"
+                          "\"Kosten pro Einheit: 0,30 \x80\"\r\n"
+                          "\"\"\r\n"
+                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Kosten\";\"\xd8 "
+                          "Kosten\";\"Bemerkung\"\r\n"
+                          "\"01.02.2024\";\"12.310,5\";\"310,5\";\"310,5\";\"93,15\";\"93,15\";\"Sagte \"\"ja\"\"; "
+                          "dann\r\nging er\"\r\n"
+                          "\"01.03.2024\";\"12.580\";\"269,5\";\"290\";\"80,85\";\"87\";\"\"\r\n");
+        QTest::newRow("five columns, designation only, no readings")
+            << QStringList{QStringLiteral("Gaszähler")} << 5 << QList<QStringList>{}
+            << QByteArray("\"Gasz\xe4hler\"\r\n\"\"\r\n\"\"\r\n"
+                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Bemerkung\"\r\n");
+        QTest::newRow("five columns, meter not readable")
+            << QStringList{} << 5
+            << QList<QStringList>{{QStringLiteral("01.01.2024"), QStringLiteral("5"), QString(), QString(),
+                                   QStringLiteral("ab")}}
+            << QByteArray("\"Ablesedaten\"\r\n\"\"\r\n\"\"\r\n"
+                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Bemerkung\"\r\n"
+                          "\"01.01.2024\";\"5\";\"\";\"\";\"ab\"\r\n");
+        QTest::newRow("a character the code page lacks")
+            << QStringList{QStringLiteral("Wärme ✓")} << 5 << QList<QStringList>{}
+            << QByteArray("\"W\xe4rme ?\"\r\n\"\"\r\n\"\"\r\n"
+                          "\"Datum\";\"Z\xe4hlerstand\";\"Verbrauch\";\"\xd8 Monat\";\"Bemerkung\"\r\n");
+    }
+    void bytesOfTheFile()
+    {
+        QFETCH(QStringList, infoLines);
+        QFETCH(int, columns);
+        QFETCH(QList<QStringList>, rows);
+        QFETCH(QByteArray, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        const TListSnapshot t = table(columns, rows);
+        QVERIFY(zx::ExportCsv(path, &infoLines, &t));
+        QCOMPARE(readFile(path), expected);
+        QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Die Daten wurden als CSV-Datei gespeichert.")});
+        QCOMPARE(m_messages->messages.first().kind, zx::DialogKind::Information);
+    }
+
+    void missingInputWritesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        const QStringList lines{QStringLiteral("Strom")};
+        const TListSnapshot t = table(5, {});
+        QVERIFY(!zx::ExportCsv(path, nullptr, &t));
+        QVERIFY(!zx::ExportCsv(path, &lines, nullptr));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(m_messages->messages.isEmpty());
+    }
+
+    void chosenNameAndSuggestion_data()
+    {
+        QTest::addColumn<QString>("meterName");
+        QTest::addColumn<QString>("suggested");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+
+        QTest::newRow("upper-case extension kept") << QStringLiteral("Strom") << QStringLiteral("Strom")
+                                                   << QStringLiteral("Daten.CSV") << QStringLiteral("Daten.CSV");
+        QTest::newRow("txt extended") << QStringLiteral("Strom") << QStringLiteral("Strom")
+                                      << QStringLiteral("Daten.txt") << QStringLiteral("Daten.txt.csv");
+        QTest::newRow("no extension") << QStringLiteral("Strom") << QStringLiteral("Strom") << QStringLiteral("Daten")
+                                      << QStringLiteral("Daten.csv");
+        QTest::newRow("separator in the meter name") << QStringLiteral("Strom/Keller") << QStringLiteral("Strom_Keller")
+                                                     << QStringLiteral("a.csv") << QStringLiteral("a.csv");
+        QTest::newRow("backslash, tab and leading dot")
+            << QStringLiteral(".Gas\\Dach\tOG") << QStringLiteral("_Gas_Dach_OG") << QStringLiteral("a.csv")
+            << QStringLiteral("a.csv");
+        QTest::newRow("parent folder") << QStringLiteral("../../etc/x") << QStringLiteral("_._.._etc_x")
+                                       << QStringLiteral("a.csv") << QStringLiteral("a.csv");
+        QTest::newRow("blank name") << QStringLiteral("   ") << QStringLiteral("Ablesedaten") << QStringLiteral("a.csv")
+                                    << QStringLiteral("a.csv");
+    }
+    void chosenNameAndSuggestion()
+    {
+        QFETCH(QString, meterName);
+        QFETCH(QString, suggested);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
+            m_requests << r;
+            return dir.filePath(chosen);
+        });
+        zx::runCsvExport({meterName, QStringLiteral("Zählernummer: 1")}, table(5, {}));
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests.first().title, QStringLiteral("Daten exportieren..."));
+        QCOMPARE(m_requests.first().filter, QStringLiteral("CSV-Format (*.csv)"));
+        QCOMPARE(m_requests.first().suggestedName, suggested);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY(readFile(dir.filePath(written)).startsWith('"'));
+    }
+
+    void noMeterNameSuggestsAblesedaten()
+    {
+        zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
+            m_requests << r;
+            return QString(); // cancelled
+        });
+        zx::runCsvExport({}, table(5, {}));
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests.first().suggestedName, QStringLiteral("Ablesedaten"));
+        QVERIFY(m_messages->messages.isEmpty());
+    }
+
+    void existingFileReplacedOnlyAfterYes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("yes") << int(zx::BtnYes) << true;
+        QTest::newRow("no") << int(zx::BtnNo) << false;
+    }
+    void existingFileReplacedOnlyAfterYes()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Daten.csv"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old contents");
+        }
+        zx::setSaveFileDialogHandler(
+            [&](const zx::SaveDialogRequest &) { return dir.filePath(QStringLiteral("Daten")); });
+        m_messages->answers = {zx::MsgButton(answer)};
+        zx::runCsvExport({QStringLiteral("Strom")}, table(5, {}));
+        QVERIFY(!m_messages->messages.isEmpty());
+        const zx::MessageRequest &q = m_messages->messages.first();
+        QCOMPARE(q.text,
+                 QStringLiteral(
+                     "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?"));
+        QCOMPARE(q.kind, zx::DialogKind::Confirmation);
+        QCOMPARE(q.buttons, zx::BtnYes | zx::BtnNo);
+        QCOMPARE(readFile(path).startsWith("\"Strom\"\r\n"), replaced);
+        QCOMPARE(m_messages->messages.size(), replaced ? 2 : 1);
+    }
+
+    void failedWriteReportsTheReason_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("target is a folder") << QStringLiteral("folder.csv");
+        QTest::newRow("parent is a file") << QStringLiteral("file/out.csv");
+    }
+    void failedWriteReportsTheReason()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
+        {
+            QFile f(dir.filePath(QStringLiteral("file")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QStringList lines{QStringLiteral("Strom")};
+        const TListSnapshot t = table(5, {});
+        QVERIFY(!zx::ExportCsv(dir.filePath(relative), &lines, &t));
+        QCOMPARE(m_messages->messages.size(), 1);
+        const zx::MessageRequest &m = m_messages->messages.first();
+        QCOMPARE(m.kind, zx::DialogKind::Error);
+        QVERIFY2(m.text.startsWith(QStringLiteral("Die Datei \"")), qPrintable(m.text));
+        // The reason follows on its own line.
+        QVERIFY2(m.text.section(QLatin1Char('\n'), 1).size() > 3, qPrintable(m.text));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("file")});
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // The user presses Ctrl+Alt+C in the main window: the table exactly as shown goes into the file.
+    void commandFromTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("withCosts");
+        QTest::addColumn<int>("fields");
+        QTest::newRow("cost columns shown") << true << 7;
+        QTest::newRow("cost columns hidden") << false << 5;
+    }
+    void commandFromTheMainWindow()
+    {
+        QFETCH(bool, withCosts);
+        QFETCH(int, fields);
+        zxtest::TempHome home;
+        QDir().mkpath(home.dataFolder());
+        QDir().mkpath(home.configDir() + QStringLiteral("/Zaehlix"));
+        {
+            QSettings ini(home.settingsPath(), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("CONFIG/Kosten"), withCosts ? 1 : 0);
+        }
+        QString meter;
+        {
+            zxtest::DbFixture fx(home.databasePath());
+            zxtest::MeterValues m;
+            m.bezeichnung = QStringLiteral("Strom/Keller");
+            m.nummer = QStringLiteral("A-1");
+            m.kosten = QStringLiteral("0.5");
+            m.anfangsStand = QStringLiteral("100");
+            meter = fx.addMeter(m);
+            fx.addReading(meter, QStringLiteral("2024-02-01"), QStringLiteral("150.5"),
+                          QStringLiteral("Zähler \"neu\"\r\nim Flur"));
+            fx.addReading(meter, QStringLiteral("2024-03-01"), QStringLiteral("180"));
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        QVERIFY(started.ok());
+        TForm_Verbrauch *w = started.window.get();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QVERIFY(w->ListBox_Zaehler->SetItemIndexFromID(meter));
+
+        QTemporaryDir out;
+        zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
+            m_requests << r;
+            return out.filePath(r.suggestedName);
+        });
+        QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(m_requests.size(), 1);
+        QCOMPARE(m_requests.first().suggestedName, QStringLiteral("Strom_Keller"));
+        const QByteArray bytes = readFile(out.filePath(QStringLiteral("Strom_Keller.csv")));
+        QVERIFY2(bytes.startsWith("\"Strom/Keller\"\r\n\"\"\r\n\"Z\xe4hlernummer: A-1\"\r\n"), bytes.constData());
+        QVERIFY(bytes.contains("\"Kosten pro Einheit: 0,50 \x80\"\r\n"));
+        QVERIFY(bytes.contains("\"Z\xe4hler \"\"neu\"\"\r\nim Flur\"\r\n"));
+        // After the title block: the header and two readings, each with the field count of the table.
+        const TListSnapshot shown = w->ListView_Daten->snapshot();
+        QCOMPARE(shown.rows.size(), 2);
+        QByteArray expectedTable;
+        QStringList header;
+        for (int c = 1; c <= fields; ++c)
+            header << zx::csvField(shown.columns.at(c).caption);
+        expectedTable += header.join(QLatin1Char(';')).toLatin1() + "\r\n";
+        for (const QStringList &row : shown.rows) {
+            QStringList cells;
+            for (int c = 1; c <= fields; ++c)
+                cells << zx::csvField(row.at(c));
+            expectedTable += cells.join(QLatin1Char(';')).toLatin1() + "\r\n";
+        }
+        QCOMPARE(int(shown.columns.size()), fields + 1);
+        QVERIFY2(bytes.endsWith(QByteArray(QByteArray("\"\"\r\n") + expectedTable)), bytes.constData());
+        QCOMPARE(m_messages->texts().last(), QStringLiteral("Die Daten wurden als CSV-Datei gespeichert."));
+        w->close();
+    }
+
+private:
+    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
+    QList<zx::SaveDialogRequest> m_requests;
+};
+
+QTEST_MAIN(TestCsvExport)
+#include "test_csv_export.moc"

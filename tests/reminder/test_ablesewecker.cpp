@@ -1,0 +1,265 @@
+#include "clock.h"
+#include "database.h"
+#include "db_fixture.h"
+#include "dlg_ablesewecker.h"
+#include "recording_presenter.h"
+#include "reminder_start.h"
+#include "screenshot.h"
+#include "sound_recorder.h"
+#include "tavo_dsg_list_view.h"
+#include "temp_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the start-up finds in the program folder.
+enum class Setup { NoFolder, NoFile, NotADatabase, NoMeterTable, NothingDue, Due };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Setup)
+
+class TestAblesewecker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        zx::setNowOverride(QDateTime(QDate(2026, 2, 15), QTime(7, 30)));
+        m_home = std::make_unique<zxtest::TempHome>();
+        m_messages = std::make_unique<zxtest::RecordingPresenter>();
+        m_sounds = std::make_unique<zx::RecordingSoundPlayer>();
+    }
+    void cleanup()
+    {
+        m_sounds.reset();
+        m_messages.reset();
+        m_home.reset();
+        zx::setNowOverride(QDateTime());
+    }
+
+    void warningWaveIsShortMonoPcm()
+    {
+        const QByteArray wav = zx::warningWave();
+        QVERIFY(wav.size() > 44);
+        auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wav.constData() + at); };
+        auto u32 = [&](int at) { return qFromLittleEndian<quint32>(wav.constData() + at); };
+        QCOMPARE(wav.left(4), QByteArray("RIFF"));
+        QCOMPARE(u32(4), quint32(wav.size() - 8));
+        QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+        QCOMPARE(u16(20), quint16(1));     // PCM
+        QCOMPARE(u16(22), quint16(1));     // mono
+        QCOMPARE(u32(24), quint32(22050)); // samples per second
+        QCOMPARE(u16(34), quint16(16));    // bits per sample
+        QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+        const double seconds = u32(40) / (22050.0 * 2);
+        QVERIFY2(qAbs(seconds - 0.36) < 0.005, qPrintable(QString::number(seconds)));
+        QCOMPARE(int(u32(40)), wav.size() - 44);
+    }
+
+    void startUp_data()
+    {
+        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QStringList>("listedMeters"); // empty: no window
+        const QStringList none;
+        QTest::newRow("program folder missing")
+            << Setup::NoFolder << 1 << QStringList{"Das Verzeichnis für die Programmdaten wurde nicht gefunden!"}
+            << none;
+        QTest::newRow("database file missing") << Setup::NoFile << 0 << none << none;
+        QTest::newRow("file is no database") << Setup::NotADatabase << 0 << none << none;
+        QTest::newRow("no meter table") << Setup::NoMeterTable << 0 << none << none;
+        QTest::newRow("nothing due") << Setup::NothingDue << 0 << none << none;
+        QTest::newRow("two due") << Setup::Due << 0 << none << QStringList{"Wasser", "Strom"};
+    }
+    void startUp()
+    {
+        QFETCH(Setup, setup);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, messages);
+        QFETCH(QStringList, listedMeters);
+        const QString path = m_home->databasePath();
+        if (setup != Setup::NoFolder)
+            QVERIFY(QDir().mkpath(m_home->dataFolder()));
+        if (setup == Setup::NotADatabase) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("Zählerstände vom Keller\n");
+        } else if (setup == Setup::NoMeterTable) {
+            zx::Database db;
+            db.open(path);
+            db.execute(QStringLiteral("CREATE TABLE notizen (text TEXT)"));
+        } else if (setup == Setup::NothingDue || setup == Setup::Due) {
+            zxtest::DbFixture fx(path);
+            QVERIFY(fx.isValid());
+            zxtest::MeterValues strom;
+            strom.bezeichnung = QStringLiteral("Strom");
+            strom.intervall = 3;
+            strom.erinnerung = 1;
+            const QString stromId = fx.addMeter(strom);
+            fx.addReading(stromId, QStringLiteral("2026-01-15"), QStringLiteral("10")); // due 15.02.2026
+            zxtest::MeterValues gas;                                                    // reminder off
+            gas.bezeichnung = QStringLiteral("Gas");
+            gas.anfangsDatum = QStringLiteral("2020-01-01");
+            gas.intervall = 3;
+            fx.addMeter(gas);
+            zxtest::MeterValues wasser;
+            wasser.bezeichnung = QStringLiteral("Wasser");
+            wasser.anfangsDatum = QStringLiteral("2026-02-01");
+            wasser.intervall = 2; // due 08.02.2026
+            wasser.erinnerung = 1;
+            const QString wasserId = fx.addMeter(wasser);
+            if (setup == Setup::NothingDue) {
+                fx.addReading(stromId, QStringLiteral("2026-02-01"), QStringLiteral("11"));
+                fx.db().execute(QStringLiteral("DELETE FROM tab_zaehler WHERE Zaehler_ID = ?"), {wasserId});
+            }
+        }
+        const bool fileBefore = QFile::exists(path);
+        const QByteArray before = fileBytes(path);
+
+        zx::ReminderStart started = zx::startReminder();
+        QCOMPARE(started.exitCode, exitCode);
+        QCOMPARE(m_messages->texts(), messages);
+        if (!messages.isEmpty()) {
+            QCOMPARE(m_messages->messages.first().kind, zx::DialogKind::Error);
+            QCOMPARE(m_messages->messages.first().sound, zx::SoundKind::Error);
+            QCOMPARE(m_messages->messages.first().buttons, zx::MsgButtons(zx::BtnOk));
+        }
+        QCOMPARE(started.ok(), !listedMeters.isEmpty());
+        if (started.ok()) {
+            QStringList listed;
+            for (const QStringList &row : started.window->ListView_Erinnerung->snapshot().rows)
+                listed << row.at(1);
+            QCOMPARE(listed, listedMeters);
+            QCOMPARE(m_sounds->wavs, QList<QByteArray>{zx::warningWave()});
+        } else {
+            QVERIFY(m_sounds->wavs.isEmpty());
+        }
+        started = {};
+        // Read-only in every case: a missing file stays missing, an existing one keeps its bytes.
+        QCOMPARE(QFile::exists(path), fileBefore);
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+    }
+
+    void windowLayout()
+    {
+        TDLG_Ablesewecker w;
+        zxtest::DbFixture fx;
+        QVERIFY(fx.isValid());
+        const char *names[][4] = {{"2026-01-15", "Strom Haushalt", "Keller", "3"},
+                                  {"2025-11-20", "Gas Heizung", "Heizungsraum", "3"},
+                                  {"2026-02-01", "Wasser Garten", "Schacht", "2"},
+                                  {"2025-02-14", "Heizöl Tank", "Garage", "6"}};
+        zxtest::ObjectValues house;
+        house.bezeichnung = QStringLiteral("Wohnhaus Lindenstraße 4");
+        const QString houseId = fx.addObject(house);
+        for (const auto &n : names) {
+            zxtest::MeterValues m;
+            m.bezeichnung = QString::fromUtf8(n[1]);
+            m.standort = QString::fromUtf8(n[2]);
+            m.intervall = QString::fromLatin1(n[3]).toInt();
+            m.erinnerung = 1;
+            m.objektId = houseId;
+            fx.addReading(fx.addMeter(m), QString::fromLatin1(n[0]), QStringLiteral("1"));
+        }
+        QVERIFY(w.LoadErinnerung(fx.db(), QDate(2026, 2, 15)));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+        QCOMPARE(w.windowTitle(), QStringLiteral("Zaehlix - Erinnerung an Ablesetermine"));
+        const Qt::WindowFlags flags = w.windowFlags();
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QCOMPARE(w.size(), QSize(600, 400));
+        QCOMPARE(w.palette().color(QPalette::Window), QColor(240, 240, 240));
+        QCOMPARE(w.font().family(), QStringLiteral("Arial"));
+        QCOMPARE(w.font().pixelSize(), 13);
+        QCOMPARE(w.Image_Screen->geometry(), QRect(0, 0, 600, 400));
+        QCOMPARE(w.ListView_Erinnerung->geometry(), QRect(16, 88, 569, 256));
+        QCOMPARE(w.Button_Close->geometry(), QRect(250, 355, 100, 24));
+        QCOMPARE(w.Button_Close->text(), QStringLiteral("OK"));
+
+        const TListSnapshot shown = w.ListView_Erinnerung->snapshot();
+        QStringList captions;
+        int sum = 0;
+        for (const TListSnapshot::Column &c : shown.columns) {
+            captions << c.caption;
+            sum += c.width;
+        }
+        QCOMPARE(captions, (QStringList{"Datum", "Verbrauchszähler", "Objekt", "Standort"}));
+        QCOMPARE(shown.columns.at(0).width, 80);
+        QCOMPARE(shown.columns.at(2).width, 150);
+        QCOMPARE(shown.columns.at(3).width, 150);
+        QCOMPARE(sum, w.ListView_Erinnerung->viewport()->width()); // the meter column takes the rest
+        QCOMPARE(shown.rows, (QList<QStringList>{
+                                 {"20.12.2025", "Gas Heizung", "Wohnhaus Lindenstraße 4", "Heizungsraum"},
+                                 {"08.02.2026", "Wasser Garten", "Wohnhaus Lindenstraße 4", "Schacht"},
+                                 {"14.02.2026", "Heizöl Tank", "Wohnhaus Lindenstraße 4", "Garage"},
+                                 {"15.02.2026", "Strom Haushalt", "Wohnhaus Lindenstraße 4", "Keller"},
+                             }));
+        QVERIFY(!zxtest::saveScreenshot(&w, QStringLiteral("ablesewecker")).isEmpty());
+    }
+
+    void keysAndButtonClose_data()
+    {
+        QTest::addColumn<int>("key"); // 0: click OK
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("OK") << 0 << 0;
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << 0;
+    }
+    void keysAndButtonClose()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TDLG_Ablesewecker w;
+        w.ListView_Erinnerung->addRow({QStringLiteral("15.02.2026"), QStringLiteral("Strom")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        w.ListView_Erinnerung->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        if (key == 0)
+            QTest::mouseClick(w.Button_Close, Qt::LeftButton);
+        else
+            QTest::keyClick(w.ListView_Erinnerung, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!w.isVisible());
+    }
+
+    void dragByPicture()
+    {
+        TDLG_Ablesewecker w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint start = w.pos();
+        QTest::mousePress(w.Image_Screen, Qt::LeftButton, {}, QPoint(300, 30));
+        QMouseEvent move(QEvent::MouseMove, QPointF(340, 50), w.Image_Screen->mapToGlobal(QPointF(340, 50)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(w.Image_Screen, &move);
+        QTest::mouseRelease(w.Image_Screen, Qt::LeftButton, {}, QPoint(340, 50));
+        QCOMPARE(w.pos(), start + QPoint(40, 20));
+    }
+
+private:
+    std::unique_ptr<zxtest::TempHome> m_home;
+    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
+    std::unique_ptr<zx::RecordingSoundPlayer> m_sounds;
+};
+
+QTEST_MAIN(TestAblesewecker)
+#include "test_ablesewecker.moc"

@@ -1,0 +1,167 @@
+#include "date_text.h"
+#include "db_fixture.h"
+#include "single_instance.h"
+#include "temp_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Run
+{
+    int exitCode = -1;
+    bool finished = false;
+    QString out;
+    QString log;
+};
+
+// Ablesewecker as the desktop starts it, in the temporary HOME. Messages go to a log instead of a
+// dialog, so a run can never wait for the user; a window left open fails the run by time-out.
+Run runReminder(const zxtest::TempHome &home, const QStringList &extra = {})
+{
+    const QString log = home.path() + QStringLiteral("/messages.log");
+    QFile::remove(log);
+    QProcess p;
+    p.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Ablesewecker"));
+    p.setArguments(QStringList{QStringLiteral("--message-log"), log} + extra);
+    p.start();
+    Run run;
+    run.finished = p.waitForFinished(60000);
+    if (!run.finished) {
+        p.kill();
+        p.waitForFinished();
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.log = QString::fromUtf8(fileBytes(log));
+    return run;
+}
+
+// Dates around the real today with wide margins: the child process runs on the real clock.
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+} // namespace
+
+class TestReminderProcess : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<zxtest::TempHome>();
+        QVERIFY(QDir().mkpath(m_home->dataFolder()));
+    }
+    void cleanup() { m_home.reset(); }
+
+    void dueMetersShownInWindow()
+    {
+        QStringList expected;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            QVERIFY(fx.isValid());
+            zxtest::ObjectValues house;
+            house.bezeichnung = QStringLiteral("Wohnhaus");
+            const QString houseId = fx.addObject(house);
+            zxtest::MeterValues strom;
+            strom.bezeichnung = QStringLiteral("Strom");
+            strom.standort = QStringLiteral("Keller");
+            strom.objektId = houseId;
+            strom.intervall = 3;
+            strom.erinnerung = 1;
+            const QDate read = today().addMonths(-3);
+            fx.addReading(fx.addMeter(strom), zx::dateToStored(read), QStringLiteral("1"));
+            zxtest::MeterValues wasser;
+            wasser.bezeichnung = QStringLiteral("Wasser");
+            wasser.anfangsDatum = zx::dateToStored(today().addDays(-30));
+            wasser.intervall = 2;
+            wasser.erinnerung = 1;
+            fx.addMeter(wasser);
+            zxtest::MeterValues gas; // next date a month ahead
+            gas.bezeichnung = QStringLiteral("Gas");
+            gas.anfangsDatum = zx::dateToStored(today().addDays(-2));
+            gas.intervall = 3;
+            gas.erinnerung = 1;
+            fx.addMeter(gas);
+            zxtest::MeterValues oel; // reminder off
+            oel.bezeichnung = QStringLiteral("Öl");
+            oel.anfangsDatum = QStringLiteral("2015-01-01");
+            oel.intervall = 3;
+            fx.addMeter(oel);
+            expected << zx::dateToDisplay(read.addMonths(1)) + QStringLiteral("\tStrom\tWohnhaus\tKeller")
+                     << zx::dateToDisplay(today().addDays(-23)) + QStringLiteral("\tWasser\t\t");
+        }
+        const QByteArray before = fileBytes(m_home->databasePath());
+        // The main program's lock does not keep the reminder from starting.
+        zx::SingleInstance mainProgram(QStringLiteral("Zaehlix"));
+        QVERIFY(mainProgram.acquire());
+
+        const Run run = runReminder(*m_home, {QStringLiteral("--quit-after-show")});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE(run.log, QString());
+        QCOMPARE(fileBytes(m_home->databasePath()), before);
+    }
+
+    void nothingDueEndsAtOnce()
+    {
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            QVERIFY(fx.isValid());
+            zxtest::MeterValues gas;
+            gas.bezeichnung = QStringLiteral("Gas");
+            gas.anfangsDatum = zx::dateToStored(today().addDays(-2));
+            gas.intervall = 3;
+            gas.erinnerung = 1;
+            fx.addMeter(gas);
+        }
+        const QByteArray before = fileBytes(m_home->databasePath());
+        // No --quit-after-show: a window would keep the program running into the time-out.
+        const Run run = runReminder(*m_home);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.log, QString());
+        QCOMPARE(fileBytes(m_home->databasePath()), before);
+    }
+
+    void missingDatabaseStaysMissing()
+    {
+        const Run run = runReminder(*m_home);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.log, QString());
+        QVERIFY(!QFile::exists(m_home->databasePath()));
+        QCOMPARE(QDir(m_home->dataFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void secondInstanceIsRefused()
+    {
+        zx::SingleInstance first(QStringLiteral("Zaehlix - Erinnerung"));
+        QVERIFY(first.acquire());
+        const Run run = runReminder(*m_home);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.log, QStringLiteral("Zaehlix - Erinnerung: Das Programm wurde bereits gestartet!\n"));
+        QVERIFY(first.acquire());
+    }
+
+private:
+    std::unique_ptr<zxtest::TempHome> m_home;
+};
+
+QTEST_GUILESS_MAIN(TestReminderProcess)
+#include "test_reminder_process.moc"
