@@ -2,9 +2,8 @@
 
 #include "database.h"
 #include "fuzz_common.h"
-#include "meter_list.h"
+#include "meters.h"
 #include "reading_table.h"
-#include "readings_view.h"
 #include "schema.h"
 
 namespace zxfuzz {
@@ -16,24 +15,29 @@ constexpr int kMetersRead = 24;
 
 OpenResult openAsAtStartup(zx::Database &db, const QString &path)
 {
-    takeMessages();
     OpenResult result;
-    result.opened = zx::openProgramDatabase(db, path);
-    result.messages = takeMessages();
-    result.refusedAtOpen = !result.opened && !db.isOpen();
+    const zx::DatabaseOpenOutcome outcome = zx::openProgramDatabase(db, path);
+    result.opened = outcome.opened;
+    result.messages = outcome.errors;
+    result.refusedAtOpen = !outcome.opened && !db.isOpen();
     return result;
 }
 
 void readAsAtStartup(zx::Database &db)
 {
-    const QList<zx::MeterListEntry> meters = zx::queryMeterEntries(db, QString());
+    const QList<zx::MeterCard> meters = zx::listMeterCards(db, QString());
     int n = 0;
-    for (const zx::MeterListEntry &m : meters) {
+    for (const zx::MeterCard &m : meters) {
+        ZX_FUZZ_CHECK(m.colourCode >= 0 && m.colourCode < zx::MeterColourCount, m.id);
         if (++n > kMetersRead)
             break;
-        const QList<zx::ReadingRow> rows = zx::computeReadingRows(zx::queryReadings(db, m.id), true);
-        for (const zx::ReadingRow &r : rows)
-            ZX_FUZZ_CHECK(r.cells.size() == zx::readingColumns(true).size() - 1, r.Daten_ID);
+        for (bool withCosts : {true, false}) {
+            const zx::ReadingTable table = zx::buildReadingTable(db, m.id, withCosts, QStringLiteral("€"));
+            const qsizetype cells = zx::readingColumns(withCosts).size() - 1; // without "Nr"
+            for (const zx::ReadingRow &r : table.rows)
+                ZX_FUZZ_CHECK(r.cells.size() == cells, r.Daten_ID);
+            ZX_FUZZ_CHECK(!table.summary.text.isEmpty(), m.id);
+        }
     }
 }
 

@@ -60,14 +60,10 @@ public:
 
 bool openDatabase(zx::Database &db, const QString &path)
 {
-    const auto opened = zx::openProgramDatabase(db, path);
-    if constexpr (std::is_same_v<std::decay_t<decltype(opened)>, bool>) {
-        return opened;
-    } else {
-        for (const QString &e : opened.errors)
-            zx::showError(e);
-        return opened.opened;
-    }
+    const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, path);
+    for (const QString &e : opened.errors)
+        zx::showError(e);
+    return opened.opened;
 }
 
 // Types the reading and a remark as a user does and presses Save.
