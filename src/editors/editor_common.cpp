@@ -1,6 +1,7 @@
 #include "editor_common.h"
 
 #include "database.h"
+#include "db_error_text.h"
 #include "message_seam.h"
 
 #include "title_pictures.h"
@@ -220,7 +221,8 @@ SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &k
             return SaveOutcome::Reported;
         }
     } catch (const DbError &e) {
-        showError(e.message());
+        // A locked, write-protected or full disk: the user learns which, and the dialog stays open.
+        showError(dbErrorText(e));
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Failed;

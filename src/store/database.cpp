@@ -225,6 +225,9 @@ void Database::open(const QString &path, OpenMode mode)
     // No memory-mapped reads: a file that another program shortens while it is open (a backup
     // copied over it, a sync tool) would end the process with SIGBUS; plain reads give an error.
     sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    // The reminder reads the same file at log-on, and a backup copy may read it too: a lock held
+    // for a moment must not fail a save. A lock that lasts longer fails with "database is locked".
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
     m_path = path;
 }
