@@ -159,6 +159,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    OpenMode m_mode = OpenMode::ReadWriteCreate;
 };
 
 // Rolls back on destruction unless commit() was called. Begins on construction (throws like
