@@ -5,9 +5,10 @@
 //                                          "saved <Daten_ID> <Stand>" after each save the dialog
 //                                          accepted
 //   save-twice <db> <meter> <stand> [max file size]
-//                                          one Save (with the file-size limit when given), prints
-//                                          what the user sees; reads a line from stdin, lifts the
-//                                          limit and presses Save again
+//                                          types the input, prints "ready" and waits for a line on
+//                                          stdin; presses Save (with the file-size limit when
+//                                          given) and prints what the user sees; waits for another
+//                                          line, lifts the limit and presses Save again
 //   hold-lock  <db> <ms>                   holds an exclusive lock: prints "locked"; lets go after
 //                                          <ms> milliseconds, or with 0 when stdin is closed
 #include "application.h"
@@ -66,27 +67,38 @@ bool openDatabase(zx::Database &db, const QString &path)
     return opened.opened;
 }
 
-// Types the reading and a remark as a user does and presses Save.
-void fillAndSave(TDLG_Daten &dlg, const QString &stand, const QString &remark)
+template <typename T> T *control(TDLG_Daten &dlg, const char *name)
 {
-    auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("Edit_Stand"));
-    auto *memo = dlg.findChild<QPlainTextEdit *>(QStringLiteral("Memo_Bemerkung"));
-    auto *save = dlg.findChild<QPushButton *>(QStringLiteral("Button_Save"));
-    if (!edit || !memo || !save) {
-        say(QStringLiteral("error dialog controls not found"));
+    T *w = dlg.findChild<T *>(QString::fromLatin1(name));
+    if (!w) {
+        say(QStringLiteral("error control not found: ") + QString::fromLatin1(name));
         std::exit(3);
     }
-    if (edit->text().isEmpty()) {
-        QTest::keyClicks(edit, stand);
-        QTest::keyClicks(memo, remark);
-    }
-    QTest::mouseClick(save, Qt::LeftButton);
+    return w;
+}
+
+// Types the reading and a remark as a user does.
+void fill(TDLG_Daten &dlg, const QString &stand, const QString &remark)
+{
+    QTest::keyClicks(control<QLineEdit>(dlg, "Edit_Stand"), stand);
+    QTest::keyClicks(control<QPlainTextEdit>(dlg, "Memo_Bemerkung"), remark);
+}
+
+void pressSave(TDLG_Daten &dlg)
+{
+    QTest::mouseClick(control<QPushButton>(dlg, "Button_Save"), Qt::LeftButton);
+}
+
+void waitForLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
 }
 
 QString state(TDLG_Daten &dlg)
 {
-    const auto *edit = dlg.findChild<QLineEdit *>(QStringLiteral("Edit_Stand"));
-    const auto *memo = dlg.findChild<QPlainTextEdit *>(QStringLiteral("Memo_Bemerkung"));
+    const auto *edit = control<QLineEdit>(dlg, "Edit_Stand");
+    const auto *memo = control<QPlainTextEdit>(dlg, "Memo_Bemerkung");
     return QStringLiteral("accepted=%1 open=%2 stand=%3 remark=%4 id=%5")
         .arg(dlg.result() == QDialog::Accepted)
         .arg(dlg.isVisible())
@@ -100,7 +112,8 @@ int saveLoop(zx::Database &db, const QString &meter, long first)
         dlg.show();
         // Stands with a decimal comma as typed: 1000,5 is stored as 1000.5.
         const QString typed = QString::number(n) + QStringLiteral(",5");
-        fillAndSave(dlg, typed, QStringLiteral("Lauf"));
+        fill(dlg, typed, QStringLiteral("Lauf"));
+        pressSave(dlg);
         if (dlg.result() != QDialog::Accepted) {
             say(QStringLiteral("failed ") + state(dlg));
             return 1;
@@ -121,19 +134,21 @@ int saveTwice(zx::Database &db, const QString &meter, const QString &stand, long
 {
     TDLG_Daten dlg(db, meter, 0, QString());
     dlg.show();
+    fill(dlg, stand, QStringLiteral("zweite Zeile"));
     if (fileLimit > 0) {
         // A write past the limit fails with EFBIG (instead of ending the process).
         std::signal(SIGXFSZ, SIG_IGN);
         setFileSizeLimit(rlim_t(fileLimit));
     }
-    fillAndSave(dlg, stand, QStringLiteral("zweite Zeile"));
+    say(QStringLiteral("ready"));
+    waitForLine();
+    pressSave(dlg);
     say(QStringLiteral("first ") + state(dlg));
-    std::string line;
-    std::getline(std::cin, line);
+    waitForLine();
     if (fileLimit > 0)
         setFileSizeLimit(RLIM_INFINITY);
     if (dlg.result() != QDialog::Accepted)
-        fillAndSave(dlg, stand, QString());
+        pressSave(dlg);
     say(QStringLiteral("second ") + state(dlg));
     return 0;
 }

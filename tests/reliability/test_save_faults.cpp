@@ -98,13 +98,9 @@ private slots:
         QFile::setPermissions(path, QFileDevice::Permissions(0x6666));
         const int before = rowCount(path);
 
-        QProcess holder;
         QString program = childPath();
         QStringList args{QStringLiteral("save-twice"), path, meter, QStringLiteral("123,5")};
-        if (fault == QLatin1String("locked")) {
-            holder.start(childPath(), {QStringLiteral("hold-lock"), path, QStringLiteral("0")});
-            QCOMPARE(waitForLine(holder, QStringLiteral("locked")), QStringLiteral("locked"));
-        } else if (fault.startsWith(QLatin1String("read-only"))) {
+        if (fault.startsWith(QLatin1String("read-only"))) {
             // File modes do not bind root: the editor runs as an ordinary user.
             if (fault == QLatin1String("read-only file"))
                 QFile::setPermissions(path, QFileDevice::Permissions(0x4444));
@@ -115,7 +111,7 @@ private slots:
             args = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                QStringLiteral("--clear-groups"), QStringLiteral("--")} +
                    args;
-        } else {
+        } else if (fault == QLatin1String("full")) {
             // Smaller than the journal's first page: the write stops half-way, as on a full disk.
             args << QStringLiteral("1024");
         }
@@ -126,6 +122,15 @@ private slots:
         editor.setProcessEnvironment(env);
         editor.start(program, args);
         QVERIFY2(editor.waitForStarted(), qPrintable(editor.errorString()));
+        QCOMPARE(waitForLine(editor, QStringLiteral("ready")), QStringLiteral("ready"));
+
+        // Another program takes the lock once the editor is open, and keeps it past the time-out.
+        QProcess holder;
+        if (fault == QLatin1String("locked")) {
+            holder.start(childPath(), {QStringLiteral("hold-lock"), path, QStringLiteral("0")});
+            QCOMPARE(waitForLine(holder, QStringLiteral("locked")), QStringLiteral("locked"));
+        }
+        editor.write("save\n");
         QStringList messages;
         const QString first = waitForLine(editor, QStringLiteral("first "), &messages);
 
@@ -176,11 +181,13 @@ private slots:
             QVERIFY(fx.isValid());
             meter = fx.addMeter();
         }
+        QProcess editor;
+        editor.start(childPath(), {QStringLiteral("save-twice"), path, meter, QStringLiteral("7")});
+        QCOMPARE(waitForLine(editor, QStringLiteral("ready")), QStringLiteral("ready"));
         QProcess holder;
         holder.start(childPath(), {QStringLiteral("hold-lock"), path, QStringLiteral("300")});
         QCOMPARE(waitForLine(holder, QStringLiteral("locked")), QStringLiteral("locked"));
-        QProcess editor;
-        editor.start(childPath(), {QStringLiteral("save-twice"), path, meter, QStringLiteral("7")});
+        editor.write("save\n");
         QStringList messages;
         const QString first = waitForLine(editor, QStringLiteral("first "), &messages);
         QVERIFY2(first.startsWith(QStringLiteral("first accepted=1 open=0 stand=7 ")), qPrintable(first));
