@@ -69,8 +69,10 @@ private slots:
         QTest::newRow("folder write-protected")
             << "read-only folder"
             << "Die Datenbankdatei oder ihr Ordner ist schreibgeschützt oder nicht zugänglich.";
-        QTest::newRow("disk full (file size limit)") << "full"
-                                                     << "Der Datenträger ist voll.";
+        // SQLite reports a write refused at the size limit (EFBIG) as a write error, not as a full disk.
+        QTest::newRow("file size limit reached")
+            << "full"
+            << "Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten.";
     }
     void saveRefusedThenWorks()
     {
@@ -112,7 +114,7 @@ private slots:
                                QStringLiteral("--clear-groups"), QStringLiteral("--")} +
                    args;
         } else if (fault == QLatin1String("full")) {
-            // Smaller than the journal's first page: the write stops half-way, as on a full disk.
+            // Smaller than the journal's first page: the save cannot write, as on a full disk.
             args << QStringLiteral("1024");
         }
 
