@@ -3,6 +3,7 @@
 #include "calc/number_text.h"
 #include "database.h"
 #include "platform/codepage.h"
+#include "db_error_text.h"
 #include "message_seam.h"
 
 #include "title_pictures.h"
@@ -273,7 +274,8 @@ SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &k
             return SaveOutcome::Reported;
         }
     } catch (const DbError &e) {
-        showError(e.message());
+        // A locked, write-protected or full disk: the user learns which, and the dialog stays open.
+        showError(dbErrorText(e));
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Failed;

@@ -262,7 +262,7 @@ private slots:
             QVERIFY(zx::openProgramDatabase(db, m_path).opened);
             db.execute(QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Brennwert"));
         }
-        Database writer; // another program holds the write lock; there is no busy time-out
+        Database writer; // another program holds the write lock longer than the busy time-out
         writer.open(m_path);
         writer.beginTransaction();
         writer.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID) VALUES ('DT1')"));
