@@ -1,4 +1,5 @@
 #include "application.h"
+#include "button_enter_key.h"
 #include "database.h"
 #include "form_verbrauch.h"
 #include "message_box.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
     zx::Application app(argc, argv);
     zx::setProgramIdentity();
     QApplication::setQuitOnLastWindowClosed(true);
+    zx::installButtonEnterKey(&app);
 
     const QStringList args = QApplication::arguments();
     const int logArg = args.indexOf(QStringLiteral("--message-log"));

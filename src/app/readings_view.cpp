@@ -90,6 +90,9 @@ bool ReadingsView::fill(const QString &meterId, const QString &currency,
     m_view->setUpdatesEnabled(false);
     m_view->setRows(cells, keys);
     m_view->setUpdatesEnabled(true);
+    // The next reading goes after the newest one: show the end of the table.
+    if (m_view->rowCount() > 0)
+        m_view->scrollTo(m_view->model()->index(m_view->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
 
     m_status = table.summary.text;
     if (table.summary.outcome == ReadingSummary::StartDateError)

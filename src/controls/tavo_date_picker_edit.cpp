@@ -3,6 +3,7 @@
 #include "locale_names.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
+#include "platform/message_seam.h"
 #include "tavo_month_calendar.h"
 
 #include <QApplication>
@@ -224,9 +225,69 @@ QString TTavoDatePickerEdit::text() const
     return anyDigit ? shown : QString();
 }
 
+QString TTavoDatePickerEdit::completedText() const
+{
+    const QString shown = text();
+    // "dd.mm.yy" followed by the two blanks of the year's unused places.
+    if (shown.size() == 10 && shown.at(6).isDigit() && shown.at(7).isDigit() && shown.at(8) == u' ' &&
+        shown.at(9) == u' ')
+        return shown.left(6) + u"20"_qs + shown.mid(6, 2);
+    return shown;
+}
+
 QDate TTavoDatePickerEdit::date() const
 {
-    return zx::parseDisplayDate(text());
+    return zx::parseDisplayDate(completedText());
+}
+
+void TTavoDatePickerEdit::separatorTyped()
+{
+    // Parts: day at 0-1, month at 3-4, year from 6; the separators sit at 2 and 5.
+    const QString shown = displayText();
+    const int pos = hasSelectedText() ? selectionStart() : cursorPosition();
+    const auto isDigitAt = [&shown](int i) { return i < shown.size() && shown.at(i).isDigit(); };
+    int partStart = -1;
+    if (pos == 1 || pos == 2)
+        partStart = 0;
+    else if (pos == 4 || pos == 5)
+        partStart = 3;
+    if (partStart < 0)
+        return; // at the start of a part or in the year: the separator is already there
+    deselect();
+    if (isDigitAt(partStart) && !isDigitAt(partStart + 1)) {
+        // One digit typed: it is the part's last digit.
+        const QString part = QStringLiteral("0") + shown.at(partStart);
+        setSelection(partStart, 2);
+        insert(part);
+    }
+    setCursorPosition(partStart + 3);
+}
+
+void TTavoDatePickerEdit::refuseImpossibleDate()
+{
+    // Only a finished date is judged: while typing, "31.02.20" may still become a year of four digits.
+    const QString full = text();
+    if (full.size() != 10 || full.contains(u' ') || date().isValid()) {
+        m_refusedText.clear();
+        return;
+    }
+    if (full == m_refusedText)
+        return;
+    m_refusedText = full;
+    zx::showWarning(QStringLiteral("Das Datum ") + full + QStringLiteral(" existiert nicht!"));
+    selectAll();
+}
+
+void TTavoDatePickerEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A popup (the drop-down, a context menu) takes the focus only for a moment.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    const QString full = completedText();
+    if (full != text())
+        setText(full);
+    refuseImpossibleDate();
 }
 
 void TTavoDatePickerEdit::setDate(const QDate &date)
@@ -343,7 +404,16 @@ void TTavoDatePickerEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (plain && !isReadOnly() && (typed == u"." || typed == u",")) {
+        separatorTyped();
+        event->accept();
+        return;
+    }
     QLineEdit::keyPressEvent(event);
+    if (plain && typed.size() == 1 && typed.at(0).isDigit())
+        refuseImpossibleDate();
 }
 
 void TTavoDatePickerEdit::placeButton()

@@ -90,7 +90,9 @@ private:
 };
 
 // Date field "dd.mm.yyyy" with a picker button that drops down a month calendar. F4 opens the
-// calendar, Delete clears the whole date.
+// calendar, Delete clears the whole date. Typed as people type dates: "." or "," ends the day or the
+// month (a single digit gets its leading zero), a two-digit year counts as 20xx, and a date that
+// does not exist (31.02.2026) is refused with a message.
 class TTavoDatePickerEdit : public QLineEdit
 {
     Q_OBJECT
@@ -100,7 +102,8 @@ public:
     explicit TTavoDatePickerEdit(QWidget *parent = nullptr);
     ~TTavoDatePickerEdit() override;
 
-    // The date in the field; invalid while the field is empty or holds no valid date.
+    // The date in the field (a two-digit year read as 20xx); invalid while the field is empty or holds
+    // no valid date.
     QDate date() const;
     // Writes the date as "dd.mm.yyyy"; an invalid date empties the field.
     void setDate(const QDate &date);
@@ -130,6 +133,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -139,6 +143,10 @@ private:
     void onButtonClicked();
     void onTextChanged();
     void takeDate(const QDate &date);
+    void separatorTyped();
+    // The shown text with a two-digit year written out ("01.08.26" -> "01.08.2026").
+    QString completedText() const;
+    void refuseImpossibleDate();
     void updateAccessibleDescription();
 
     TTavoPickerButton *m_button = nullptr;
@@ -147,4 +155,5 @@ private:
     bool m_pressClosedForm = false;
     bool m_pressReachedForm = false;
     QDate m_lastDate;
+    QString m_refusedText; // the impossible date last reported, so it is reported once
 };

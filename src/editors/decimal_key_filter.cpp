@@ -1,9 +1,16 @@
 #include "decimal_key_filter.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 
 namespace zx {
 
@@ -14,7 +21,47 @@ bool DecimalKeyFilter::isAcceptedChar(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('\b');
 }
 
+QString DecimalKeyFilter::filtered(const QString &text)
+{
+    QString kept;
+    for (QChar c : text) {
+        if (c == QLatin1Char('.'))
+            c = QLatin1Char(',');
+        if (c != QLatin1Char('\b') && isAcceptedChar(c))
+            kept += c;
+    }
+    return kept;
+}
+
 namespace {
+
+void pasteFiltered(QLineEdit *edit, const QString &text)
+{
+    if (edit->isReadOnly())
+        return;
+    const QString kept = DecimalKeyFilter::filtered(text);
+    if (!kept.isEmpty() || edit->hasSelectedText())
+        edit->insert(kept);
+}
+
+// The standard menu's "Einfügen": named "edit-paste" in newer Qt versions, else known by its label.
+QAction *pasteAction(QMenu *menu)
+{
+    if (auto *named = menu->findChild<QAction *>(QStringLiteral("edit-paste")))
+        return named;
+    const QString label = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == label)
+            return action;
+    }
+    return nullptr;
+}
+
+QString clipboardText()
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
+}
 
 // Keys that produce no character of their own in the field: navigation, editing
 // and the keys the dialog itself acts on.
@@ -38,17 +85,46 @@ bool isNonCharacterKey(int key)
 
 bool DecimalKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && event->type() == QEvent::ContextMenu) {
+        // The standard menu, but its "Einfügen" keeps only what could have been typed.
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        QMenu *menu = edit->createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction *paste = pasteAction(menu)) {
+            paste->disconnect();
+            connect(paste, &QAction::triggered, edit, [edit] { pasteFiltered(edit, clipboardText()); });
+        }
+        menu->popup(menuEvent->globalPos());
+        return true;
+    }
+    if (edit && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData() && drop->mimeData()->hasText() && !edit->isReadOnly()) {
+            edit->deselect();
+            edit->setCursorPosition(edit->cursorPositionAt(drop->position().toPoint()));
+            pasteFiltered(edit, drop->mimeData()->text());
+            edit->setFocus(Qt::MouseFocusReason);
+            drop->acceptProposedAction();
+        } else {
+            drop->ignore();
+        }
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return QObject::eventFilter(watched, event);
 
     auto *keyEvent = static_cast<QKeyEvent *>(event);
 
-    // The clipboard shortcuts would bring in arbitrary text: swallow them even
-    // where the platform sends them without a control character.
-    if (keyEvent->matches(QKeySequence::Copy) || keyEvent->matches(QKeySequence::Cut) ||
-        keyEvent->matches(QKeySequence::Paste)) {
+    if (keyEvent->matches(QKeySequence::Paste)) {
+        if (edit)
+            pasteFiltered(edit, clipboardText());
         return true;
     }
+    // Copy and cut stay off in number fields, even where the platform sends them without a
+    // control character.
+    if (keyEvent->matches(QKeySequence::Copy) || keyEvent->matches(QKeySequence::Cut))
+        return true;
 
     const int key = keyEvent->key();
     if (isNonCharacterKey(key))

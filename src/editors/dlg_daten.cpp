@@ -6,6 +6,7 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "decimal_key_filter.h"
 #include "editor_common.h"
+#include "reading_plausibility.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -124,6 +126,11 @@ void TDLG_Daten::buildForm()
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpReadingEditor); });
 
+    // The dialog used most saves from the keyboard like the meter and contact editors.
+    auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
+    saveShortcut->setContext(Qt::WindowShortcut);
+    connect(saveShortcut, &QShortcut::activated, this, &TDLG_Daten::Button_SaveClick);
+
     setTabOrder(Edit_Datum, Edit_Stand);
     setTabOrder(Edit_Stand, Memo_Bemerkung);
     setTabOrder(Memo_Bemerkung, Button_Save);
@@ -177,13 +184,41 @@ bool TDLG_Daten::CheckDaten()
         missing << QStringLiteral("Ein Datum muss angegeben werden!");
     if (Edit_Stand->text().trimmed().isEmpty())
         missing << QStringLiteral("Der Zählerstand muss angegeben werden!");
+    const QString invalid = zx::invalidNumberLine(Edit_Stand, QStringLiteral("Zählerstand"));
+    if (!invalid.isEmpty())
+        missing << invalid;
     return zx::reportMissingInput(missing);
 }
 
 void TDLG_Daten::Button_SaveClick()
 {
-    zx::checkSaveAccept(
-        this, [this] { return CheckDaten(); }, [this] { return SaveDaten(); });
+    const auto check = [this] {
+        if (!CheckDaten())
+            return false;
+        if (!zx::confirmStorableText({{Memo_Bemerkung, bemerkungStored()}}))
+            return false;
+        return CheckPlausibility();
+    };
+    zx::checkSaveAccept(this, check, [this] { return SaveDaten(); });
+}
+
+bool TDLG_Daten::CheckPlausibility()
+{
+    zx::PlausibilityFindings findings;
+    try {
+        findings = zx::checkReading(m_db, FZaehlerID, FDatenID, Edit_Datum->date(), Edit_Stand->text());
+    } catch (const zx::DbError &) {
+        // The check only warns; the save itself reports a database that does not answer.
+        return true;
+    }
+    if (zx::confirmPlausibility(findings))
+        return true;
+    // Back to the field the first finding is about.
+    if (findings.lowerThanPrevious || !findings.sameDateExists)
+        Edit_Stand->setFocus(Qt::OtherFocusReason);
+    else
+        Edit_Datum->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 zx::SaveOutcome TDLG_Daten::SaveDaten()

@@ -32,7 +32,8 @@ public:
     QString GetZaehlerID() const { return FZaehlerID; }
     int GetZaehlerTyp() const { return FZaehlerTyp; }
 
-    // Save as from the button: check, store, close.
+    // Save as from the button or Ctrl+S: check, ask about characters the file cannot hold and about
+    // an implausible reading, store, close.
     void Button_SaveClick();
 
 private:
@@ -40,6 +41,7 @@ private:
     void LoadDaten();
     void LoadEinheit();
     bool CheckDaten();
+    bool CheckPlausibility();
     zx::SaveOutcome SaveDaten();
     void limitBemerkung();
     QString bemerkungStored() const;

@@ -248,8 +248,18 @@ void TDLG_Kontakt::ComboBox_ZaehlerClick(int index)
 
 void TDLG_Kontakt::Button_SaveClick()
 {
-    // Every field may stay empty: there is nothing to check.
-    zx::checkSaveAccept(this, nullptr, [this] { return SaveKontakt(); });
+    // Every field may stay empty; only characters the file cannot hold are asked about.
+    const auto check = [this] {
+        return zx::confirmStorableText({{Edit_Kontakt_Firma, Edit_Kontakt_Firma->text()},
+                                        {Edit_Kontakt_Name, Edit_Kontakt_Name->text()},
+                                        {Edit_Kontakt_Strasse, Edit_Kontakt_Strasse->text()},
+                                        {Edit_Kontakt_Ort, Edit_Kontakt_Ort->text()},
+                                        {Edit_Kontakt_Telefon, Edit_Kontakt_Telefon->text()},
+                                        {Edit_Kontakt_Mobil, Edit_Kontakt_Mobil->text()},
+                                        {Edit_Kontakt_Mail, Edit_Kontakt_Mail->text()},
+                                        {Memo_Kontakt_Bemerkung, bemerkungStored()}});
+    };
+    zx::checkSaveAccept(this, check, [this] { return SaveKontakt(); });
 }
 
 zx::SaveOutcome TDLG_Kontakt::SaveKontakt()

@@ -195,8 +195,19 @@ bool TDLG_Objekt::CheckObjekt()
 
 void TDLG_Objekt::Button_SaveClick()
 {
-    zx::checkSaveAccept(
-        this, [this] { return CheckObjekt(); }, [this] { return SaveObjekt(); });
+    const auto check = [this] {
+        return CheckObjekt() &&
+               zx::confirmStorableText({{Edit_Objekt_Bezeichnung, Edit_Objekt_Bezeichnung->text()},
+                                        {Edit_Objekt_Art, Edit_Objekt_Art->text()},
+                                        {Memo_Objekt_Merkmale, Memo_Objekt_Merkmale->toPlainText()},
+                                        {Edit_Objekt_Strasse, Edit_Objekt_Strasse->text()},
+                                        {Edit_Objekt_Ort, Edit_Objekt_Ort->text()},
+                                        {Edit_Objekt_Verwalter, Edit_Objekt_Verwalter->text()},
+                                        {Edit_Objekt_Telefon, Edit_Objekt_Telefon->text()},
+                                        {Edit_Objekt_Mobil, Edit_Objekt_Mobil->text()},
+                                        {Memo_Objekt_Bemerkung, Memo_Objekt_Bemerkung->toPlainText()}});
+    };
+    zx::checkSaveAccept(this, check, [this] { return SaveObjekt(); });
 }
 
 zx::SaveOutcome TDLG_Objekt::SaveObjekt()

@@ -111,7 +111,9 @@ void TDLG_Objekt_Delete::Button_DeleteClick()
     if (!CheckBox_WithZaehler->isChecked()) {
         const zx::MsgButton answer = zx::messageBox(
             QStringLiteral("Sollen die objektbezogenen Daten wirklich in der Datenbank verbleiben?"),
-            zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo | zx::BtnCancel);
+            zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo | zx::BtnCancel, 0,
+            // Here Nein deletes the meters too: Enter must answer with the choice that deletes nothing.
+            zx::BtnCancel);
         if (answer == zx::BtnNo)
             CheckBox_WithZaehler->setChecked(true);
         else if (answer != zx::BtnYes)

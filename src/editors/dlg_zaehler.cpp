@@ -32,6 +32,13 @@
 namespace {
 
 constexpr int kBeschreibungMax = 255;
+constexpr int kBezeichnungMax = 50;
+constexpr int kNummerMax = 50;
+constexpr int kEinheitMax = 10;
+constexpr int kKostenMax = 10;
+constexpr int kAnfangsStandMax = 20;
+constexpr int kFaktorMax = 10;
+constexpr int kStandortMax = 50;
 
 // Colour entries show their palette colour only: white rectangle, colour one pixel inside.
 void paintColourEntry(QPainter *painter, const QRect &rect, int code)
@@ -87,6 +94,19 @@ QLineEdit *numberEdit(const QString &name, int maxLength, QWidget *parent)
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     zx::installDecimalKeyFilter(edit);
     return edit;
+}
+
+// The price with four decimals, unless that would drop decimals it has: then it is shown as stored,
+// so that saving it unchanged stores the same value.
+QString shownPrice(const QString &stored)
+{
+    const std::optional<double> value = zx::readDecimal(stored);
+    if (!value)
+        return QString();
+    const QString four = zx::formatDecimal(stored, 0, 4);
+    if (zx::readDecimal(four) == value)
+        return four;
+    return zx::toDisplayForm(stored);
 }
 
 QComboBox *editableCombo(const QString &name, const QStringList &items, int maxLength, QWidget *parent)
@@ -164,11 +184,11 @@ void TDLG_Zaehler::buildForm()
 
     ComboBox_Bezeichnung =
         editableCombo(QStringLiteral("ComboBox_Bezeichnung"),
-                      {QStringLiteral("Gas"), QStringLiteral("Strom"), QStringLiteral("Wasser")}, 50, fields);
+                      {QStringLiteral("Gas"), QStringLiteral("Strom"), QStringLiteral("Wasser")}, kBezeichnungMax, fields);
 
     Edit_Nummer = new QLineEdit(fields);
     Edit_Nummer->setObjectName(QStringLiteral("Edit_Nummer"));
-    Edit_Nummer->setMaxLength(50);
+    Edit_Nummer->setMaxLength(kNummerMax);
 
     ComboBox_ZaehlerTyp = new QComboBox(fields);
     ComboBox_ZaehlerTyp->setObjectName(QStringLiteral("ComboBox_ZaehlerTyp"));
@@ -181,9 +201,9 @@ void TDLG_Zaehler::buildForm()
     ComboBox_Farbe->setCurrentIndex(0);
 
     ComboBox_Einheit =
-        editableCombo(QStringLiteral("ComboBox_Einheit"), {QStringLiteral("kWh"), QStringLiteral("cbm")}, 10, fields);
+        editableCombo(QStringLiteral("ComboBox_Einheit"), {QStringLiteral("kWh"), QStringLiteral("cbm")}, kEinheitMax, fields);
 
-    Edit_Kosten = numberEdit(QStringLiteral("Edit_Kosten"), 10, fields);
+    Edit_Kosten = numberEdit(QStringLiteral("Edit_Kosten"), kKostenMax, fields);
     Label_Waehrung = new QLabel(fields);
     Label_Waehrung->setObjectName(QStringLiteral("Label_Waehrung"));
     // The currency follows the price on the same line; together they are as wide as the unit box.
@@ -193,7 +213,7 @@ void TDLG_Zaehler::buildForm()
     kostenBox->addWidget(Edit_Kosten, 1);
     kostenBox->addWidget(Label_Waehrung);
 
-    Edit_AnfangsStand = numberEdit(QStringLiteral("Edit_AnfangsStand"), 20, fields);
+    Edit_AnfangsStand = numberEdit(QStringLiteral("Edit_AnfangsStand"), kAnfangsStandMax, fields);
 
     Edit_AnfangsDatum = new TTavoDatePickerEdit(fields);
     Edit_AnfangsDatum->setObjectName(QStringLiteral("Edit_AnfangsDatum"));
@@ -205,8 +225,8 @@ void TDLG_Zaehler::buildForm()
     bold.setBold(true);
     Label_Umrechnung->setFont(bold);
 
-    Edit_Zusatzzahl = numberEdit(QStringLiteral("Edit_Zusatzzahl"), 10, fields);
-    Edit_Brennwert = numberEdit(QStringLiteral("Edit_Brennwert"), 10, fields);
+    Edit_Zusatzzahl = numberEdit(QStringLiteral("Edit_Zusatzzahl"), kFaktorMax, fields);
+    Edit_Brennwert = numberEdit(QStringLiteral("Edit_Brennwert"), kFaktorMax, fields);
 
     ComboBox_Intervall = new QComboBox(fields);
     ComboBox_Intervall->setObjectName(QStringLiteral("ComboBox_Intervall"));
@@ -220,7 +240,7 @@ void TDLG_Zaehler::buildForm()
 
     Edit_Standort = new QLineEdit(fields);
     Edit_Standort->setObjectName(QStringLiteral("Edit_Standort"));
-    Edit_Standort->setMaxLength(50);
+    Edit_Standort->setMaxLength(kStandortMax);
 
     Memo_Beschreibung = new QPlainTextEdit(fields);
     Memo_Beschreibung->setObjectName(QStringLiteral("Memo_Beschreibung"));
@@ -402,19 +422,21 @@ void TDLG_Zaehler::LoadZaehler()
         return;
     }
 
-    ComboBox_Bezeichnung->setEditText(meter.Bezeichnung);
-    Edit_Nummer->setText(meter.Nummer);
+    // Every stored text is shown whole, even beyond the field's usual limit: a cut on opening would
+    // be stored by the next save.
+    zx::setLimitedText(ComboBox_Bezeichnung->lineEdit(), kBezeichnungMax, meter.Bezeichnung);
+    zx::setLimitedText(Edit_Nummer, kNummerMax, meter.Nummer);
     ComboBox_ZaehlerTyp->setCurrentIndex(meter.ZaehlerTyp == zx::MeterTypeGas ? zx::MeterTypeGas
                                                                               : zx::MeterTypeGeneral);
     ComboBox_Farbe->setCurrentIndex(meter.Farbe >= 0 && meter.Farbe < zx::MeterColourCount ? meter.Farbe : 0);
 
-    Edit_AnfangsStand->setText(meter.AnfangsStand);
+    zx::setLimitedText(Edit_AnfangsStand, kAnfangsStandMax, meter.AnfangsStand);
 
     const bool gas = isGasMeter();
-    ComboBox_Einheit->setEditText(gas ? QStringLiteral("m³") : meter.Einheit);
+    zx::setLimitedText(ComboBox_Einheit->lineEdit(), kEinheitMax, gas ? QStringLiteral("m³") : meter.Einheit);
     setKostenLabel(gas);
 
-    Edit_Kosten->setText(zx::formatDecimal(meter.Kosten, 0, 4));
+    zx::setLimitedText(Edit_Kosten, kKostenMax, shownPrice(meter.Kosten));
 
     QString shownDate;
     if (zx::storedDateToDisplay(meter.AnfangsDatum, &shownDate))
@@ -422,8 +444,8 @@ void TDLG_Zaehler::LoadZaehler()
     else
         Edit_AnfangsDatum->setDate(QDate());
 
-    Edit_Zusatzzahl->setText(meter.Zusatzzahl);
-    Edit_Brennwert->setText(meter.Brennwert);
+    zx::setLimitedText(Edit_Zusatzzahl, kFaktorMax, meter.Zusatzzahl);
+    zx::setLimitedText(Edit_Brennwert, kFaktorMax, meter.Brennwert);
 
     if (meter.Intervall >= 0 && meter.Intervall < ComboBox_Intervall->count()) {
         ComboBox_Intervall->setCurrentIndex(meter.Intervall);
@@ -435,7 +457,7 @@ void TDLG_Zaehler::LoadZaehler()
 
     CheckBox_Erinnerung->setChecked(meter.Erinnerung);
 
-    Edit_Standort->setText(meter.Standort);
+    zx::setLimitedText(Edit_Standort, kStandortMax, meter.Standort);
     SelectObjekt(meter.Objekt_ID);
     // A description stored longer than the field allows (written by another program) is kept
     // whole: cutting it on opening would lose text on the next save.
@@ -446,17 +468,28 @@ void TDLG_Zaehler::LoadZaehler()
 bool TDLG_Zaehler::CheckZaehler()
 {
     QStringList missing;
+    const auto addIfInvalid = [&missing](const QLineEdit *edit, const QString &name) {
+        const QString line = zx::invalidNumberLine(edit, name);
+        if (!line.isEmpty())
+            missing << line;
+    };
     if (ComboBox_Bezeichnung->currentText().trimmed().isEmpty())
         missing << QStringLiteral("Es wurde keine Bezeichnung angegeben!");
     if (Edit_AnfangsStand->text().trimmed().isEmpty())
         missing << QStringLiteral("Der Zählerstand muss angegeben werden!");
+    addIfInvalid(Edit_AnfangsStand, QStringLiteral("Zählerstand"));
     if (!Edit_AnfangsDatum->date().isValid())
         missing << QStringLiteral("Ein Datum muss angegeben werden!");
+    // An empty price is asked about on its own; one that is not a number is wrong input.
+    addIfInvalid(Edit_Kosten, Label_Kosten->text().chopped(1));
+    // The conversion factors count only for a gas meter: only there can they be edited and are they used.
     if (isGasMeter()) {
         if (Edit_Brennwert->text().trimmed().isEmpty())
             missing << QStringLiteral("Der Brennwert muss angegeben werden!");
+        addIfInvalid(Edit_Brennwert, QStringLiteral("Brennwert"));
         if (Edit_Zusatzzahl->text().trimmed().isEmpty())
             missing << QStringLiteral("Die Zusatzzahl muss angegeben werden!");
+        addIfInvalid(Edit_Zusatzzahl, QStringLiteral("Zusatzzahl"));
     }
     return zx::reportMissingInput(missing);
 }
@@ -465,6 +498,12 @@ void TDLG_Zaehler::Button_SaveClick()
 {
     const auto check = [this] {
         if (!CheckZaehler())
+            return false;
+        if (!zx::confirmStorableText({{ComboBox_Bezeichnung, ComboBox_Bezeichnung->currentText()},
+                                      {Edit_Nummer, Edit_Nummer->text()},
+                                      {ComboBox_Einheit, ComboBox_Einheit->currentText()},
+                                      {Edit_Standort, Edit_Standort->text()},
+                                      {Memo_Beschreibung, beschreibungStored()}}))
             return false;
         if (!isGasMeter() && Edit_Kosten->text().trimmed().isEmpty())
             return zx::askYesNo(QStringLiteral("Da die Kosten pro Einheit nicht angegeben wurden, ist keine Berechnung "

@@ -1,6 +1,9 @@
 #include "editor_common.h"
 
+#include "calc/number_text.h"
 #include "database.h"
+#include "platform/codepage.h"
+#include "db_error_text.h"
 #include "message_seam.h"
 
 #include "title_pictures.h"
@@ -176,6 +179,57 @@ SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing)
     return buttons;
 }
 
+QString invalidNumberLine(const QLineEdit *edit, const QString &fieldName)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty() || readDecimal(text))
+        return QString();
+    return QStringLiteral("Im Feld \"") + fieldName + QStringLiteral("\" steht keine gültige Zahl!");
+}
+
+QString unstorableCharacters(const QString &text)
+{
+    QString found;
+    for (qsizetype i = 0; i < text.size();) {
+        // A character outside the Basic Multilingual Plane is two UTF-16 units and one "?".
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView c = QStringView(text).mid(i, length);
+        i += length;
+        if (c == u"?" || found.contains(c))
+            continue;
+        if (toAnsi(c) == QByteArrayLiteral("?"))
+            found += c;
+    }
+    return found;
+}
+
+bool confirmStorableText(const QList<StoredField> &fields)
+{
+    QString all;
+    QWidget *first = nullptr;
+    for (const StoredField &f : fields) {
+        const QString chars = unstorableCharacters(f.text);
+        if (!chars.isEmpty() && !first)
+            first = f.field;
+        all += chars;
+    }
+    const QString chars = unstorableCharacters(all);
+    if (chars.isEmpty())
+        return true;
+    QStringList shown;
+    for (qsizetype i = 0; i < chars.size(); i += chars.at(i).isHighSurrogate() ? 2 : 1)
+        shown << chars.mid(i, chars.at(i).isHighSurrogate() ? 2 : 1);
+    const QString text = QStringLiteral("Folgende Zeichen können in der Datenbank nicht gespeichert werden und "
+                                        "werden als \"?\" abgelegt:\r\n\r\n") +
+                         shown.join(QLatin1Char(' ')) +
+                         QStringLiteral("\r\n\r\nSollen die Daten trotzdem gespeichert werden?");
+    if (askYesNo(text))
+        return true;
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 bool reportMissingInput(const QStringList &missing)
 {
     if (missing.isEmpty())
@@ -220,7 +274,8 @@ SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &k
             return SaveOutcome::Reported;
         }
     } catch (const DbError &e) {
-        showError(e.message());
+        // A locked, write-protected or full disk: the user learns which, and the dialog stays open.
+        showError(dbErrorText(e));
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Failed;

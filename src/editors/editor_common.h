@@ -4,6 +4,7 @@
 
 #include <QMargins>
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <functional>
@@ -80,6 +81,26 @@ SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = 
 QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent);
 // Enter in a field must not press any of these.
 void clearDefaultButtons(std::initializer_list<QPushButton *> buttons);
+
+// A number field that holds text the program's number reader does not take (decimal comma, no
+// thousands separator): the line naming it in the missing-input message. Empty when the field is
+// empty (whether that is allowed is the caller's rule) or holds a number.
+QString invalidNumberLine(const QLineEdit *edit, const QString &fieldName);
+
+// The characters of `text` the database's code page cannot hold (they would be stored as "?"), each
+// once, in the order they first appear.
+QString unstorableCharacters(const QString &text);
+
+// One field whose text is about to be stored.
+struct StoredField
+{
+    QWidget *field;
+    QString text;
+};
+
+// Before a save: when a field holds characters the database would store as "?", ask whether to save
+// anyway. Nein puts the focus on the first such field and returns false.
+bool confirmStorableText(const QList<StoredField> &fields);
 
 // The missing-input message of the editors: "Folgende Angaben fehlen oder sind unvollständig:"
 // with one line per item. True (and no message) when nothing is missing.

@@ -2,6 +2,7 @@
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
+#include "app_core/screen_fit.h"
 #include "app_core/settings.h"
 #include "calc/number_text.h"
 #include "controls/vista_grad_panel.h"
@@ -196,24 +197,6 @@ QIcon toolIcon(const char *themeName, const QString &kind)
     return QIcon(pm);
 }
 
-// Window places from the settings file are kept on a screen.
-// TODO(lead): replace with the shared clamping helper of app_core once it has landed.
-QRect clampToScreen(const QRect &wanted, const QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::screenAt(wanted.topLeft());
-    if (!screen)
-        screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return wanted;
-    const QRect area = screen->availableGeometry();
-    QRect r = wanted;
-    r.setWidth(qMin(r.width(), area.width()));
-    r.setHeight(qMin(r.height(), area.height()));
-    r.moveLeft(qBound(area.left(), r.left(), area.right() - r.width() + 1));
-    r.moveTop(qBound(area.top(), r.top(), area.bottom() - r.height() + 1));
-    return r;
-}
-
 } // namespace
 
 TDLG_Preview::TDLG_Preview(QWidget *AOwner, zx::Database *db, const QString &aZaehlerID,
@@ -390,14 +373,8 @@ void TDLG_Preview::LoadWindowSettings()
 {
     zx::Settings &s = zx::settings();
     s.readPreview(zx::settingsFilePath());
-    const zx::WindowPlace &p = s.preview;
-    // Sizes from the file are kept within what the window can be.
-    const QRect wanted(qMax(0, p.left), qMax(0, p.top), qBound(500, p.width, 16000), qBound(500, p.height, 16000));
-    const QRect r = clampToScreen(wanted, this);
-    resize(r.size());
-    move(r.topLeft());
-    if (p.maximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    // A place from the file is fitted to the screens there are now.
+    zx::applyWindowPlace(*this, s.preview);
 }
 
 void TDLG_Preview::SaveWindowSettings()

@@ -190,7 +190,7 @@ Database::~Database()
 }
 
 Database::Database(Database &&other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::exchange(other.m_path, QString()))
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::exchange(other.m_path, QString())), m_mode(other.m_mode)
 {
 }
 
@@ -200,6 +200,7 @@ Database &Database::operator=(Database &&other) noexcept
         close();
         m_db = std::exchange(other.m_db, nullptr);
         m_path = std::exchange(other.m_path, QString());
+        m_mode = other.m_mode;
     }
     return *this;
 }
@@ -225,8 +226,12 @@ void Database::open(const QString &path, OpenMode mode)
     // No memory-mapped reads: a file that another program shortens while it is open (a backup
     // copied over it, a sync tool) would end the process with SIGBUS; plain reads give an error.
     sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    // The reminder reads the same file at log-on, and a backup copy may read it too: a lock held
+    // for a moment must not fail a save. A lock that lasts longer fails with "database is locked".
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     m_db = db;
     m_path = path;
+    m_mode = mode;
 }
 
 void Database::close()
@@ -419,6 +424,17 @@ void Database::beginTransaction()
     requireOpen("Transaktion beginnen");
     if (inTransaction())
         throw DbError(QStringLiteral("Transaktion beginnen"), QStringLiteral("Es ist bereits eine Transaktion offen"));
+    // SQLite opens a write-protected file read-only and keeps it so. Once the user has lifted the
+    // protection, the next save must work without a restart: open the file again for writing.
+    // The old connection stays when the file cannot be opened again.
+    if (m_mode == OpenMode::ReadWriteCreate && sqlite3_db_readonly(m_db, "main") == 1) {
+        Database fresh;
+        try {
+            fresh.open(m_path, m_mode);
+            *this = std::move(fresh);
+        } catch (const DbError &) {
+        }
+    }
     execute(QStringLiteral("BEGIN TRANSACTION"));
 }
 

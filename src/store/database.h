@@ -97,8 +97,11 @@ private:
     const std::vector<char> &m_integerKind;
 };
 
-// One connection to one database file. Non-copyable, movable. No busy time-out is set, so a
-// statement that meets a lock fails at once.
+// How long a statement waits for another connection's lock before it fails.
+inline constexpr int kBusyTimeoutMs = 2000;
+
+// One connection to one database file. Non-copyable, movable. A statement that meets a lock
+// waits up to kBusyTimeoutMs for it, then fails.
 //
 // Parameters are bound in order to the statement's "?" placeholders:
 //   QString (also a null or empty one) -> text in Windows-1252
@@ -156,6 +159,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    OpenMode m_mode = OpenMode::ReadWriteCreate;
 };
 
 // Rolls back on destruction unless commit() was called. Begins on construction (throws like

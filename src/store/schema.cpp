@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "database.h"
+#include "db_error_text.h"
 
 #include <QSet>
 #include <QStandardPaths>
@@ -187,7 +188,7 @@ DatabaseOpenOutcome openProgramDatabase(Database &db, const QString &path)
     try {
         db.open(path);
     } catch (const DbError &e) {
-        outcome.errors << openFailureMessage(path, e.reason());
+        outcome.errors << openFailureMessage(path, dbErrorReason(e));
         return outcome;
     }
     QString tablesFailed;

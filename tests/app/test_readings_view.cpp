@@ -112,6 +112,31 @@ private slots:
         QCOMPARE(table.rowOfReading(QStringLiteral("DT99999999")), -1);
     }
 
+    // The table opens at the newest reading, where the next one goes.
+    void opensAtNewestReading()
+    {
+        zxtest::DbFixture fx;
+        zxtest::MeterValues m;
+        m.anfangsDatum = QStringLiteral("2020-01-01");
+        const QString id = fx.addMeter(m);
+        const QDate first(2020, 1, 31);
+        for (int i = 0; i < 60; ++i)
+            fx.addReading(id, first.addMonths(i).toString(QStringLiteral("yyyy-MM-dd")), QString::number(10 * (i + 1)));
+
+        TTavoDsgListView view;
+        view.resize(700, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        zx::ReadingsView table(fx.db(), &view);
+        table.buildColumns(false);
+        QVERIFY(table.fill(id, QStringLiteral("€")));
+        QCOMPARE(view.rowCount(), 60);
+        const QRect viewport = view.viewport()->rect();
+        const QRect last = view.visualRect(view.model()->index(59, 0));
+        QVERIFY(viewport.contains(last));
+        QVERIFY(!viewport.intersects(view.visualRect(view.model()->index(0, 0))));
+    }
+
     // The pixel widths belong to the view: the remark takes what is left of the list.
     void columnWidths()
     {

@@ -1,4 +1,5 @@
 #include "platform/clock.h"
+#include "recording_presenter.h"
 #include "screenshot.h"
 #include "tavo_date_picker_edit.h"
 #include "tavo_month_calendar.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -62,6 +64,50 @@ private slots:
         edit.setDate(date);
         QCOMPARE(edit.text(), text);
         QCOMPARE(edit.date(), date);
+    }
+
+    // Dates as people type them; the field is left with Tab, which writes out a two-digit year.
+    void typedDateForms_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("message");
+        const QDate august(2026, 8, 1);
+        QTest::newRow("1.8.2026") << u"1.8.2026"_qs << u"01.08.2026"_qs << august << QString();
+        QTest::newRow("01.08.2026") << u"01.08.2026"_qs << u"01.08.2026"_qs << august << QString();
+        QTest::newRow("1.8.26") << u"1.8.26"_qs << u"01.08.2026"_qs << august << QString();
+        QTest::newRow("1,8,26 with commas") << u"1,8,26"_qs << u"01.08.2026"_qs << august << QString();
+        QTest::newRow("10.12.26") << u"10.12.26"_qs << u"10.12.2026"_qs << QDate(2026, 12, 10) << QString();
+        QTest::newRow("31.02.2026 does not exist") << u"31.02.2026"_qs << u"31.02.2026"_qs << QDate()
+                                                   << u"Das Datum 31.02.2026 existiert nicht!"_qs;
+        QTest::newRow("29.2.25 does not exist") << u"29.2.25"_qs << u"29.02.2025"_qs << QDate()
+                                                << u"Das Datum 29.02.2025 existiert nicht!"_qs;
+        QTest::newRow("29.2.24 exists") << u"29.2.24"_qs << u"29.02.2024"_qs << QDate(2024, 2, 29) << QString();
+    }
+    void typedDateForms()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QFETCH(QString, message);
+        zxtest::RecordingPresenter presenter;
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *edit = new TTavoDatePickerEdit;
+        auto *next = new QLineEdit;
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->date(), date);
+        QCOMPARE(presenter.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
     void typedText_data()

@@ -1,16 +1,20 @@
 #include "app_core/help_window.h"
+#include "controls/button_enter_key.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "db_fixture.h"
 #include "editors/dlg_daten.h"
+#include "app_core/message_box.h"
 #include "platform/clock.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -87,6 +91,10 @@ private slots:
     void cancelAndEscapeLeaveDatabaseUntouched();
     void helpButtonOpensReadingTopic();
     void screenshots();
+    void plausibilityQuestion_data();
+    void plausibilityQuestion();
+    void keyboardOnlyEntry();
+    void invalidReadingRefused();
 
 private:
     std::unique_ptr<zxtest::DbFixture> m_fixture;
@@ -107,6 +115,162 @@ void TestDlgDaten::init()
     meter.einheit = QStringLiteral("kWh");
     meter.anfangsDatum = QStringLiteral("2024-01-01");
     m_meter = m_fixture->addMeter(meter);
+}
+
+namespace {
+
+const QString kLower = QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom 29.02.2024 (200).");
+const QString kSameDate = QStringLiteral("Für dieses Datum ist bereits ein Zählerstand erfasst.");
+const QString kFarAbove = QStringLiteral(
+    "Der Verbrauch seit dem 29.02.2024 ist mehr als zehnmal so hoch wie der bisherige Durchschnitt pro Tag.");
+
+QString questionText(const QStringList &lines)
+{
+    QString text = QStringLiteral("Bitte prüfen Sie die Eingabe:\r\n\r\n");
+    for (const QString &line : lines)
+        text += QStringLiteral("- ") + line + QStringLiteral("\r\n");
+    return text + QStringLiteral("\r\nSollen die Daten trotzdem gespeichert werden?");
+}
+
+// Replaces the field's text by typing, as a user does after selecting it.
+void retype(QWidget *field, const QString &text)
+{
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+    typeText(field, text);
+}
+
+} // namespace
+
+void TestDlgDaten::plausibilityQuestion_data()
+{
+    QTest::addColumn<bool>("editSecond"); // change the reading of 29.02.2024 instead of adding one
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("stand");
+    QTest::addColumn<QStringList>("findings");
+    QTest::addColumn<QByteArray>("backTo");
+
+    QTest::newRow("plausible") << false << QStringLiteral("05032024") << QStringLiteral("215") << QStringList()
+                               << QByteArray();
+    QTest::newRow("lower than the reading before") << false << QStringLiteral("05032024") << QStringLiteral("150")
+                                                   << QStringList{kLower} << QByteArray("Edit_Stand");
+    QTest::newRow("same date exists") << false << QStringLiteral("29022024") << QStringLiteral("210")
+                                      << QStringList{kSameDate} << QByteArray("Edit_Datum");
+    QTest::newRow("more than ten times the average per day")
+        << false << QStringLiteral("05032024") << QStringLiteral("400") << QStringList{kFarAbove}
+        << QByteArray("Edit_Stand");
+    QTest::newRow("every finding of an earlier date")
+        << false << QStringLiteral("29022024") << QStringLiteral("50")
+        << QStringList{QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom 31.01.2024 (100)."),
+                       kSameDate}
+        << QByteArray("Edit_Stand");
+    QTest::newRow("a reading is not compared with itself")
+        << true << QStringLiteral("29022024") << QStringLiteral("201") << QStringList() << QByteArray();
+}
+
+void TestDlgDaten::plausibilityQuestion()
+{
+    QFETCH(bool, editSecond);
+    QFETCH(QString, date);
+    QFETCH(QString, stand);
+    QFETCH(QStringList, findings);
+    QFETCH(QByteArray, backTo);
+
+    m_fixture->addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    const QString second = m_fixture->addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+
+    for (const zx::MsgButton answer : {zx::BtnNo, zx::BtnYes}) {
+        m_presenter->clear();
+        m_presenter->answers = {answer};
+        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, editSecond ? second : QString());
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto *dateEdit = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
+        QVERIFY(dateEdit->hasFocus());
+        retype(dateEdit, date);
+        QTest::keyClick(dateEdit, Qt::Key_Tab);
+        retype(child<QLineEdit>(&dialog, "Edit_Stand"), stand);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+        const int expectedRows = editSecond ? 2 : 3;
+        if (findings.isEmpty()) {
+            QCOMPARE(m_presenter->texts(), QStringList());
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), expectedRows);
+            return;
+        }
+        QCOMPARE(m_presenter->texts(), QStringList{questionText(findings)});
+        QCOMPARE(m_presenter->messages.first().buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo));
+        QCOMPARE(m_presenter->messages.first().defaultButton, zx::BtnNo);
+        if (answer == zx::BtnNo) {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(dialog.result(), 0);
+            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 2);
+            QVERIFY(child<QWidget>(&dialog, backTo.constData())->hasFocus());
+        } else {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), expectedRows);
+            QCOMPARE(readReading(m_fixture->db(), dialog.GetDatenID()).stand, stand);
+        }
+    }
+}
+
+void TestDlgDaten::keyboardOnlyEntry()
+{
+    zx::installButtonEnterKey(QCoreApplication::instance());
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *dateEdit = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
+    QTest::keyClick(dateEdit, Qt::Key_Home);
+    QTest::keyClick(dateEdit, Qt::Key_End, Qt::ShiftModifier);
+    // The date as people type it, then the reading; Enter in a field does not save.
+    typeText(dateEdit, QStringLiteral("4.3.24"));
+    QTest::keyClick(dateEdit, Qt::Key_Tab);
+    QCOMPARE(dateEdit->text(), QStringLiteral("04.03.2024"));
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    QVERIFY(stand->hasFocus());
+    typeText(stand, QStringLiteral("812.5"));
+    QTest::keyClick(stand, Qt::Key_Return);
+    QCOMPARE(dialog.result(), 0);
+    // Tab to "Speichern", Enter presses it.
+    QTest::keyClick(stand, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *save = child<QPushButton>(&dialog, "Button_Save");
+    QVERIFY(save->hasFocus());
+    QTest::keyClick(save, Qt::Key_Return);
+    QCOMPARE(m_presenter->texts(), QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    const ReadingRow row = readReading(m_fixture->db(), dialog.GetDatenID());
+    QCOMPARE(row.datum, QVariant(QStringLiteral("2024-03-04")));
+    QCOMPARE(row.stand, QStringLiteral("812.5"));
+
+    // Enter on a focused "Abbrechen" cancels.
+    TDLG_Daten other(m_fixture->db(), m_meter, 0, QString());
+    other.show();
+    auto *cancel = child<QPushButton>(&other, "Button_Cancel");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(other.result(), int(QDialog::Rejected));
+}
+
+void TestDlgDaten::invalidReadingRefused()
+{
+    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    stand->setFocus();
+    typeText(stand, QStringLiteral("12,,5"));
+    QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(m_presenter->texts(),
+             QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\nIm Feld \"Zählerstand\" "
+                                        "steht keine gültige Zahl!\r\n")});
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
 }
 
 void TestDlgDaten::cleanup()
@@ -144,13 +308,16 @@ void TestDlgDaten::missingInputListsLinesInOrder_data()
     QTest::addColumn<QString>("typeDate");
     QTest::addColumn<QString>("stand");
     QTest::addColumn<QString>("lines");
+    QTest::addColumn<QStringList>("before"); // messages while typing, before Save
 
     const QString date = QStringLiteral("Ein Datum muss angegeben werden!\r\n");
     const QString stand = QStringLiteral("Der Zählerstand muss angegeben werden!\r\n");
-    QTest::newRow("date and reading empty: date first") << true << QString() << QString() << date + stand;
-    QTest::newRow("date emptied, reading given") << true << QString() << QStringLiteral("12") << date;
-    QTest::newRow("impossible date") << true << QStringLiteral("31022024") << QStringLiteral("12") << date;
-    QTest::newRow("half a date") << true << QStringLiteral("0503") << QStringLiteral("12") << date;
+    QTest::newRow("date and reading empty: date first")
+        << true << QString() << QString() << date + stand << QStringList();
+    QTest::newRow("date emptied, reading given") << true << QString() << QStringLiteral("12") << date << QStringList();
+    QTest::newRow("impossible date") << true << QStringLiteral("31022024") << QStringLiteral("12") << date
+                                     << QStringList{QStringLiteral("Das Datum 31.02.2024 existiert nicht!")};
+    QTest::newRow("half a date") << true << QStringLiteral("0503") << QStringLiteral("12") << date << QStringList();
 }
 
 void TestDlgDaten::missingInputListsLinesInOrder()
@@ -159,6 +326,7 @@ void TestDlgDaten::missingInputListsLinesInOrder()
     QFETCH(QString, typeDate);
     QFETCH(QString, stand);
     QFETCH(QString, lines);
+    QFETCH(QStringList, before);
 
     TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
     dialog.show();
@@ -176,7 +344,7 @@ void TestDlgDaten::missingInputListsLinesInOrder()
 
     child<QPushButton>(&dialog, "Button_Save")->click();
     QCOMPARE(m_presenter->texts(),
-             QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
+             before + QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
     QVERIFY(dialog.isVisible());
     QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
 }
@@ -453,6 +621,29 @@ void TestDlgDaten::screenshots()
     TDLG_Daten edited(m_fixture->db(), gasMeter, 1, key);
     edited.show();
     QVERIFY(!zxtest::saveScreenshot(&edited, QStringLiteral("dlg_daten_bearbeiten")).isEmpty());
+
+    // The plausibility question as the real message box shows it; Escape answers Nein.
+    m_fixture->addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    m_fixture->addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+    zx::WidgetMessagePresenter real;
+    zx::setMessagePresenter(&real);
+    TDLG_Daten implausible(m_fixture->db(), m_meter, 0, QString());
+    implausible.show();
+    auto *stand = child<QLineEdit>(&implausible, "Edit_Stand");
+    typeText(stand, QStringLiteral("50"));
+    child<TTavoDatePickerEdit>(&implausible, "Edit_Datum")->setDate(QDate(2024, 2, 29));
+    QString shot;
+    QTimer::singleShot(0, this, [&shot] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        shot = zxtest::saveScreenshot(box, QStringLiteral("dlg_daten_plausibilitaet"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    child<QPushButton>(&implausible, "Button_Save")->click();
+    zx::setMessagePresenter(m_presenter.get());
+    QVERIFY(!shot.isEmpty());
+    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 3);
 }
 
 QTEST_MAIN(TestDlgDaten)

@@ -190,6 +190,8 @@ void TestDlgObjekteList::deletionAnswers()
                  QStringLiteral("Sollen die objektbezogenen Daten wirklich in der Datenbank verbleiben?"));
         QCOMPARE(question.kind, zx::DialogKind::Confirmation);
         QCOMPARE(question.buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo | zx::BtnCancel));
+        // Nein would delete the meters too: Enter answers with the choice that deletes nothing.
+        QCOMPARE(question.defaultButton, zx::BtnCancel);
     }
     QCOMPARE(dialog.HasDeleteObjekt, deleted);
     QCOMPARE(finished.count(), deleted ? 1 : 0);

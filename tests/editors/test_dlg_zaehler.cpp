@@ -11,6 +11,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,6 +129,14 @@ private slots:
     void decimalKeyFilter_data();
     void decimalKeyFilter();
     void decimalKeyFilterBlocksClipboardKeys();
+    void storedValuesKeptWhole_data();
+    void storedValuesKeptWhole();
+    void invalidNumberRefused_data();
+    void invalidNumberRefused();
+    void pasteGoesThroughFilter_data();
+    void pasteGoesThroughFilter();
+    void unstorableCharactersAsked_data();
+    void unstorableCharactersAsked();
     void failingSaveKeepsDialogOpen_data();
     void failingSaveKeepsDialogOpen();
     void ctrlSSavesAndHelpOpensTopic();
@@ -291,27 +302,34 @@ void TestDlgZaehler::missingInputMessage_data()
     QTest::addColumn<bool>("fillRequiredFields");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("refusal"); // the date field's own message while typing
 
     QTest::newRow("new general meter, nothing filled")
         << false << false << QString()
         << QStringList{QStringLiteral("Es wurde keine Bezeichnung angegeben!"),
                        QStringLiteral("Der Zählerstand muss angegeben werden!"),
-                       QStringLiteral("Ein Datum muss angegeben werden!")};
+                       QStringLiteral("Ein Datum muss angegeben werden!")}
+        << QString();
     QTest::newRow("new gas meter, nothing filled")
         << true << false << QString()
         << QStringList{QStringLiteral("Es wurde keine Bezeichnung angegeben!"),
                        QStringLiteral("Der Zählerstand muss angegeben werden!"),
                        QStringLiteral("Ein Datum muss angegeben werden!"),
                        QStringLiteral("Der Brennwert muss angegeben werden!"),
-                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")};
+                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")}
+        << QString();
     QTest::newRow("gas meter, only the factors missing")
         << true << true << QStringLiteral("05032024")
         << QStringList{QStringLiteral("Der Brennwert muss angegeben werden!"),
-                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")};
-    QTest::newRow("date incomplete") << false << true << QStringLiteral("050320")
-                                     << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")};
-    QTest::newRow("date that does not exist") << false << true << QStringLiteral("31022024")
-                                              << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")};
+                       QStringLiteral("Die Zusatzzahl muss angegeben werden!")}
+        << QString();
+    // Two year digits are a year of this century; one is not a year.
+    QTest::newRow("date incomplete") << false << true << QStringLiteral("05032")
+                                     << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")} << QString();
+    QTest::newRow("date that does not exist")
+        << false << true << QStringLiteral("31022024")
+        << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")}
+        << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
 }
 
 void TestDlgZaehler::missingInputMessage()
@@ -320,6 +338,7 @@ void TestDlgZaehler::missingInputMessage()
     QFETCH(bool, fillRequiredFields);
     QFETCH(QString, date);
     QFETCH(QStringList, lines);
+    QFETCH(QString, refusal);
 
     DbFixture fx;
     RecordingPresenter presenter;
@@ -340,6 +359,10 @@ void TestDlgZaehler::missingInputMessage()
 
     child<QPushButton>(&dlg, "Button_Save")->click();
 
+    if (!refusal.isEmpty()) {
+        QCOMPARE(presenter.messages.size(), 2);
+        QCOMPARE(presenter.messages.takeFirst().text, refusal);
+    }
     QCOMPARE(presenter.messages.size(), 1);
     const zx::MessageRequest &msg = presenter.messages.first();
     QCOMPARE(msg.kind, zx::DialogKind::Information);
@@ -703,13 +726,214 @@ void TestDlgZaehler::decimalKeyFilterBlocksClipboardKeys()
     edit.show();
     QGuiApplication::clipboard()->setText(QStringLiteral("abc-1"));
     QTest::keyClicks(&edit, QStringLiteral("12"));
+    // Ctrl+V keeps what could have been typed of the clipboard.
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(edit.text(), QStringLiteral("12"));
+    QCOMPARE(edit.text(), QStringLiteral("121"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
     edit.selectAll();
     QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(edit.text(), QStringLiteral("12"));
     QTest::keyClick(&edit, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc-1"));
+}
+
+void TestDlgZaehler::storedValuesKeptWhole_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("gas");
+
+    const QString long56 = QStringLiteral("Hauptzähler Erdgeschoss links hinter der Kellertür 12345");
+    QTest::newRow("name of 56 characters") << QStringLiteral("Bezeichnung") << long56 << false;
+    QTest::newRow("number of 56 characters") << QStringLiteral("Nummer") << long56 << false;
+    QTest::newRow("location of 56 characters") << QStringLiteral("Standort") << long56 << false;
+    QTest::newRow("unit of 14 characters") << QStringLiteral("Einheit") << QStringLiteral("Kubikmeter/Std") << false;
+    QTest::newRow("price with six decimals") << QStringLiteral("Kosten") << QStringLiteral("0.283549") << false;
+    QTest::newRow("price with twelve decimals") << QStringLiteral("Kosten") << QStringLiteral("0.283549123456")
+                                                << true;
+    QTest::newRow("start reading of 24 digits")
+        << QStringLiteral("AnfangsStand") << QStringLiteral("123456789012345678.12345") << false;
+    QTest::newRow("correction factor with twelve decimals")
+        << QStringLiteral("Zusatzzahl") << QStringLiteral("0.953456789012") << true;
+    QTest::newRow("calorific value with eleven decimals")
+        << QStringLiteral("Brennwert") << QStringLiteral("11.23456789012") << true;
+}
+
+void TestDlgZaehler::storedValuesKeptWhole()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    QFETCH(bool, gas);
+
+    DbFixture fx;
+    MeterValues v;
+    v.zaehlerTyp = gas ? 1 : 0;
+    v.einheit = gas ? QStringLiteral("m³") : QStringLiteral("kWh");
+    v.kosten = QStringLiteral("0.2835");
+    v.anfangsDatum = QStringLiteral("2024-01-01");
+    v.zusatzzahl = QStringLiteral("0.95");
+    v.brennwert = QStringLiteral("11.2");
+    const QString id = fx.addMeter(v);
+    fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET ") + column + QStringLiteral(" = ?"), {value});
+    const StoredMeter before = readMeter(fx.db(), id);
+
+    RecordingPresenter presenter;
+    TDLG_Zaehler dlg(fx.db(), id);
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    QTest::keyClick(&dlg, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(presenter.texts(), QStringList());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const StoredMeter after = readMeter(fx.db(), id);
+    QCOMPARE(after.text.value(column), value);
+    QCOMPARE(after.text, before.text);
+}
+
+void TestDlgZaehler::invalidNumberRefused_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("gas");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("start reading with two commas in a row")
+        << QByteArray("Edit_AnfangsStand") << QStringLiteral(",,5") << false
+        << QStringLiteral("Im Feld \"Zählerstand\" steht keine gültige Zahl!");
+    QTest::newRow("price with two decimal commas")
+        << QByteArray("Edit_Kosten") << QStringLiteral("370,5,5") << false
+        << QStringLiteral("Im Feld \"Kosten pro Einheit\" steht keine gültige Zahl!");
+    QTest::newRow("gas price that is a comma only")
+        << QByteArray("Edit_Kosten") << QStringLiteral(",") << true
+        << QStringLiteral("Im Feld \"Kosten pro kWh\" steht keine gültige Zahl!");
+    QTest::newRow("calorific value with a thousands point")
+        << QByteArray("Edit_Brennwert") << QStringLiteral("1.1,2") << true
+        << QStringLiteral("Im Feld \"Brennwert\" steht keine gültige Zahl!");
+    QTest::newRow("correction factor with two commas")
+        << QByteArray("Edit_Zusatzzahl") << QStringLiteral("0,,95") << true
+        << QStringLiteral("Im Feld \"Zusatzzahl\" steht keine gültige Zahl!");
+}
+
+void TestDlgZaehler::invalidNumberRefused()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, typed);
+    QFETCH(bool, gas);
+    QFETCH(QString, line);
+
+    DbFixture fx;
+    RecordingPresenter presenter;
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillRequired(&dlg);
+    if (gas) {
+        chooseType(&dlg, zx::MeterTypeGas);
+        QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Brennwert"), QStringLiteral("11,2"));
+        QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Zusatzzahl"), QStringLiteral("0,95"));
+    }
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Kosten"), QStringLiteral("0,3"));
+    auto *edit = child<QLineEdit>(&dlg, field.constData());
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(&dlg, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(presenter.texts(), QStringList{kMissingHead + line + QStringLiteral("\r\n")});
+    QVERIFY(isOpen(dlg));
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 0);
+}
+
+void TestDlgZaehler::pasteGoesThroughFilter_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Ctrl+V") << QStringLiteral("ctrl-v");
+    QTest::newRow("context menu") << QStringLiteral("menu");
+    QTest::newRow("drop") << QStringLiteral("drop");
+}
+
+void TestDlgZaehler::pasteGoesThroughFilter()
+{
+    QFETCH(QString, way);
+
+    DbFixture fx;
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    auto *edit = child<QLineEdit>(&dlg, "Edit_AnfangsStand");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("7"));
+    const QString pasted = QStringLiteral("-12.5 m³");
+    if (way == QLatin1String("ctrl-v")) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("menu")) {
+        QGuiApplication::clipboard()->setText(pasted);
+        const QPoint at = edit->rect().center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+        QCoreApplication::sendEvent(edit, &menuEvent);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", "&Paste"))
+                paste = action;
+        }
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+    } else {
+        QMimeData data;
+        data.setText(pasted);
+        const QPointF at(edit->width() - 4, edit->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &drop);
+    }
+    QCOMPARE(edit->text(), QStringLiteral("712,5"));
+}
+
+void TestDlgZaehler::unstorableCharactersAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("Ja stores with question marks") << int(zx::BtnYes) << true;
+    QTest::newRow("Nein goes back to the field") << int(zx::BtnNo) << false;
+}
+
+void TestDlgZaehler::unstorableCharactersAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, stored);
+
+    DbFixture fx;
+    RecordingPresenter presenter;
+    presenter.answers << zx::MsgButton(answer);
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillRequired(&dlg, QStringLiteral("Strom "));
+    typeText(child<QComboBox>(&dlg, "ComboBox_Bezeichnung")->lineEdit(), QStringLiteral("→ Keller"));
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Kosten"), QStringLiteral("0,3"));
+    auto *standort = child<QLineEdit>(&dlg, "Edit_Standort");
+    typeText(standort, QStringLiteral("≥ 2 m, € ok, → ok"));
+    child<QPushButton>(&dlg, "Button_Save")->click();
+
+    QCOMPARE(presenter.texts(),
+             QStringList{QStringLiteral("Folgende Zeichen können in der Datenbank nicht gespeichert werden und werden "
+                                        "als \"?\" abgelegt:\r\n\r\n→ ≥\r\n\r\nSollen die Daten trotzdem "
+                                        "gespeichert werden?")});
+    QCOMPARE(presenter.messages.first().buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo));
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), stored ? 1 : 0);
+    QCOMPARE(isOpen(dlg), !stored);
+    if (stored) {
+        const StoredMeter m = readMeter(fx.db(), dlg.GetZaehlerID());
+        QCOMPARE(m.text.value(QStringLiteral("Bezeichnung")), QStringLiteral("Strom ? Keller"));
+        QCOMPARE(m.text.value(QStringLiteral("Standort")), QStringLiteral("? 2 m, € ok, ? ok"));
+    } else {
+        QVERIFY(child<QComboBox>(&dlg, "ComboBox_Bezeichnung")->hasFocus());
+    }
 }
 
 void TestDlgZaehler::failingSaveKeepsDialogOpen_data()

@@ -448,8 +448,8 @@ private slots:
         QCOMPARE(m_db.query(QStringLiteral("SELECT * FROM t")).rowCount(), 0);
     }
 
-    // No busy time-out: a write that meets another connection's lock fails at once.
-    void lockedDatabaseFailsAtOnce()
+    // A write that meets another connection's lock waits for the busy time-out, then fails.
+    void lockedDatabaseFailsAfterTimeout()
     {
         Database other;
         other.open(m_db.path());

@@ -262,7 +262,7 @@ private slots:
             QVERIFY(zx::openProgramDatabase(db, m_path).opened);
             db.execute(QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Brennwert"));
         }
-        Database writer; // another program holds the write lock; there is no busy time-out
+        Database writer; // another program holds the write lock longer than the busy time-out
         writer.open(m_path);
         writer.beginTransaction();
         writer.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID) VALUES ('DT1')"));
@@ -295,7 +295,9 @@ private slots:
         QVERIFY(!opened.opened);
         QVERIFY(!db.isOpen());
         QCOMPARE(opened.errors, QStringList{QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") +
-                                            home.databasePath() + QStringLiteral("\nGrund: file is not a database")});
+                                            home.databasePath() +
+                                            QStringLiteral("\nGrund: Die Datenbankdatei ist beschädigt oder keine "
+                                                           "gültige Datenbank.\nfile is not a database")});
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(fileBytes(home.databasePath()), garbage);
         QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),

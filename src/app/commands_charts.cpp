@@ -1,0 +1,38 @@
+#include "commands_charts.h"
+
+#include "app_icons.h"
+#include "charts/auswertung.h"
+#include "charts/dlg_chart.h"
+#include "form_verbrauch.h"
+#include "tavo_data_lines_list_box.h"
+#include "tavo_dsg_list_view.h"
+
+namespace zx {
+
+namespace {
+
+// What the chart takes from the window, read when the command starts.
+ChartSource chartSource(TForm_Verbrauch *w)
+{
+    ChartSource source;
+    source.table = w->ListView_Daten->snapshot();
+    source.title = w->ListBox_Zaehler->GetItemDataTitle();
+    source.header = w->ListBox_Zaehler->GetItemDataHeader();
+    source.color = w->ListBox_Zaehler->GetItemDataColor();
+    return source;
+}
+
+} // namespace
+
+void installChartsCommands(TForm_Verbrauch &window)
+{
+    TDLG_Chart::setIconProvider([](const QString &name) { return appIcon(name); });
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Chart,
+                             [](TForm_Verbrauch *w) { chartWithChoice(w, chartSource(w)); });
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::ChartActual,
+                             [](TForm_Verbrauch *w) { chartDirect(w, chartSource(w), ChartModeActual); });
+    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::ChartAverage,
+                             [](TForm_Verbrauch *w) { chartDirect(w, chartSource(w), ChartModeAverage); });
+}
+
+} // namespace zx

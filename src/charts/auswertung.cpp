@@ -1,0 +1,64 @@
+#include "auswertung.h"
+
+#include "app_core/settings.h"
+#include "dlg_chart.h"
+#include "dlg_chart_change.h"
+#include "platform/clock.h"
+#include "platform/message_seam.h"
+
+namespace zx {
+
+void chartWithChoice(QWidget *owner, const ChartSource &source)
+{
+    const int rows = int(source.table.rows.size());
+    if (rows < kChartMinReadings) {
+        showInformation(chartTooFewText());
+        return;
+    }
+    if (rows > kChartManyReadings)
+        showInformation(chartTooManyText());
+
+    const QDate today = zx::today();
+    ChartRequest request;
+    request.start = proposedStart(source.table, today);
+    request.end = proposedEnd(source.table, today);
+    TDLG_Chart_Change choice(owner, request.start, request.end);
+    if (choice.exec() != QDialog::Accepted)
+        return;
+    request.mode = choice.GetChartMode();
+    request.zeitraum = choice.GetZeitraumCheck();
+    // Amounts exist only while the table shows its cost columns.
+    request.kosten = choice.GetKostenCheck() && settings().kosten;
+    if (request.zeitraum) {
+        request.start = choice.GetStartDatum();
+        request.end = choice.GetEndDatum();
+    }
+    ShowAuswertung(owner, source, request);
+}
+
+void chartDirect(QWidget *owner, const ChartSource &source, int mode)
+{
+    if (source.table.rows.size() < kChartMinReadings) {
+        showInformation(chartTooFewText());
+        return;
+    }
+    ChartRequest request;
+    request.mode = mode;
+    ShowAuswertung(owner, source, request);
+}
+
+void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartRequest &request)
+{
+    if (request.mode == ChartModeNone || source.table.rows.isEmpty())
+        return;
+    if (source.table.rows.size() > kChartMaxReadings)
+        showInformation(chartLimitedText());
+    const ChartRows points = collectChartData(source.table, request);
+    const QStringList titleLines{source.title, source.header, chartModeLine(request.mode)};
+
+    TDLG_Chart chart(owner);
+    chart.CreateChart(request.kosten, titleLines, source.color, points.entries);
+    chart.exec();
+}
+
+} // namespace zx

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "chart_data.h"
+#include "controls/tavo_dsg_list_view.h"
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+// The main window's chart commands. They work from what the main window shows when the command
+// starts: the readings table as a snapshot, and the selected meter's name, number line and colour.
+namespace zx {
+
+struct ChartSource
+{
+    TListSnapshot table;
+    QString title;  // the meter's name
+    QString header; // "Nummer: " and the meter's number
+    QColor color;   // the meter's colour
+};
+
+// "Grafische Auswertung" (Ctrl+G): checks the number of readings, offers the choice dialog with the
+// table's period and draws what was chosen.
+void chartWithChoice(QWidget *owner, const ChartSource &source);
+// "Tatsächlicher Verbrauch" / "Durchschnittlicher Verbrauch": the chart of that mode over every
+// reading, in quantities.
+void chartDirect(QWidget *owner, const ChartSource &source, int mode);
+// Collects the chart points from the table and shows them in the chart window (modal).
+void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartRequest &request);
+
+} // namespace zx

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TListSnapshot;
+
+// The value of one chart point.
+struct TReportArray
+{
+    double Sumary = 0.0;
+};
+
+// One chart point: its label (the reading's date as the table shows it) and its value.
+struct TChartEntry
+{
+    QString text;
+    TReportArray data;
+};
+using TChartDataList = QList<TChartEntry>;
+
+namespace zx {
+
+// Which consumption a chart shows.
+enum ChartMode : int { ChartModeNone = 0, ChartModeActual = 1, ChartModeAverage = 2 };
+
+// Chart kinds, as stored in the CHART section.
+enum ChartTyp : int { ChartTypLine = 1, ChartTypArea = 2, ChartTypBar = 3 };
+
+// A chart needs two readings; beyond 30 the date labels start to overlap; only the last 60 are drawn.
+inline constexpr int kChartMinReadings = 2;
+inline constexpr int kChartManyReadings = 30;
+inline constexpr int kChartMaxReadings = 60;
+
+QString chartTooFewText();  // fewer than two readings
+QString chartTooManyText(); // more than 30 readings, before the choice dialog
+QString chartLimitedText(); // more than 60 readings
+QString chartPeriodText();  // the period is unreadable or does not end after it starts
+
+// What the user asked for.
+struct ChartRequest
+{
+    int mode = ChartModeNone;
+    bool zeitraum = false; // limit to the period start..end, both days included
+    QDate start;
+    QDate end;
+    bool kosten = false; // costs instead of quantities (already combined with the cost-column setting)
+};
+
+struct ChartRows
+{
+    TChartDataList entries;
+    bool limited = false; // the table had more than 60 rows; only its last 60 were considered
+};
+
+// Caption of the table column whose cells are the chart values.
+QString chartValueColumn(int mode, bool kosten);
+
+// The chart points taken from the readings table exactly as shown: the last 60 rows at most, then
+// the period, then every row whose value cell reads as a number. Cells that are no date or no
+// number are skipped. Mode 0 gives no points.
+ChartRows collectChartData(const TListSnapshot &table, const ChartRequest &request);
+
+// The third title line: what the chart evaluates.
+QString chartModeLine(int mode);
+
+// The period proposed in the choice dialog: the first and the last row's "Datum", or 1 January
+// and 31 December of the year of `today` when that cell is no date.
+QDate proposedStart(const TListSnapshot &table, const QDate &today);
+QDate proposedEnd(const TListSnapshot &table, const QDate &today);
+
+// The text of a point's mark: two decimals for amounts, one otherwise, with the decimal comma.
+QString chartMarkText(double value, bool kosten);
+
+} // namespace zx

@@ -1,0 +1,109 @@
+#include "reading_plausibility.h"
+
+#include "calc/number_text.h"
+#include "platform/date_text.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/meters.h"
+#include "store/readings.h"
+
+#include <optional>
+
+namespace zx {
+
+namespace {
+
+constexpr double kFarAboveFactor = 10.0;
+
+} // namespace
+
+QStringList PlausibilityFindings::lines() const
+{
+    QStringList out;
+    if (lowerThanPrevious)
+        out << QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom ") +
+                   dateToDisplay(previousDate) + QStringLiteral(" (") + toDisplayForm(previousStand) +
+                   QStringLiteral(").");
+    if (sameDateExists)
+        out << QStringLiteral("Für dieses Datum ist bereits ein Zählerstand erfasst.");
+    if (farAboveAverage)
+        out << QStringLiteral("Der Verbrauch seit dem ") + dateToDisplay(previousDate) +
+                   QStringLiteral(" ist mehr als zehnmal so hoch wie der bisherige Durchschnitt pro Tag.");
+    return out;
+}
+
+PlausibilityFindings checkReading(const QString &id, const QDate &date, const QString &stand,
+                                  const QList<PlausibilityReading> &others, const QDate &startDate,
+                                  const QString &startStand)
+{
+    PlausibilityFindings f;
+    const std::optional<double> value = readDecimal(stand);
+    if (!date.isValid())
+        return f;
+
+    // The reading before this one by date; of several on that day, the last one listed.
+    const PlausibilityReading *previous = nullptr;
+    for (const PlausibilityReading &r : others) {
+        if (!id.isEmpty() && r.id == id)
+            continue;
+        if (r.date == date)
+            f.sameDateExists = true;
+        if (r.date.isValid() && r.date < date && readDecimal(r.stand) && (!previous || r.date >= previous->date))
+            previous = &r;
+    }
+    const std::optional<double> start = readDecimal(startStand);
+    QDate previousDate;
+    std::optional<double> previousValue;
+    if (previous) {
+        previousDate = previous->date;
+        previousValue = readDecimal(previous->stand);
+        f.previousStand = previous->stand;
+    } else if (startDate.isValid() && startDate < date && start) {
+        previousDate = startDate;
+        previousValue = start;
+        f.previousStand = startStand;
+    }
+    f.previousDate = previousDate;
+    if (!value || !previousValue)
+        return f;
+    f.lowerThanPrevious = *value < *previousValue;
+
+    // The average so far runs from the start reading to the previous reading.
+    if (previous && start && startDate.isValid()) {
+        const qint64 daysSoFar = startDate.daysTo(previousDate);
+        const qint64 daysSince = previousDate.daysTo(date);
+        if (daysSoFar > 0 && daysSince > 0) {
+            const double average = (*previousValue - *start) / double(daysSoFar);
+            const double recent = (*value - *previousValue) / double(daysSince);
+            f.farAboveAverage = average > 0 && recent > kFarAboveFactor * average;
+        }
+    }
+    return f;
+}
+
+PlausibilityFindings checkReading(Database &db, const QString &meterId, const QString &id, const QDate &date,
+                                  const QString &stand)
+{
+    MeterRecord meter;
+    if (loadMeter(db, meterId, &meter) != LoadResult::Loaded)
+        meter = MeterRecord();
+    QList<PlausibilityReading> others;
+    if (db.tableExists(QStringLiteral("tab_daten"))) {
+        for (const ReadingQueryRow &row : queryReadings(db, meterId))
+            others.append({row.Daten_ID, parseStoredDate(row.Datum), row.Stand});
+    }
+    return checkReading(id, date, stand, others, parseStoredDate(meter.AnfangsDatum), meter.AnfangsStand);
+}
+
+bool confirmPlausibility(const PlausibilityFindings &findings)
+{
+    if (!findings.any())
+        return true;
+    QString text = QStringLiteral("Bitte prüfen Sie die Eingabe:\r\n\r\n");
+    for (const QString &line : findings.lines())
+        text += QStringLiteral("- ") + line + QStringLiteral("\r\n");
+    text += QStringLiteral("\r\nSollen die Daten trotzdem gespeichert werden?");
+    return messageBox(text, DialogKind::Confirmation, SoundKind::Question, BtnYes | BtnNo, 0, BtnNo) == BtnYes;
+}
+
+} // namespace zx

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace zx {
+
+class Database;
+
+// One reading of the meter as the check sees it.
+struct PlausibilityReading
+{
+    QString id;
+    QDate date;
+    QString stand; // stored or shown form
+};
+
+// What the check found about a reading about to be saved, in the order the question lists them.
+struct PlausibilityFindings
+{
+    bool lowerThanPrevious = false;
+    bool sameDateExists = false;
+    bool farAboveAverage = false;
+    QDate previousDate; // the reading before it (or the meter's start) when one exists
+    QString previousStand;
+
+    bool any() const { return lowerThanPrevious || sameDateExists || farAboveAverage; }
+    // One line per finding, as the question shows them.
+    QStringList lines() const;
+};
+
+// Compares a reading (key `id`, empty for a new one) with the meter's other readings and its start
+// reading. "Before it" means by date. The consumption per day since the previous reading counts as far
+// above average when it is more than ten times the average per day from the start to that reading.
+PlausibilityFindings checkReading(const QString &id, const QDate &date, const QString &stand,
+                                  const QList<PlausibilityReading> &others, const QDate &startDate,
+                                  const QString &startStand);
+
+// The same for a meter in the database: its readings and start reading are read from there.
+// Throws DbError.
+PlausibilityFindings checkReading(Database &db, const QString &meterId, const QString &id, const QDate &date,
+                                  const QString &stand);
+
+// The question before saving: true when there is nothing to ask or the user answers Ja.
+bool confirmPlausibility(const PlausibilityFindings &findings);
+
+} // namespace zx
