@@ -15,10 +15,10 @@ namespace {
 ChartSource chartSource(TForm_Verbrauch *w)
 {
     ChartSource source;
-    source.table = w->ListView_Daten->snapshot();
-    source.title = w->ListBox_Zaehler->GetItemDataTitle();
-    source.header = w->ListBox_Zaehler->GetItemDataHeader();
-    source.color = w->ListBox_Zaehler->GetItemDataColor();
+    source.table = w->readingsList()->snapshot();
+    source.title = w->meterList()->GetItemDataTitle();
+    source.header = w->meterList()->GetItemDataHeader();
+    source.color = w->meterList()->GetItemDataColor();
     return source;
 }
 

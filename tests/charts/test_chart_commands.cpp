@@ -17,6 +17,7 @@
 #include "tavo_ribbon_tool_bar.h"
 #include "temp_home.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -162,7 +163,7 @@ private slots:
         QFETCH(int, firstRow);
         QFETCH(int, points);
         TForm_Verbrauch *w = start(readings);
-        QCOMPARE(w->ListView_Daten->rowCount(), readings);
+        QCOMPARE(w->readingsList()->rowCount(), readings);
 
         const Run run = drive(
             *m_messages, [&] { runCommand(w, command); }, [](TDLG_Chart_Change *dlg) { pressKey(dlg, Qt::Key_T); });
@@ -209,7 +210,7 @@ private slots:
         QFETCH(QString, modeLine);
         TForm_Verbrauch *w = start(5, costColumns);
 
-        const TListSnapshot table = w->ListView_Daten->snapshot();
+        const TListSnapshot table = w->readingsList()->snapshot();
         int col = -1;
         for (int c = 0; c < table.columns.size(); ++c) {
             if (table.columns.at(c).caption == column)
@@ -241,7 +242,7 @@ private slots:
         QCOMPARE(run.kosten, tickCosts && costColumns);
         QCOMPARE(run.titles,
                  (QStringList{QStringLiteral("Strom Haushalt"), QStringLiteral("Nummer: 1ESY 4711"), modeLine}));
-        QCOMPARE(run.colour, w->ListBox_Zaehler->GetItemDataColor());
+        QCOMPARE(run.colour, w->meterList()->GetItemDataColor());
         QVERIFY(m_messages->messages.isEmpty());
     }
 
@@ -287,7 +288,7 @@ private slots:
             fx.addReading(meter, QVariant(), QStringLiteral("1010"));
             fx.addReading(meter, QStringLiteral("2020-03-01"), QStringLiteral("1020"));
         });
-        QCOMPARE(w->ListView_Daten->rowCount(), 2);
+        QCOMPARE(w->readingsList()->rowCount(), 2);
         QDate start, end;
         drive(
             *m_messages, [&] { runCommand(w, QStringLiteral("Ctrl+G")); },
@@ -343,7 +344,7 @@ private:
         TForm_Verbrauch *w = m_started.window.get();
         if (!w)
             return nullptr;
-        w->ListBox_Zaehler->setItemIndex(0);
+        w->meterList()->setItemIndex(0);
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -356,14 +357,16 @@ private:
     void runCommand(TForm_Verbrauch *w, const QString &command)
     {
         if (command == QLatin1String("Ctrl+G"))
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_G, Qt::ControlModifier);
+            QTest::keyClick(w->meterList(), Qt::Key_G, Qt::ControlModifier);
         else if (command == QLatin1String("Ctrl+Alt+T"))
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(w->meterList(), Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
         else if (command == QLatin1String("Ctrl+Alt+D"))
-            QTest::keyClick(w->ListBox_Zaehler, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+            QTest::keyClick(w->meterList(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
         else {
-            QTRY_VERIFY(w->ToolButton_Auswertung->isEnabled());
-            QTest::mouseClick(w->ToolButton_Auswertung, Qt::LeftButton);
+            auto *button = w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_Auswertung"));
+            QVERIFY(button);
+            QTRY_VERIFY(button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
         }
     }
 
