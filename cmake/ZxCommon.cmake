@@ -1,4 +1,6 @@
 # Common compile settings and helpers shared by every target of the project.
+# zx_config is linked PRIVATE by every target that compiles code, so its flags never leak into
+# a consumer's interface; zx_check_config_links() below keeps that true for new targets.
 
 add_library(zx_config INTERFACE)
 target_compile_features(zx_config INTERFACE cxx_std_20)
@@ -28,8 +30,11 @@ function(zx_add_library name)
   endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC zx_config ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE zx_config)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
+
+set(ZX_RUN_TEST_PART ${CMAKE_CURRENT_LIST_DIR}/ZxRunTestPart.cmake)
 
 # zx_add_tests(LIBS <targets...>)
 # Every test_*.cpp in the calling folder becomes one Qt Test executable and one CTest test.
@@ -43,9 +48,48 @@ function(zx_add_tests)
     set(_exe zx_${_folder}_${_base})
     add_executable(${_exe} ${_t})
     target_link_libraries(${_exe} PRIVATE zx_config zx_testsupport Qt6::Test ${ARG_LIBS})
-    add_test(NAME ${_folder}.${_base} COMMAND ${_exe})
+    # Screenshot slots only render windows to PNG for a person to look at: they run as a test of
+    # their own, labelled "screenshots", so a failure there reads as what it is.
+    file(STRINGS ${_t} _shots REGEX "void screenshot[A-Za-z0-9_]*\\(")
+    if(_shots)
+      add_test(NAME ${_folder}.${_base}
+        COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${_exe}> -DPART=checks -P ${ZX_RUN_TEST_PART})
+      add_test(NAME ${_folder}.${_base}.screenshots
+        COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:${_exe}> -DPART=screenshots -P ${ZX_RUN_TEST_PART})
+      zx_mark_test(${_folder}.${_base}.screenshots)
+      set_tests_properties(${_folder}.${_base}.screenshots PROPERTIES LABELS screenshots)
+    else()
+      add_test(NAME ${_folder}.${_base} COMMAND ${_exe})
+    endif()
     zx_mark_test(${_folder}.${_base})
   endforeach()
+endfunction()
+
+# Every target that compiles sources must link zx_config itself (it is linked PRIVATE everywhere,
+# so nothing inherits it): otherwise it would build without the sanitizers and the Qt strictness
+# definitions. Called once at the end of the top-level list.
+function(zx_check_config_links)
+  set(_dirs ${PROJECT_SOURCE_DIR})
+  set(_missing)
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_sub DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_sub})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t ${_targets})
+      get_target_property(_type ${_t} TYPE)
+      if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        continue()
+      endif()
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      if(NOT "zx_config" IN_LIST _libs)
+        list(APPEND _missing ${_t})
+      endif()
+    endforeach()
+  endwhile()
+  if(_missing)
+    message(FATAL_ERROR "Targets without zx_config: ${_missing}")
+  endif()
 endfunction()
 
 # The offscreen platform's own screen (800 x 600) is narrower than the main window; tests get one

@@ -159,9 +159,8 @@ TCalendarForm::TCalendarForm(QWidget *owner) : TTavoDropWindow(owner)
 
 bool TCalendarForm::isClosingKey(const QKeyEvent *event) const
 {
+    // Enter is the calendar's own: it takes the focused day, which closes the drop-down.
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_F4:

@@ -4,10 +4,9 @@
 #include "locale_names.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
+#include "tavo_month_calendar_p.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -18,11 +17,6 @@
 
 namespace {
 
-constexpr int WidthWithKW = 180;
-constexpr int WidthWithoutKW = 166;
-constexpr int HeightWithLink = 180;
-constexpr int HeightWithoutLink = 174;
-constexpr int GridTop = 40;
 constexpr int TodayCheckMs = 5000;
 
 const QString WeekdayHeads[7] = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"), QStringLiteral("Do"),
@@ -54,238 +48,10 @@ int clampedDay(int day, int month, int year)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Accessibility: the painted parts become children of the calendar's interface, so a screen
-// reader can read the month, every day with its holiday and the buttons.
-
-namespace {
-
-enum ChildIndex { ChildCaption, ChildBack, ChildForward, ChildTodayLink, ChildFirstDay };
-
-class CalendarPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface
-{
-public:
-    CalendarPartAccessible(TTavoMonthCalendar *calendar, int index) : m_calendar(calendar), m_index(index) {}
-
-    bool isValid() const override
-    {
-        return m_calendar && (m_index < ChildFirstDay || day() <= m_calendar->daysInMonth());
-    }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_calendar ? m_calendar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_calendar); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (!isValid())
-            return QString();
-        switch (m_index) {
-        case ChildCaption:
-            return t == QAccessible::Name ? m_calendar->caption() : QString();
-        case ChildBack:
-            return t == QAccessible::Name ? QStringLiteral("Einen Monat zurück") : QString();
-        case ChildForward:
-            return t == QAccessible::Name ? QStringLiteral("Einen Monat vor") : QString();
-        case ChildTodayLink:
-            if (t == QAccessible::Name)
-                return m_calendar->todayLinkText();
-            return t == QAccessible::Description ? QStringLiteral("Zum aktuellen Datum wechseln") : QString();
-        default:
-            break;
-        }
-        const QStringList hint = m_calendar->dayHint(day()).split(QLatin1Char('\n'));
-        if (t == QAccessible::Name)
-            return hint.value(0);
-        if (t == QAccessible::Description)
-            return hint.value(1);
-        return QString();
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-
-    QRect rect() const override
-    {
-        if (!isValid())
-            return QRect();
-        QRect r;
-        switch (m_index) {
-        case ChildCaption:
-            r = m_calendar->captionStripRect();
-            break;
-        case ChildBack:
-            r = m_calendar->backButtonRect();
-            break;
-        case ChildForward:
-            r = m_calendar->forwardButtonRect();
-            break;
-        case ChildTodayLink:
-            r = m_calendar->todayLinkRect();
-            break;
-        default:
-            r = m_calendar->dayRect(day());
-        }
-        return QRect(m_calendar->mapToGlobal(r.topLeft()), r.size());
-    }
-
-    QAccessible::Role role() const override
-    {
-        switch (m_index) {
-        case ChildCaption:
-            return QAccessible::StaticText;
-        case ChildTodayLink:
-            return QAccessible::Link;
-        default:
-            return QAccessible::Button;
-        }
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const bool quickOpen = m_calendar->quickMode() != TTavoMonthCalendar::QuickClosed;
-        switch (m_index) {
-        case ChildBack:
-        case ChildForward:
-            s.invisible = !m_calendar->showNaviButtons();
-            break;
-        case ChildTodayLink:
-            s.invisible = !m_calendar->showTodayLink();
-            s.linked = true;
-            break;
-        case ChildCaption:
-            break;
-        default:
-            s.invisible = quickOpen;
-            s.checkable = true;
-            s.checked = m_calendar->itemIndex() == day();
-        }
-        s.disabled = !m_calendar->isEnabled();
-        return s;
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ActionInterface && m_index != ChildCaption)
-            return static_cast<QAccessibleActionInterface *>(this);
-        return nullptr;
-    }
-
-    QStringList actionNames() const override
-    {
-        return m_index == ChildCaption ? QStringList() : QStringList{pressAction()};
-    }
-    void doAction(const QString &name) override
-    {
-        if (!isValid() || name != pressAction() || !m_calendar->isEnabled())
-            return;
-        switch (m_index) {
-        case ChildBack:
-            m_calendar->monthBack();
-            break;
-        case ChildForward:
-            m_calendar->monthForward();
-            break;
-        case ChildTodayLink:
-            m_calendar->gotoToday();
-            emit m_calendar->todayClicked();
-            break;
-        default:
-            m_calendar->setItemIndex(day());
-            emit m_calendar->itemClicked(zx::dateToDisplay(m_calendar->calDate()));
-        }
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return QStringList(); }
-
-private:
-    int day() const { return m_index - ChildFirstDay + 1; }
-
-    QPointer<TTavoMonthCalendar> m_calendar;
-    int m_index;
-};
-
-class MonthCalendarAccessible : public QAccessibleWidget
-{
-public:
-    explicit MonthCalendarAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Grouping) {}
-    ~MonthCalendarAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_children))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
-            s = QStringLiteral("Kalender");
-        else if (t == QAccessible::Description && s.isEmpty())
-            s = calendar()->caption();
-        return s;
-    }
-
-    int childCount() const override { return ChildFirstDay + calendar()->daysInMonth(); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        const auto it = m_children.constFind(index);
-        if (it != m_children.constEnd())
-            return QAccessible::accessibleInterface(*it);
-        auto *iface = new CalendarPartAccessible(calendar(), index);
-        m_children.insert(index, QAccessible::registerAccessibleInterface(iface));
-        return iface;
-    }
-
-    int indexOfChild(const QAccessibleInterface *iface) const override
-    {
-        for (auto it = m_children.constBegin(); it != m_children.constEnd(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == iface)
-                return it.key() < childCount() ? it.key() : -1;
-        }
-        return -1;
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *c = child(i);
-            if (c && !c->state().invisible && c->rect().contains(x, y))
-                return c;
-        }
-        return nullptr;
-    }
-
-private:
-    TTavoMonthCalendar *calendar() const { return static_cast<TTavoMonthCalendar *>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_children;
-};
-
-QAccessibleInterface *calendarAccessibleFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TTavoMonthCalendar") && object && object->isWidgetType())
-        return new MonthCalendarAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
 
 TTavoMonthCalendar::TTavoMonthCalendar(QWidget *parent) : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(calendarAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    installMonthCalendarAccessibility();
 
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -348,7 +114,7 @@ void TTavoMonthCalendar::setItemIndex(int day)
         }
         return;
     }
-    if (day >= 1 && day <= m_daysInMonth)
+    if (day >= 1 && day <= m_grid.daysInMonth())
         setCalDate(QDate(m_year, m_month, day));
 }
 
@@ -482,6 +248,19 @@ void TTavoMonthCalendar::monthForward()
         showMonth(m_month + 1, m_year);
 }
 
+// The arrow keys move the chosen day, into the next or previous month where the step leads.
+void TTavoMonthCalendar::moveDay(int days)
+{
+    const QDate target = m_calDate.addDays(days);
+    if (!target.isValid() || target.year() < 1 || target.year() > 9999)
+        return;
+    const bool otherMonth = target.month() != m_month || target.year() != m_year;
+    const QPointer<TTavoMonthCalendar> alive(this);
+    setCalDate(target);
+    if (alive && otherMonth)
+        emit monthChanged(m_month, m_year);
+}
+
 void TTavoMonthCalendar::gotoToday()
 {
     setCalDate(zx::today());
@@ -557,7 +336,7 @@ void TTavoMonthCalendar::updateSize()
 
 QSize TTavoMonthCalendar::sizeHint() const
 {
-    return QSize(m_showKW ? WidthWithKW : WidthWithoutKW, m_showTodayLink ? HeightWithLink : HeightWithoutLink);
+    return zx::MonthGrid::size(m_showKW, m_showTodayLink);
 }
 
 void TTavoMonthCalendar::layoutMonth()
@@ -570,78 +349,52 @@ void TTavoMonthCalendar::layoutMonth()
 
 void TTavoMonthCalendar::layoutItems()
 {
-    const QDate first(m_year, m_month, 1);
-    m_daysInMonth = first.daysInMonth();
-    const int offset = first.dayOfWeek() - 1; // Monday first
-    const int left = m_showKW ? 26 : 6;
-    const QDate today = zx::today();
-    const QLocale loc = zx::displayLocale();
-
-    for (int day = 1; day <= 31; ++day) {
-        DayItem &item = m_items[day - 1];
-        if (day > m_daysInMonth) {
-            item = DayItem();
-            continue;
-        }
-        const QDate date(m_year, m_month, day);
-        const int cell = offset + day - 1;
-        item.rect = QRect(left + (cell % 7) * CellSize, GridTop + (cell / 7) * CellSize, CellSize, CellSize);
-        item.holiday = zx::HolidayName(date, m_region);
-        item.sunday = cell % 7 == 6 || !item.holiday.isEmpty();
-        item.today = date == today;
-        item.chosen = date == m_calDate && m_itemIndex >= 0;
-        item.hint = loc.dayName(date.dayOfWeek()) + QStringLiteral(", ") + dayMonthYear(date);
-        if (!item.holiday.isEmpty())
-            item.hint += QLatin1Char('\n') + item.holiday;
-    }
+    m_grid.layout(m_year, m_month, m_region, m_showKW, zx::today(), m_itemIndex >= 0 ? m_calDate : QDate());
 }
 
 QRect TTavoMonthCalendar::dayRect(int day) const
 {
-    return day >= 1 && day <= m_daysInMonth ? m_items[day - 1].rect : QRect();
+    return m_grid.day(day).rect;
 }
 
 QString TTavoMonthCalendar::dayHint(int day) const
 {
-    return day >= 1 && day <= m_daysInMonth ? m_items[day - 1].hint : QString();
+    return m_grid.day(day).hint;
 }
 
 bool TTavoMonthCalendar::isSundayLook(int day) const
 {
-    return day >= 1 && day <= m_daysInMonth && m_items[day - 1].sunday;
+    return m_grid.day(day).sunday;
 }
 
 int TTavoMonthCalendar::rowCount() const
 {
-    const int offset = QDate(m_year, m_month, 1).dayOfWeek() - 1;
-    return (offset + m_daysInMonth + 6) / 7;
+    return m_grid.rowCount();
 }
 
 int TTavoMonthCalendar::weekNumberOfRow(int row) const
 {
-    const QDate first(m_year, m_month, 1);
-    const QDate monday = first.addDays(-(first.dayOfWeek() - 1) + 7 * row);
-    return monday.weekNumber();
+    return m_grid.weekNumberOfRow(row);
 }
 
 QRect TTavoMonthCalendar::backButtonRect() const
 {
-    return QRect(2, 4, 20, 20);
+    return zx::MonthGrid::backButtonRect(size());
 }
 
 QRect TTavoMonthCalendar::forwardButtonRect() const
 {
-    return QRect(width() - 18, 4, 20, 20);
+    return zx::MonthGrid::forwardButtonRect(size());
 }
 
 QRect TTavoMonthCalendar::captionStripRect() const
 {
-    return QRect(18, 0, width() - 36, 19);
+    return zx::MonthGrid::captionStripRect(size());
 }
 
 QRect TTavoMonthCalendar::todayLinkRect() const
 {
-    return QRect(4, height() - 22, width() - 8, 18);
+    return zx::MonthGrid::todayLinkRect(size());
 }
 
 QString TTavoMonthCalendar::todayLinkText() const
@@ -651,7 +404,7 @@ QString TTavoMonthCalendar::todayLinkText() const
 
 QRect TTavoMonthCalendar::quickPanelRect() const
 {
-    return QRect(3, 20, width() - 6, height() - (m_showTodayLink ? 40 : 22));
+    return zx::MonthGrid::quickPanelRect(size(), m_showTodayLink);
 }
 
 QRect TTavoMonthCalendar::quickLabelRectFor(int index, bool hovered) const
@@ -675,33 +428,17 @@ QRect TTavoMonthCalendar::quickLabelRect(int index) const
 
 TTavoMonthCalendar::Hit TTavoMonthCalendar::hitTest(const QPoint &pos) const
 {
-    if (!rect().contains(pos))
-        return Hit();
-    if (m_showNaviButtons) {
-        if (backButtonRect().contains(pos))
-            return {Part::Back, 0};
-        if (forwardButtonRect().contains(pos))
-            return {Part::Forward, 0};
-    }
-    if (captionStripRect().contains(pos))
-        return {Part::Caption, 0};
-    if (m_showTodayLink && todayLinkRect().contains(pos))
-        return {Part::Link, 0};
-    if (m_quickMode != QuickClosed) {
-        // The enlarged label under the mouse keeps the mouse while it is inside its larger size.
-        if (m_hover.part == Part::QuickLabel && quickLabelRectFor(m_hover.index, true).contains(pos))
-            return m_hover;
-        for (int i = 0; i < QuickLabelCount; ++i)
-            if (quickLabelRect(i).contains(pos))
-                return {Part::QuickLabel, i};
-        if (quickPanelRect().contains(pos))
-            return {Part::QuickPanel, 0};
-        return Hit();
-    }
-    for (int day = 1; day <= m_daysInMonth; ++day)
-        if (m_items[day - 1].rect.contains(pos))
-            return {Part::Day, day};
-    return Hit();
+    const bool quickOpen = m_quickMode != QuickClosed;
+    const Hit hit = m_grid.hitTest(pos, size(), m_showNaviButtons, m_showTodayLink, quickOpen);
+    if (!quickOpen || (hit.part != Part::QuickPanel && hit.part != Part::None))
+        return hit;
+    // The enlarged label under the mouse keeps the mouse while it is inside its larger size.
+    if (m_hover.part == Part::QuickLabel && quickLabelRectFor(m_hover.index, true).contains(pos))
+        return m_hover;
+    for (int i = 0; i < QuickLabelCount; ++i)
+        if (quickLabelRect(i).contains(pos))
+            return {Part::QuickLabel, i};
+    return hit;
 }
 
 void TTavoMonthCalendar::setHover(const Hit &hit)
@@ -849,6 +586,25 @@ void TTavoMonthCalendar::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
         monthForward();
         break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (m_quickMode != QuickClosed) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        moveDay(event->key() == Qt::Key_Left    ? -1
+                : event->key() == Qt::Key_Right ? 1
+                : event->key() == Qt::Key_Up    ? -7
+                                                : 7);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // Takes the focused day as a click on it would; a drop-down then closes.
+        emit itemClicked(zx::dateToDisplay(m_calDate));
+        break;
+    }
     case Qt::Key_Escape:
         if (m_quickMode == QuickClosed) {
             event->ignore(); // lets a drop-down window close
@@ -959,10 +715,9 @@ void TTavoMonthCalendar::paintGrid(QPainter &p)
 
     // Weekday heads and the line under them.
     p.setFont(normal);
-    const int headLeft = m_showKW ? 30 : 8;
     for (int i = 0; i < 7; ++i) {
         p.setPen(i == 6 ? m_colors.SundayColor : QColor(Qt::black));
-        p.drawText(QRect(headLeft + i * CellSize, 22, CellSize, 20), Qt::AlignCenter, WeekdayHeads[i]);
+        p.drawText(m_grid.weekdayHeadRect(i), Qt::AlignCenter, WeekdayHeads[i]);
     }
     p.setPen(m_colors.WeekTextColor);
     p.drawLine(4, 38, width() - 4, 38);
@@ -972,12 +727,12 @@ void TTavoMonthCalendar::paintGrid(QPainter &p)
         // Centred in the heading row like the weekday names, so the row reads as one line.
         p.drawText(QRect(6, 22, 30, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kw"));
         for (int row = 0; row < rowCount(); ++row)
-            p.drawText(QRect(0, 42 + row * CellSize, 22, CellSize), Qt::AlignRight | Qt::AlignTop,
+            p.drawText(m_grid.weekNumberRect(row), Qt::AlignRight | Qt::AlignTop,
                        QString::number(weekNumberOfRow(row)));
     }
 
-    for (int day = 1; day <= m_daysInMonth; ++day) {
-        const DayItem &item = m_items[day - 1];
+    for (int day = 1; day <= m_grid.daysInMonth(); ++day) {
+        const zx::MonthDay &item = m_grid.day(day);
         p.fillRect(item.rect, item.chosen ? m_colors.DateBackColor : m_colors.BackColor);
         if (item.today) {
             p.setPen(m_colors.NowFrameColor);

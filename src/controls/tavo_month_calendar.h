@@ -1,11 +1,11 @@
 #pragma once
 
+#include "month_grid.h"
+
 #include <QColor>
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
-
-#include <array>
 
 class QTimer;
 
@@ -63,7 +63,7 @@ public:
     enum QuickMode { QuickClosed, QuickMonths, QuickYears };
 
     // Cells of the day grid and the week-number column.
-    static constexpr int CellSize = 20;
+    static constexpr int CellSize = zx::MonthGrid::CellSize;
     static constexpr int QuickLabelCount = 12;
 
     explicit TTavoMonthCalendar(QWidget *parent = nullptr);
@@ -115,6 +115,8 @@ public:
     void monthForward();
     // The today link: chooses today and shows its month.
     void gotoToday();
+    // Moves the chosen date by the given number of days, as the arrow keys do.
+    void moveDay(int days);
 
     QuickMode quickMode() const { return m_quickMode; }
     // Steps closed -> months -> years -> closed, as a click on the caption does.
@@ -123,7 +125,7 @@ public:
     QStringList quickLabels() const;
 
     // Geometry and texts of the painted parts, in widget coordinates.
-    int daysInMonth() const { return m_daysInMonth; }
+    int daysInMonth() const { return m_grid.daysInMonth(); }
     QRect dayRect(int day) const;     // empty for a day outside the shown month
     QString dayHint(int day) const;   // "Freitag, 01. Januar 2016" plus a line with the holiday
     bool isSundayLook(int day) const; // Sunday or holiday colour
@@ -162,22 +164,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    enum class Part { None, Back, Forward, Caption, Day, Link, QuickLabel, QuickPanel };
-    struct Hit
-    {
-        Part part = Part::None;
-        int index = 0; // day number or quick label index
-        bool operator==(const Hit &) const = default;
-    };
-    struct DayItem
-    {
-        QRect rect;
-        bool sunday = false;
-        bool today = false;
-        bool chosen = false;
-        QString holiday;
-        QString hint;
-    };
+    using Part = zx::MonthGrid::Part;
+    using Hit = zx::MonthGrid::Hit; // index: day number or quick label index
 
     void layoutMonth(); // closes the quick choice, then lays the days out
     void layoutItems();
@@ -210,8 +198,7 @@ private:
     bool m_showFocusFrame = true;
     TMonthCalendarColors m_colors;
     QuickMode m_quickMode = QuickClosed;
-    int m_daysInMonth = 31;
-    std::array<DayItem, 31> m_items;
+    zx::MonthGrid m_grid;
     QDate m_linkDate; // the day the today link currently names
     QTimer *m_todayTimer = nullptr;
     Hit m_hover;

@@ -102,7 +102,7 @@ public:
     // Asked before the active tab changes; returning false refuses the change.
     using BeforeChangeHandler = std::function<bool(TTavoRibbonMenu *sender, int newIndex)>;
 
-    static constexpr int TabRowHeight = 25;
+    static constexpr int TabRowHeight = zx::TabRowHeight;
     static constexpr int FullHeight = 119;
 
     explicit TTavoRibbonMenu(QWidget *parent = nullptr);

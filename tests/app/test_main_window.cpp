@@ -6,7 +6,7 @@
 #include "help_window.h"
 #include "message_box.h"
 #include "platform/clock.h"
-#include "platform/sound_recorder.h"
+#include "sound_recorder.h"
 #include "printers.h"
 #include "program_identity.h"
 #include "recording_presenter.h"

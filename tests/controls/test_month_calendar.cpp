@@ -1,8 +1,12 @@
 #include "platform/clock.h"
+#include "platform/date_text.h"
 #include "screenshot.h"
+#include "tavo_date_picker_edit.h"
 #include "tavo_month_calendar.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +15,22 @@ namespace {
 QPoint centre(const QRect &r)
 {
     return r.center();
+}
+
+// "Left Down Return" -> the keys, pressed one by one on whatever has the focus.
+void pressKeys(const QString &keys)
+{
+    static const QHash<QString, Qt::Key> names{{u"Left"_qs, Qt::Key_Left},     {u"Right"_qs, Qt::Key_Right},
+                                               {u"Up"_qs, Qt::Key_Up},         {u"Down"_qs, Qt::Key_Down},
+                                               {u"Return"_qs, Qt::Key_Return}, {u"Enter"_qs, Qt::Key_Enter},
+                                               {u"Escape"_qs, Qt::Key_Escape}, {u"PageDown"_qs, Qt::Key_PageDown}};
+    for (const QString &name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QVERIFY2(names.contains(name), qPrintable(name));
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        const Qt::Key key = names.value(name);
+        QTest::keyClick(target, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    }
 }
 
 } // namespace
@@ -163,6 +183,98 @@ private slots:
 
         QTest::keyClick(&cal, forward ? Qt::Key_PageUp : Qt::Key_PageDown);
         QCOMPARE(cal.month(), start.month());
+    }
+
+    // The drop-down of a date field: arrows move the day across month and year ends, Enter takes
+    // it into the field, Esc leaves the field as it was.
+    void dropDownKeys_data()
+    {
+        QTest::addColumn<QString>("fieldBefore");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("fieldAfter"); // empty: as before
+        QTest::addColumn<QDate>("calendarDate"); // while still open, before the last key
+
+        QTest::newRow("Left from the 1st into the month before")
+            << u"01.04.2015"_qs << u"Left Return"_qs << u"31.03.2015"_qs << QDate(2015, 3, 31);
+        QTest::newRow("Right from the month's end into the next")
+            << u"30.04.2015"_qs << u"Right Return"_qs << u"01.05.2015"_qs << QDate(2015, 5, 1);
+        QTest::newRow("Up a week into the year before")
+            << u"03.01.2015"_qs << u"Up Return"_qs << u"27.12.2014"_qs << QDate(2014, 12, 27);
+        QTest::newRow("Down a week into the next year")
+            << u"28.12.2015"_qs << u"Down Return"_qs << u"04.01.2016"_qs << QDate(2016, 1, 4);
+        QTest::newRow("Down from 22 February into a leap day's March")
+            << u"26.02.2016"_qs << u"Down Return"_qs << u"04.03.2016"_qs << QDate(2016, 3, 4);
+        QTest::newRow("several steps, keypad Enter")
+            << u"14.04.2015"_qs << u"Right Right Down Left Enter"_qs << u"22.04.2015"_qs << QDate(2015, 4, 22);
+        QTest::newRow("empty field starts from today")
+            << QString() << u"Left Return"_qs << u"13.04.2015"_qs << QDate(2015, 4, 13);
+        QTest::newRow("Enter after a month step takes that day")
+            << u"31.01.2015"_qs << u"PageDown Return"_qs << u"28.02.2015"_qs << QDate(2015, 2, 28);
+        QTest::newRow("Esc after moving leaves the field")
+            << u"14.04.2015"_qs << u"Right Down Escape"_qs << u"14.04.2015"_qs << QDate(2015, 4, 22);
+        QTest::newRow("Esc on an empty field leaves it empty")
+            << QString() << u"Down Escape"_qs << QString() << QDate(2015, 4, 21);
+    }
+    void dropDownKeys()
+    {
+        QFETCH(QString, fieldBefore);
+        QFETCH(QString, keys);
+        QFETCH(QString, fieldAfter);
+        QFETCH(QDate, calendarDate);
+
+        QWidget window;
+        auto *edit = new TTavoDatePickerEdit(&window);
+        edit->setGeometry(10, 10, 110, 22);
+        window.resize(300, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        edit->setDate(zx::parseDisplayDate(fieldBefore));
+        const QString textBefore = edit->text();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+
+        QTest::keyClick(edit, Qt::Key_F4);
+        QVERIFY(edit->isCalendarShown());
+        TTavoMonthCalendar *cal = edit->calendarForm()->calendar();
+        QVERIFY(cal->hasFocus());
+
+        QStringList steps = keys.split(QLatin1Char(' '));
+        const QString last = steps.takeLast();
+        pressKeys(steps.join(QLatin1Char(' ')));
+        QVERIFY(edit->isCalendarShown());
+        QCOMPARE(cal->calDate(), calendarDate);
+        QCOMPARE(cal->month(), calendarDate.month());
+        QCOMPARE(edit->text(), textBefore);
+
+        pressKeys(last);
+        QVERIFY(!edit->isCalendarShown());
+        QCOMPARE(edit->text(), fieldAfter.isEmpty() ? textBefore : fieldAfter);
+    }
+
+    // Crossing into another month by arrow tells listeners as the month buttons do; with the quick
+    // choice open the arrows leave the date alone.
+    void arrowKeysReportMonthChanges()
+    {
+        TTavoMonthCalendar cal;
+        cal.setCalDate(QDate(2015, 4, 29));
+        cal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cal));
+        QSignalSpy months(&cal, &TTavoMonthCalendar::monthChanged);
+        QSignalSpy changes(&cal, &TTavoMonthCalendar::changed);
+
+        QTest::keyClick(&cal, Qt::Key_Right);
+        QCOMPARE(months.count(), 0);
+        QTest::keyClick(&cal, Qt::Key_Down);
+        QCOMPARE(cal.calDate(), QDate(2015, 5, 7));
+        QCOMPARE(cal.itemIndex(), 7);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(months.count(), 1);
+        QCOMPARE(months.at(0), (QVariantList{5, 2015}));
+
+        cal.stepQuickMode();
+        QTest::keyClick(&cal, Qt::Key_Left);
+        QCOMPARE(cal.calDate(), QDate(2015, 5, 7));
+        QCOMPARE(cal.quickMode(), TTavoMonthCalendar::QuickMonths);
     }
 
     void clickingADayChoosesIt()

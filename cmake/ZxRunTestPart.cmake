@@ -1,0 +1,28 @@
+# Runs one part of a Qt Test executable: either its screenshot functions (names starting with
+# "screenshot") or all the others. The split is taken from the executable's own function list, so
+# a new screenshot slot lands in the right part without touching the build.
+#   cmake -DEXE=<test executable> -DPART=screenshots|checks -P ZxRunTestPart.cmake
+execute_process(COMMAND ${EXE} -functions OUTPUT_VARIABLE _out RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} -functions failed (${_rc})")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z0-9_]*\\(\\)" _all "${_out}")
+set(_chosen)
+foreach(_f ${_all})
+  string(REPLACE "()" "" _f "${_f}")
+  if(_f MATCHES "^screenshot")
+    set(_shot TRUE)
+  else()
+    set(_shot FALSE)
+  endif()
+  if((PART STREQUAL "screenshots" AND _shot) OR (NOT PART STREQUAL "screenshots" AND NOT _shot))
+    list(APPEND _chosen ${_f})
+  endif()
+endforeach()
+if(NOT _chosen)
+  message(FATAL_ERROR "${EXE}: no ${PART} functions")
+endif()
+execute_process(COMMAND ${EXE} ${_chosen} RESULT_VARIABLE _rc)
+if(NOT _rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} (${PART}) failed (${_rc})")
+endif()
