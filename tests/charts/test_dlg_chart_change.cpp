@@ -234,11 +234,15 @@ private slots:
         if (accepted) {
             QVERIFY(m_messages->messages.isEmpty());
         } else {
-            QCOMPARE(m_messages->texts(),
-                     QStringList{QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!")});
-            QCOMPARE(m_messages->messages.first().kind, zx::DialogKind::Error);
-            QCOMPARE(m_messages->messages.first().sound, zx::SoundKind::Information);
-            QCOMPARE(m_messages->messages.first().buttons, zx::BtnOk);
+            // An impossible date is refused by the date field itself before the period check.
+            QStringList expected;
+            if (start == QStringLiteral("31022024"))
+                expected << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
+            expected << QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!");
+            QCOMPARE(m_messages->texts(), expected);
+            QCOMPARE(m_messages->messages.last().kind, zx::DialogKind::Error);
+            QCOMPARE(m_messages->messages.last().sound, zx::SoundKind::Information);
+            QCOMPARE(m_messages->messages.last().buttons, zx::BtnOk);
         }
     }
 

@@ -42,11 +42,15 @@ void say(const QString &line)
 }
 
 // Messages go to stdout, one line each (line breaks shown as "|"), and are answered with OK.
+// Questions about the input itself (a reading below the previous one, a second reading on the same
+// day) are confirmed without a line: these runs are about the save, not about the input.
 class PrintingPresenter : public zx::MessagePresenter
 {
 public:
     zx::MsgButton present(const zx::MessageRequest &request) override
     {
+        if (request.buttons & zx::BtnYes)
+            return zx::BtnYes;
         QString text = request.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("|")).replace(QLatin1Char('\n'), QLatin1Char('|'));
         say(QStringLiteral("message ") + text);
