@@ -1,4 +1,5 @@
 #include "application.h"
+#include "app_core/message_log.h"
 #include "button_enter_key.h"
 #include "database.h"
 #include "form_verbrauch.h"

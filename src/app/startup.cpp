@@ -22,35 +22,6 @@ namespace {
 
 constexpr int kPrinterCheckDelayMs = 100;
 
-class FileLogPresenter : public MessagePresenter
-{
-public:
-    explicit FileLogPresenter(const QString &path) : m_path(path) {}
-    MsgButton present(const MessageRequest &r) override
-    {
-        log(dialogCaption(r.kind), r.text);
-        for (MsgButton b : {BtnOk, BtnYes, BtnNo, BtnCancel})
-            if (r.buttons & b)
-                return b;
-        return BtnOk;
-    }
-    MsgButton presentUpdate(const UpdateMessageRequest &r) override
-    {
-        log(updateCaption(r.flags), r.text);
-        return BtnOk;
-    }
-
-private:
-    void log(const QString &caption, const QString &text)
-    {
-        QFile f(m_path);
-        if (f.open(QIODevice::Append | QIODevice::Text)) {
-            QTextStream s(&f);
-            s << caption << ": " << text << "\n";
-        }
-    }
-    QString m_path;
-};
 
 // The system's printers and the index of its default printer among them.
 void resolveSystemPrinters()
@@ -64,13 +35,6 @@ void resolveSystemPrinters()
 
 }  // namespace
 
-void installMessageLog(const QString &path)
-{
-    static FileLogPresenter *presenter = nullptr;
-    delete presenter;
-    presenter = new FileLogPresenter(path);
-    setMessagePresenter(presenter);
-}
 
 namespace {
 

@@ -31,8 +31,5 @@ StartupResult startMainProgram();
 // the settings, closes the database and gives the exit code (1).
 int endFailedStart(StartupResult &result);
 
-// For a test run of the program (Rivadivir --message-log FILE): messages are appended to the file
-// and answered with their default button instead of waiting for the user.
-void installMessageLog(const QString &path);
 
 }  // namespace zx

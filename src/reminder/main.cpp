@@ -1,4 +1,5 @@
 #include "application.h"
+#include "app_core/message_log.h"
 #include "database.h"
 #include "dlg_ablesewecker.h"
 #include "message_box.h"
@@ -51,7 +52,7 @@ int main(int argc, char *argv[])
     const QStringList args = QApplication::arguments();
     const int logArg = args.indexOf(QStringLiteral("--message-log"));
     if (logArg >= 0 && logArg + 1 < args.size())
-        zx::installReminderMessageLog(args.at(logArg + 1));
+        zx::installMessageLog(args.at(logArg + 1));
     else
         zx::installMessageBoxPresenter();
 

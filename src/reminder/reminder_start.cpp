@@ -25,36 +25,6 @@ namespace zx {
 
 namespace {
 
-class FileLogPresenter : public MessagePresenter
-{
-public:
-    explicit FileLogPresenter(const QString &path) : m_path(path) {}
-    MsgButton present(const MessageRequest &r) override
-    {
-        // A plain message carries the program's title as its caption.
-        log(r.kind == DialogKind::Plain ? QCoreApplication::applicationName() : dialogCaption(r.kind), r.text);
-        for (MsgButton b : {BtnOk, BtnYes, BtnNo, BtnCancel})
-            if (r.buttons & b)
-                return b;
-        return BtnOk;
-    }
-    MsgButton presentUpdate(const UpdateMessageRequest &r) override
-    {
-        log(updateCaption(r.flags), r.text);
-        return BtnOk;
-    }
-
-private:
-    void log(const QString &caption, const QString &text)
-    {
-        QFile f(m_path);
-        if (f.open(QIODevice::Append | QIODevice::Text)) {
-            QTextStream s(&f);
-            s << caption << ": " << text << "\n";
-        }
-    }
-    QString m_path;
-};
 
 } // namespace
 
@@ -65,13 +35,6 @@ QByteArray warningWave()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void installReminderMessageLog(const QString &path)
-{
-    static FileLogPresenter *presenter = nullptr;
-    delete presenter;
-    presenter = new FileLogPresenter(path);
-    setMessagePresenter(presenter);
-}
 
 ReminderStart startReminder()
 {

@@ -30,8 +30,4 @@ ReminderStart startReminder();
 // The warning sound WAVE_WARNING: RIFF WAVE, PCM, mono, 22050 Hz, 16 bit, about 0.36 s.
 QByteArray warningWave();
 
-// For test runs (--message-log FILE): messages are appended to the file, each answered with its
-// default button, instead of waiting for the user.
-void installReminderMessageLog(const QString &path);
-
 } // namespace zx
