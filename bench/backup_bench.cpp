@@ -5,11 +5,11 @@
 //   BackupCopyFloor   `cp` of the same file onto an old copy, then `sync`
 // bench/run prints both medians with the ratio and the budget.
 
-#include "backup_check.h"
-#include "backup_files.h"
-#include "database.h"
+#include "backup/backup_files.h"
 #include "demo_data.h"
-#include "schema.h"
+#include "store/backup_check.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFile>

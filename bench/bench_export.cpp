@@ -1,10 +1,10 @@
 // Export of a 10 000-reading table to CSV, .xlsx and .docx, each next to a bare loop that writes
 // the same cells with the same library (for CSV: the same bytes) in the same run.
-#include "csv_export.h"
-#include "office_docx.h"
-#include "office_export.h"
-#include "office_xlsx.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "output/csv_export.h"
+#include "output/office_docx.h"
+#include "output/office_export.h"
+#include "output/office_xlsx.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -4,9 +4,9 @@
 //   ChartViewFirstPaint    a QChartView with one bar series, a category and a value axis
 // bench/run prints the ratio.
 
-#include "app_icons.h"
-#include "chart_data.h"
-#include "dlg_chart.h"
+#include "app/app_icons.h"
+#include "charts/chart_data.h"
+#include "charts/dlg_chart.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

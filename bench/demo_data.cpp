@@ -1,9 +1,9 @@
 #include "demo_data.h"
 
-#include "clock.h"
-#include "database.h"
-#include "date_text.h"
-#include "records.h"
+#include "platform/clock.h"
+#include "platform/date_text.h"
+#include "store/database.h"
+#include "store/records.h"
 
 #include <QVariantList>
 

@@ -1,10 +1,10 @@
 // zx_demodata: fills a Rivadivir.dbs with demo objects, meters, readings and contacts.
 //   zx_demodata --objects N --meters M --years Y [--readings-per-meter R] <path-to-Rivadivir.dbs>
 
-#include "database.h"
 #include "demo_data.h"
-#include "message_seam.h"
-#include "schema.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

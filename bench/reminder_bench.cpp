@@ -7,8 +7,8 @@
 // Each pair runs back to back, the order alternating, and the ratio is taken pair by pair, so a busy
 // moment of the machine hits both sides alike. bench/run prints the medians with their budgets.
 
-#include "database.h"
-#include "schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QDate>
 #include <QDir>

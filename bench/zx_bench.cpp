@@ -13,15 +13,15 @@
 //   PeakMemoryBareWindow   the same for the bare Qt program
 // bench/run prints the medians as a table with the ratios and budgets.
 
-#include "codepage.h"
-#include "database.h"
+#include "app/form_verbrauch.h"
+#include "app/readings_view.h"
+#include "app/startup.h"
+#include "app_core/settings.h"
+#include "controls/tavo_dsg_list_view.h"
 #include "demo_data.h"
-#include "form_verbrauch.h"
-#include "readings_view.h"
-#include "schema.h"
-#include "settings.h"
-#include "startup.h"
-#include "tavo_dsg_list_view.h"
+#include "platform/codepage.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QApplication>
 #include <QDir>

@@ -29,7 +29,7 @@ function(zx_add_library name)
     return()  # folder not started yet
   endif()
   add_library(${name} STATIC ${_src})
-  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE zx_config)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

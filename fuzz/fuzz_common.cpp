@@ -1,6 +1,6 @@
 #include "fuzz_common.h"
 
-#include "message_seam.h"
+#include "platform/message_seam.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 // Whole database files: a damaged file, a foreign SQLite file, an old layout, odd values. Each goes
 // through the program's start-up (open, create missing tables, add missing columns) and the reads
 // that follow it, on a copy.
-#include "database.h"
 #include "fuzz_common.h"
 #include "fuzz_database_reads.h"
-#include "schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QFile>
 

@@ -1,10 +1,10 @@
 #include "fuzz_database_reads.h"
 
-#include "database.h"
+#include "calc/reading_table.h"
 #include "fuzz_common.h"
-#include "meters.h"
-#include "reading_table.h"
-#include "schema.h"
+#include "store/database.h"
+#include "store/meters.h"
+#include "store/schema.h"
 
 namespace zxfuzz {
 
@@ -28,7 +28,7 @@ void readAsAtStartup(zx::Database &db)
     const QList<zx::MeterCard> meters = zx::listMeterCards(db, QString());
     int n = 0;
     for (const zx::MeterCard &m : meters) {
-        ZX_FUZZ_CHECK(m.colourCode >= 0 && m.colourCode < zx::MeterColourCount, m.id);
+        ZX_FUZZ_CHECK(m.colourCode >= 0 && m.colourCode < zx::kMeterColourCount, m.id);
         if (++n > kMetersRead)
             break;
         for (bool withCosts : {true, false}) {

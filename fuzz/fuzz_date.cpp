@@ -1,7 +1,7 @@
 // Dates as they come out of the database (stored form, display form, or anything another tool
 // wrote) and out of the date field.
-#include "date_text.h"
 #include "fuzz_common.h"
+#include "platform/date_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Decimal numbers as the database, the edit fields and imported files hand them over.
-#include "formulas.h"
+#include "calc/formulas.h"
+#include "calc/number_text.h"
 #include "fuzz_common.h"
-#include "number_text.h"
 
 #include <cmath>
 

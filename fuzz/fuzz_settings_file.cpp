@@ -1,7 +1,7 @@
 // The settings file as a user, another program or a broken disk may leave it: any bytes.
+#include "app_core/screen_fit.h"
+#include "app_core/settings.h"
 #include "fuzz_common.h"
-#include "screen_fit.h"
-#include "settings.h"
 
 #include <QFile>
 

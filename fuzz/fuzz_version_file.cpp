@@ -1,7 +1,7 @@
 // The version file as the maker's server (or whatever answers in its place) sends it: any bytes,
 // with any content type.
 #include "fuzz_common.h"
-#include "update_check.h"
+#include "update/update_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "app_icons.h"
+#include "app/app_icons.h"
 
 #include <QHash>
 #include <QIconEngine>
@@ -7,7 +7,10 @@
 #include <QResource>
 #include <QtEndian>
 
-static void initIconResources() { Q_INIT_RESOURCE(icons); }
+static void initIconResources()
+{
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 
@@ -106,7 +109,7 @@ private:
     QIcon m_scalable;
 };
 
-}  // namespace
+} // namespace
 
 namespace zx {
 
@@ -135,4 +138,4 @@ QIcon appIcon(const QString &themeName)
     return icon;
 }
 
-}  // namespace zx
+} // namespace zx

@@ -9,4 +9,4 @@ namespace zx {
 // bundled with the program.
 QIcon appIcon(const QString &themeName);
 
-}  // namespace zx
+} // namespace zx

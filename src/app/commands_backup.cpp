@@ -1,10 +1,10 @@
-#include "commands_backup.h"
+#include "app/commands_backup.h"
 
-#include "dlg_backup.h"
-#include "dlg_update_check.h"
-#include "form_verbrauch.h"
-#include "message_seam.h"
-#include "update_check.h"
+#include "app/form_verbrauch.h"
+#include "backup/dlg_backup.h"
+#include "platform/message_seam.h"
+#include "update/dlg_update_check.h"
+#include "update/update_check.h"
 
 namespace zx {
 

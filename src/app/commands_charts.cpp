@@ -1,11 +1,11 @@
-#include "commands_charts.h"
+#include "app/commands_charts.h"
 
-#include "app_icons.h"
+#include "app/app_icons.h"
+#include "app/form_verbrauch.h"
 #include "charts/auswertung.h"
 #include "charts/dlg_chart.h"
-#include "form_verbrauch.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_dsg_list_view.h"
 
 namespace zx {
 

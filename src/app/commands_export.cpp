@@ -1,18 +1,18 @@
-#include "commands_export.h"
+#include "app/commands_export.h"
 
-#include "app_icons.h"
+#include "app/app_icons.h"
 
-#include "csv_export.h"
-#include "database.h"
-#include "dlg_export_change.h"
-#include "form_verbrauch.h"
-#include "number_text.h"
-#include "office_export.h"
-#include "readings_view.h"
-#include "records.h"
-#include "settings.h"
-#include "tavo_command_link.h"
-#include "tavo_dsg_list_view.h"
+#include "app/form_verbrauch.h"
+#include "app/readings_view.h"
+#include "app_core/settings.h"
+#include "calc/number_text.h"
+#include "controls/tavo_command_link.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "output/csv_export.h"
+#include "output/dlg_export_change.h"
+#include "output/office_export.h"
+#include "store/database.h"
+#include "store/records.h"
 
 #include <QPushButton>
 

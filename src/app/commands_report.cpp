@@ -1,7 +1,7 @@
-#include "commands_report.h"
+#include "app/commands_report.h"
 
+#include "app/form_verbrauch.h"
 #include "controls/tavo_dsg_list_view.h"
-#include "form_verbrauch.h"
 #include "output/dlg_preview.h"
 
 namespace zx {

@@ -1,7 +1,7 @@
-#include "commands_schedule.h"
+#include "app/commands_schedule.h"
 
-#include "dlg_termine.h"
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
+#include "schedule/dlg_termine.h"
 
 namespace zx {
 

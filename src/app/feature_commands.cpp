@@ -1,11 +1,11 @@
-#include "feature_commands.h"
+#include "app/feature_commands.h"
 
-#include "commands_backup.h"
-#include "commands_charts.h"
-#include "commands_export.h"
-#include "commands_report.h"
-#include "commands_schedule.h"
-#include "form_verbrauch.h"
+#include "app/commands_backup.h"
+#include "app/commands_charts.h"
+#include "app/commands_export.h"
+#include "app/commands_report.h"
+#include "app/commands_schedule.h"
+#include "app/form_verbrauch.h"
 
 namespace zx {
 

@@ -9,4 +9,4 @@ namespace zx {
 // commands_<name>.cpp of its own and is called from here once, when the window is built.
 void installFeatureCommands(TForm_Verbrauch &window);
 
-}  // namespace zx
+} // namespace zx

@@ -1,16 +1,16 @@
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
 
-#include "dlg_config.h"
-#include "dlg_daten.h"
-#include "dlg_kontakt.h"
-#include "dlg_objekt.h"
-#include "dlg_objekt_change.h"
-#include "dlg_objekte_list.h"
-#include "dlg_zaehler.h"
-#include "readings_view.h"
-#include "settings.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_dsg_list_view.h"
+#include "app/readings_view.h"
+#include "app_core/settings.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "editors/dlg_config.h"
+#include "editors/dlg_daten.h"
+#include "editors/dlg_kontakt.h"
+#include "editors/dlg_objekt.h"
+#include "editors/dlg_objekt_change.h"
+#include "editors/dlg_objekte_list.h"
+#include "editors/dlg_zaehler.h"
 
 // Commands that open the record editors and reload what they changed.
 
@@ -88,9 +88,18 @@ void TForm_Verbrauch::openContact(int kind)
     dlg.exec();
 }
 
-void TForm_Verbrauch::TB_Kontakte_LieferantClick() { openContact(kmLieferant); }
-void TForm_Verbrauch::TB_Kontakte_ServiceClick() { openContact(kmService); }
-void TForm_Verbrauch::TB_Kontakte_OwnerClick() { openContact(kmOwner); }
+void TForm_Verbrauch::TB_Kontakte_LieferantClick()
+{
+    openContact(kmLieferant);
+}
+void TForm_Verbrauch::TB_Kontakte_ServiceClick()
+{
+    openContact(kmService);
+}
+void TForm_Verbrauch::TB_Kontakte_OwnerClick()
+{
+    openContact(kmOwner);
+}
 
 void TForm_Verbrauch::TB_ConfigClick()
 {

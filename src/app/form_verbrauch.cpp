@@ -1,25 +1,25 @@
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
 
-#include "app_icons.h"
-#include "database.h"
-#include "desktop_services.h"
-#include "dlg_info.h"
-#include "feature_commands.h"
-#include "help_engine.h"
-#include "help_window.h"
-#include "main_commands.h"
-#include "message_seam.h"
-#include "meter_list.h"
-#include "readings_view.h"
-#include "startup_prefetch.h"
-#include "records.h"
-#include "screen_fit.h"
-#include "settings.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_dsg_list_view.h"
-#include "tavo_ribbon_menu.h"
-#include "tavo_ribbon_tool_bar.h"
-#include "vista_grad_panel.h"
+#include "app/app_icons.h"
+#include "app/feature_commands.h"
+#include "app/main_commands.h"
+#include "app/meter_list.h"
+#include "app/readings_view.h"
+#include "app/startup_prefetch.h"
+#include "app_core/desktop_services.h"
+#include "app_core/dlg_info.h"
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "app_core/screen_fit.h"
+#include "app_core/settings.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "controls/tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_tool_bar.h"
+#include "controls/vista_grad_panel.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/records.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ TVistaGradPanel *makeCaption(QWidget *parent, const QString &name, const QString
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TForm_Verbrauch::TForm_Verbrauch(zx::Database &db, QWidget *parent) : QMainWindow(parent), m_db(db)
 {
@@ -246,7 +246,7 @@ void TForm_Verbrauch::placeDateTimePanel()
     VCap_DatumZeit->setFont(TavoRibbonMenu_App->menuFont());
     VCap_DatumZeit->adjustSize();
     const QSize s = VCap_DatumZeit->sizeHint();
-    const int h = TTavoRibbonMenu::TabRowHeight - 4;
+    const int h = TTavoRibbonMenu::kTabRowHeight - 4;
     // Right edge on the ribbon's right edge; the panel keeps its text 4 pixels inside.
     VCap_DatumZeit->setGeometry(TavoRibbonMenu_App->width() - s.width(), 3, s.width(), h);
     VCap_DatumZeit->raise();
@@ -377,9 +377,15 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- meter list
 
-QString TForm_Verbrauch::selectedMeterId() const { return ListBox_Zaehler->GetItemDataID(); }
+QString TForm_Verbrauch::selectedMeterId() const
+{
+    return ListBox_Zaehler->GetItemDataID();
+}
 
-int TForm_Verbrauch::selectedMeterType() const { return ListBox_Zaehler->GetItemDataTyp(); }
+int TForm_Verbrauch::selectedMeterType() const
+{
+    return ListBox_Zaehler->GetItemDataTyp();
+}
 
 void TForm_Verbrauch::fillMeterList(bool restoreSelection)
 {
@@ -409,8 +415,7 @@ void TForm_Verbrauch::fillMeterList(bool restoreSelection)
         ListBox_Zaehler->setItemIndex(remembered >= 0 && remembered < ListBox_Zaehler->count() ? remembered : 0);
         meterSelected();
     }
-    VCap_Zaehler->setCaption(QStringLiteral("Zähler (") + QString::number(ListBox_Zaehler->count()) +
-                             QLatin1Char(')'));
+    VCap_Zaehler->setCaption(QStringLiteral("Zähler (") + QString::number(ListBox_Zaehler->count()) + QLatin1Char(')'));
 }
 
 void TForm_Verbrauch::meterSelected()
@@ -540,7 +545,10 @@ void TForm_Verbrauch::TB_Zaehler_MoveDownClick()
 
 // ---------------------------------------------------------------- readings table
 
-void TForm_Verbrauch::buildColumns() { m_readings->buildColumns(zx::settings().kosten); }
+void TForm_Verbrauch::buildColumns()
+{
+    m_readings->buildColumns(zx::settings().kosten);
+}
 
 void TForm_Verbrauch::clearTable()
 {
@@ -573,9 +581,15 @@ void TForm_Verbrauch::updateCaptions()
     }
 }
 
-QString TForm_Verbrauch::selectedReadingKey() const { return m_readings->selectedReadingKey(); }
+QString TForm_Verbrauch::selectedReadingKey() const
+{
+    return m_readings->selectedReadingKey();
+}
 
-int TForm_Verbrauch::rowOfReading(const QString &key) const { return m_readings->rowOfReading(key); }
+int TForm_Verbrauch::rowOfReading(const QString &key) const
+{
+    return m_readings->rowOfReading(key);
+}
 
 void TForm_Verbrauch::TB_Daten_DeleteClick()
 {
@@ -644,19 +658,55 @@ void TForm_Verbrauch::runExternal(ExternalCommand command)
         it->second(this);
 }
 
-void TForm_Verbrauch::TB_AuswertungClick() { runExternal(ExternalCommand::Chart); }
-void TForm_Verbrauch::TB_Auswertung1Click() { runExternal(ExternalCommand::ChartActual); }
-void TForm_Verbrauch::TB_Auswertung2Click() { runExternal(ExternalCommand::ChartAverage); }
-void TForm_Verbrauch::TB_Drucken_PreviewClick() { runExternal(ExternalCommand::PrintPreview); }
-void TForm_Verbrauch::TB_ExportClick() { runExternal(ExternalCommand::Export); }
-void TForm_Verbrauch::TB_Export_ExcelClick() { runExternal(ExternalCommand::ExportExcel); }
-void TForm_Verbrauch::TB_Export_WordClick() { runExternal(ExternalCommand::ExportWord); }
-void TForm_Verbrauch::TB_Export_CSVClick() { runExternal(ExternalCommand::ExportCsv); }
-void TForm_Verbrauch::TB_TermineClick() { runExternal(ExternalCommand::Schedule); }
-void TForm_Verbrauch::TB_BackupClick() { runExternal(ExternalCommand::Backup); }
-void TForm_Verbrauch::TB_UpdateCheckClick() { runExternal(ExternalCommand::UpdateCheck); }
+void TForm_Verbrauch::TB_AuswertungClick()
+{
+    runExternal(ExternalCommand::Chart);
+}
+void TForm_Verbrauch::TB_Auswertung1Click()
+{
+    runExternal(ExternalCommand::ChartActual);
+}
+void TForm_Verbrauch::TB_Auswertung2Click()
+{
+    runExternal(ExternalCommand::ChartAverage);
+}
+void TForm_Verbrauch::TB_Drucken_PreviewClick()
+{
+    runExternal(ExternalCommand::PrintPreview);
+}
+void TForm_Verbrauch::TB_ExportClick()
+{
+    runExternal(ExternalCommand::Export);
+}
+void TForm_Verbrauch::TB_Export_ExcelClick()
+{
+    runExternal(ExternalCommand::ExportExcel);
+}
+void TForm_Verbrauch::TB_Export_WordClick()
+{
+    runExternal(ExternalCommand::ExportWord);
+}
+void TForm_Verbrauch::TB_Export_CSVClick()
+{
+    runExternal(ExternalCommand::ExportCsv);
+}
+void TForm_Verbrauch::TB_TermineClick()
+{
+    runExternal(ExternalCommand::Schedule);
+}
+void TForm_Verbrauch::TB_BackupClick()
+{
+    runExternal(ExternalCommand::Backup);
+}
+void TForm_Verbrauch::TB_UpdateCheckClick()
+{
+    runExternal(ExternalCommand::UpdateCheck);
+}
 
-void TForm_Verbrauch::TB_HilfeClick() { zx::showHelpTopic(zx::HelpMainWindow); }
+void TForm_Verbrauch::TB_HilfeClick()
+{
+    zx::showHelpTopic(zx::HelpMainWindow);
+}
 
 void TForm_Verbrauch::TB_InfoClick()
 {
@@ -664,8 +714,17 @@ void TForm_Verbrauch::TB_InfoClick()
     dlg.exec();
 }
 
-QString TForm_Verbrauch::webSiteUrl() { return QStringLiteral("https://www.birkhain-online.de/"); }
+QString TForm_Verbrauch::webSiteUrl()
+{
+    return QStringLiteral("https://www.birkhain-online.de/");
+}
 
-void TForm_Verbrauch::TB_OnlineClick() { zx::openUrl(QUrl(webSiteUrl())); }
+void TForm_Verbrauch::TB_OnlineClick()
+{
+    zx::openUrl(QUrl(webSiteUrl()));
+}
 
-void TForm_Verbrauch::TB_CloseClick() { close(); }
+void TForm_Verbrauch::TB_CloseClick()
+{
+    close();
+}

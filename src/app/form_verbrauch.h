@@ -25,7 +25,7 @@ class MainCommandWidgets;
 enum class MainCommandId;
 class ReadingsView;
 class StartupPrefetch;
-}  // namespace zx
+} // namespace zx
 
 // The main window: ribbon with every command, meter list on the left, readings table of the
 // selected meter on the right, summary in the status bar.
@@ -170,7 +170,7 @@ private:
     std::unique_ptr<zx::ReadingsView> m_readings;
     std::unique_ptr<zx::StartupPrefetch> m_prefetch;
     QString m_objectFilter;
-    QRect m_normalGeometry;  // last place while not maximised
+    QRect m_normalGeometry; // last place while not maximised
     bool m_settingsSaved = false;
     std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
 };

@@ -1,13 +1,13 @@
-#include "application.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/application.h"
+#include "app_core/message_box.h"
 #include "app_core/message_log.h"
-#include "button_enter_key.h"
-#include "database.h"
-#include "form_verbrauch.h"
-#include "message_box.h"
-#include "message_seam.h"
-#include "program_identity.h"
-#include "single_instance.h"
-#include "startup.h"
+#include "app_core/program_identity.h"
+#include "app_core/single_instance.h"
+#include "controls/button_enter_key.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
 
 #include <QEvent>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "main_commands.h"
+#include "app/main_commands.h"
 
-#include "app_icons.h"
-#include "tavo_ribbon_menu.h"
+#include "app/app_icons.h"
+#include "controls/tavo_ribbon_menu.h"
 
 #include <QAction>
 #include <QMenu>

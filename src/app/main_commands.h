@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
 
 #include <QKeySequence>
 #include <QList>

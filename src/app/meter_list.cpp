@@ -1,6 +1,6 @@
-#include "meter_list.h"
+#include "app/meter_list.h"
 
-#include "meter_palette.h"
+#include "editors/meter_palette.h"
 
 namespace zx {
 

@@ -1,7 +1,7 @@
-#include "readings_view.h"
+#include "app/readings_view.h"
 
-#include "message_seam.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "platform/message_seam.h"
 
 #include <QHeaderView>
 

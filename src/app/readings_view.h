@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading_table.h"
+#include "calc/reading_table.h"
 
 #include <QList>
 #include <QString>

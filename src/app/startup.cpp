@@ -1,15 +1,15 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "application.h"
-#include "database.h"
-#include "form_verbrauch.h"
-#include "help_engine.h"
-#include "message_seam.h"
-#include "printers.h"
-#include "program_formats.h"
-#include "schema.h"
-#include "settings.h"
-#include "startup_prefetch.h"
+#include "app/form_verbrauch.h"
+#include "app/startup_prefetch.h"
+#include "app_core/application.h"
+#include "app_core/help_engine.h"
+#include "app_core/printers.h"
+#include "app_core/settings.h"
+#include "calc/program_formats.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kPrinterCheckDelayMs = 100;
 
-
 // The system's printers and the index of its default printer among them.
 void resolveSystemPrinters()
 {
@@ -33,8 +32,7 @@ void resolveSystemPrinters()
     settings().resolvePrinters(int(printers.names.size()), current);
 }
 
-}  // namespace
-
+} // namespace
 
 namespace {
 
@@ -71,7 +69,8 @@ void runStartupSteps(StartupResult &result)
     }
 
     // The first lists are read in a second thread while the window is built.
-    auto prefetch = std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
+    auto prefetch =
+        std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
     result.window->setStartupPrefetch(std::move(prefetch));
     result.window->initialize();
@@ -105,4 +104,4 @@ int endFailedStart(StartupResult &result)
     return result.exitCode;
 }
 
-}  // namespace zx
+} // namespace zx

@@ -31,5 +31,4 @@ StartupResult startMainProgram();
 // the settings, closes the database and gives the exit code (1).
 int endFailedStart(StartupResult &result);
 
-
-}  // namespace zx
+} // namespace zx

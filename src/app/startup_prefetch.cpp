@@ -1,7 +1,7 @@
-#include "startup_prefetch.h"
+#include "app/startup_prefetch.h"
 
-#include "database.h"
-#include "readings_view.h"
+#include "app/readings_view.h"
+#include "store/database.h"
 
 #include <QFileInfo>
 
@@ -23,7 +23,10 @@ StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &obj
     }
 }
 
-StartupPrefetch::~StartupPrefetch() { wait(); }
+StartupPrefetch::~StartupPrefetch()
+{
+    wait();
+}
 
 void StartupPrefetch::run()
 {
@@ -89,4 +92,4 @@ std::optional<QList<ReadingQueryRow>> StartupPrefetch::takeReadings(const QStrin
     return out;
 }
 
-}  // namespace zx
+} // namespace zx

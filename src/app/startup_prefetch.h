@@ -1,7 +1,7 @@
 #pragma once
 
-#include "meter_list.h"
-#include "reading_table.h"
+#include "app/meter_list.h"
+#include "calc/reading_table.h"
 
 #include <QList>
 #include <QString>
@@ -52,4 +52,4 @@ private:
     std::optional<QList<ReadingQueryRow>> m_readings;
 };
 
-}  // namespace zx
+} // namespace zx

@@ -1,8 +1,8 @@
-#include "application.h"
+#include "app_core/application.h"
 
-#include "database.h"
-#include "db_error_text.h"
-#include "message_seam.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/db_error_text.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -53,4 +53,4 @@ QString currentExceptionText()
     }
 }
 
-}  // namespace zx
+} // namespace zx

@@ -26,4 +26,4 @@ void showUncaughtError(const QString &text);
 // A database error gives its German cause first (dbErrorText).
 QString currentExceptionText();
 
-}  // namespace zx
+} // namespace zx

@@ -1,4 +1,4 @@
-#include "desktop_services.h"
+#include "app_core/desktop_services.h"
 
 #include <QDesktopServices>
 
@@ -10,7 +10,7 @@ std::function<bool(const QUrl &)> &handler()
     static std::function<bool(const QUrl &)> h;
     return h;
 }
-}  // namespace
+} // namespace
 
 bool openUrl(const QUrl &url)
 {
@@ -19,6 +19,9 @@ bool openUrl(const QUrl &url)
     return QDesktopServices::openUrl(url);
 }
 
-void setOpenUrlHandler(std::function<bool(const QUrl &)> h) { handler() = std::move(h); }
+void setOpenUrlHandler(std::function<bool(const QUrl &)> h)
+{
+    handler() = std::move(h);
+}
 
-}  // namespace zx
+} // namespace zx

@@ -13,4 +13,4 @@ bool openUrl(const QUrl &url);
 // For tests: receives the addresses instead of the desktop; an empty handler restores it.
 void setOpenUrlHandler(std::function<bool(const QUrl &)> handler);
 
-}  // namespace zx
+} // namespace zx

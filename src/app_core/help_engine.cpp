@@ -1,4 +1,4 @@
-#include "help_engine.h"
+#include "app_core/help_engine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -114,7 +114,8 @@ QString helpFilePath()
     const QString beside = programDir + QLatin1Char('/') + kHelpFileName;
     if (QFileInfo(beside).isFile())
         return beside;
-    const QString installed = QDir::cleanPath(programDir + QStringLiteral("/../share/zaehlix/")) + QLatin1Char('/') + kHelpFileName;
+    const QString installed =
+        QDir::cleanPath(programDir + QStringLiteral("/../share/zaehlix/")) + QLatin1Char('/') + kHelpFileName;
     return QFileInfo(installed).isFile() ? installed : beside;
 }
 

@@ -1,6 +1,6 @@
-#include "help_window.h"
+#include "app_core/help_window.h"
 
-#include "help_engine.h"
+#include "app_core/help_engine.h"
 
 #include <QAction>
 #include <QApplication>

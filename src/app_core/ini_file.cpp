@@ -1,4 +1,4 @@
-#include "ini_file.h"
+#include "app_core/ini_file.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "message_box.h"
+#include "app_core/message_box.h"
 
-#include "sound.h"
+#include "platform/sound.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_check_box.h"
+#include "platform/message_check_box.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
-#include "message_log.h"
+#include "app_core/message_log.h"
 
-#include "message_seam.h"
+#include "platform/message_seam.h"
 
 #include <QCoreApplication>
 #include <QFile>

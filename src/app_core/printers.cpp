@@ -1,4 +1,4 @@
-#include "printers.h"
+#include "app_core/printers.h"
 
 #include <QPrinterInfo>
 
@@ -18,6 +18,9 @@ PrinterList systemPrinters()
     return list;
 }
 
-void setPrinterListOverride(std::optional<PrinterList> list) { g_override = std::move(list); }
+void setPrinterListOverride(std::optional<PrinterList> list)
+{
+    g_override = std::move(list);
+}
 
-}  // namespace zx
+} // namespace zx

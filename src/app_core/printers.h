@@ -20,4 +20,4 @@ PrinterList systemPrinters();
 // Fixes the list for tests; std::nullopt returns to the print system.
 void setPrinterListOverride(std::optional<PrinterList> list);
 
-}  // namespace zx
+} // namespace zx

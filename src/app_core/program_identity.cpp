@@ -1,4 +1,4 @@
-#include "program_identity.h"
+#include "app_core/program_identity.h"
 
 #include <QGuiApplication>
 

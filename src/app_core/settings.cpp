@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "app_core/settings.h"
 
-#include "message_check_box.h"
+#include "platform/message_check_box.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ini_file.h"
+#include "app_core/ini_file.h"
 
 #include <QSize>
 #include <QString>

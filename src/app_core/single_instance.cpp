@@ -1,4 +1,4 @@
-#include "single_instance.h"
+#include "app_core/single_instance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "backup_files.h"
+#include "backup/backup_files.h"
 
 #include <QDir>
 #include <QFile>

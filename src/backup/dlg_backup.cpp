@@ -1,16 +1,16 @@
-#include "dlg_backup.h"
+#include "backup/dlg_backup.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
-#include "backup_check.h"
-#include "backup_files.h"
-#include "clock.h"
-#include "database.h"
-#include "editor_common.h"
-#include "folder_dialog.h"
-#include "message_seam.h"
-#include "schema.h"
+#include "backup/backup_files.h"
+#include "backup/folder_dialog.h"
+#include "editors/editor_common.h"
+#include "platform/clock.h"
+#include "platform/message_seam.h"
+#include "store/backup_check.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QApplication>
 #include <QDir>

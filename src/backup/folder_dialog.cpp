@@ -1,4 +1,4 @@
-#include "folder_dialog.h"
+#include "backup/folder_dialog.h"
 
 #include <QFileDialog>
 

@@ -1,6 +1,6 @@
-#include "formulas.h"
+#include "calc/formulas.h"
 
-#include "number_text.h"
+#include "calc/number_text.h"
 
 namespace zx {
 

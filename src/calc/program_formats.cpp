@@ -1,6 +1,6 @@
-#include "program_formats.h"
+#include "calc/program_formats.h"
 
-#include "number_text.h"
+#include "calc/number_text.h"
 
 #include <QLocale>
 

@@ -1,10 +1,10 @@
-#include "reading_table.h"
+#include "calc/reading_table.h"
 
-#include "formulas.h"
-#include "number_text.h"
+#include "calc/formulas.h"
+#include "calc/number_text.h"
 
-#include "database.h"
-#include "date_text.h"
+#include "platform/date_text.h"
+#include "store/database.h"
 
 #include <QDate>
 

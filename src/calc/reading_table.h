@@ -1,7 +1,7 @@
 #pragma once
 
-#include "meters.h"
-#include "readings.h"
+#include "store/meters.h"
+#include "store/readings.h"
 
 #include <QList>
 #include <QString>

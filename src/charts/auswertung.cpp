@@ -1,8 +1,8 @@
-#include "auswertung.h"
+#include "charts/auswertung.h"
 
 #include "app_core/settings.h"
-#include "dlg_chart.h"
-#include "dlg_chart_change.h"
+#include "charts/dlg_chart.h"
+#include "charts/dlg_chart_change.h"
 #include "platform/clock.h"
 #include "platform/message_seam.h"
 

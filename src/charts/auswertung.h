@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_data.h"
+#include "charts/chart_data.h"
 #include "controls/tavo_dsg_list_view.h"
 
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "auswertung_chart.h"
+#include "charts/auswertung_chart.h"
 
 #include "calc/program_formats.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart_data.h"
+#include "charts/chart_data.h"
 
 #include <QChart>
 #include <QColor>

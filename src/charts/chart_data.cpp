@@ -1,4 +1,4 @@
-#include "chart_data.h"
+#include "charts/chart_data.h"
 
 #include "calc/number_text.h"
 #include "controls/tavo_dsg_list_view.h"

@@ -1,11 +1,11 @@
-#include "dlg_chart.h"
+#include "charts/dlg_chart.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/printers.h"
 #include "app_core/screen_fit.h"
 #include "app_core/settings.h"
-#include "auswertung_chart.h"
+#include "charts/auswertung_chart.h"
 #include "controls/vista_grad_panel.h"
 #include "output/dlg_printer.h"
 #include "output/print_printer.h"

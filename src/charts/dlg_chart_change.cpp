@@ -1,12 +1,12 @@
-#include "dlg_chart_change.h"
+#include "charts/dlg_chart_change.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
-#include "chart_data.h"
+#include "charts/chart_data.h"
+#include "charts/dlg_chart.h"
 #include "controls/tavo_command_link.h"
 #include "controls/tavo_date_picker_edit.h"
-#include "dlg_chart.h"
 #include "platform/message_seam.h"
 
 #include <QCheckBox>

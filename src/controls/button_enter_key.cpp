@@ -1,4 +1,4 @@
-#include "button_enter_key.h"
+#include "controls/button_enter_key.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "holidays.h"
+#include "controls/holidays.h"
 
 #include <initializer_list>
 
@@ -94,7 +94,7 @@ QString HolidayName(const QDate &date, int region)
         if (h.date != date)
             continue;
         const bool kept = h.regionBits == Everywhere ||
-                          (region >= 0 && region <= MaxHolidayRegion && (h.regionBits & (1u << region)));
+                          (region >= 0 && region <= kMaxHolidayRegion && (h.regionBits & (1u << region)));
         return kept ? QString::fromUtf16(h.name) : QString();
     }
     return QString();

@@ -1,4 +1,4 @@
-#include "list_compare.h"
+#include "controls/list_compare.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavo_dsg_styles.h"
+#include "controls/tavo_dsg_styles.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "locale_names.h"
+#include "controls/locale_names.h"
 
 namespace zx {
 

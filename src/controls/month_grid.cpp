@@ -1,7 +1,7 @@
-#include "month_grid.h"
+#include "controls/month_grid.h"
 
-#include "holidays.h"
-#include "locale_names.h"
+#include "controls/holidays.h"
+#include "controls/locale_names.h"
 
 namespace zx {
 
@@ -40,7 +40,7 @@ void MonthGrid::layout(int year, int month, int region, bool showKW, const QDate
         }
         const QDate date(year, month, d);
         const int cell = offset + d - 1;
-        item.rect = QRect(left + (cell % 7) * CellSize, GridTop + (cell / 7) * CellSize, CellSize, CellSize);
+        item.rect = QRect(left + (cell % 7) * kCellSize, kGridTop + (cell / 7) * kCellSize, kCellSize, kCellSize);
         item.holiday = HolidayName(date, region);
         item.sunday = cell % 7 == 6 || !item.holiday.isEmpty();
         item.today = date == today;
@@ -70,12 +70,12 @@ int MonthGrid::weekNumberOfRow(int row) const
 
 QRect MonthGrid::weekNumberRect(int row) const
 {
-    return QRect(0, GridTop + 2 + row * CellSize, 22, CellSize);
+    return QRect(0, kGridTop + 2 + row * kCellSize, 22, kCellSize);
 }
 
 QRect MonthGrid::weekdayHeadRect(int column) const
 {
-    return QRect((m_showKW ? 30 : 8) + column * CellSize, 22, CellSize, 20);
+    return QRect((m_showKW ? 30 : 8) + column * kCellSize, 22, kCellSize, 20);
 }
 
 int MonthGrid::dayAt(const QPoint &pos) const
@@ -88,7 +88,7 @@ int MonthGrid::dayAt(const QPoint &pos) const
 
 QSize MonthGrid::size(bool showKW, bool showTodayLink)
 {
-    return QSize(showKW ? WidthWithKW : WidthWithoutKW, showTodayLink ? HeightWithLink : HeightWithoutLink);
+    return QSize(showKW ? kWidthWithKW : kWidthWithoutKW, showTodayLink ? kHeightWithLink : kHeightWithoutLink);
 }
 
 QRect MonthGrid::backButtonRect(const QSize &)

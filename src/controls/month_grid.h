@@ -26,12 +26,12 @@ struct MonthDay
 class MonthGrid
 {
 public:
-    static constexpr int CellSize = 20;
-    static constexpr int WidthWithKW = 180;
-    static constexpr int WidthWithoutKW = 166;
-    static constexpr int HeightWithLink = 180;
-    static constexpr int HeightWithoutLink = 174;
-    static constexpr int GridTop = 40;
+    static constexpr int kCellSize = 20;
+    static constexpr int kWidthWithKW = 180;
+    static constexpr int kWidthWithoutKW = 166;
+    static constexpr int kHeightWithLink = 180;
+    static constexpr int kHeightWithoutLink = 174;
+    static constexpr int kGridTop = 40;
 
     // The painted parts a position can fall on. Quick choice labels are sized by the font, so only
     // the widget finds them; here the whole open quick choice is one panel.

@@ -1,4 +1,4 @@
-#include "tavo_command_link.h"
+#include "controls/tavo_command_link.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>

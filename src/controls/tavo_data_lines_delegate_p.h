@@ -2,9 +2,9 @@
 
 // Paints the meter list box's cards (private to the control library).
 
-#include "tavo_data_lines_list_box.h"
-#include "tavo_data_lines_look_p.h"
-#include "tavo_data_lines_model_p.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_data_lines_look_p.h"
+#include "controls/tavo_data_lines_model_p.h"
 
 #include <QHelpEvent>
 #include <QLinearGradient>

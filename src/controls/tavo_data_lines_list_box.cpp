@@ -1,8 +1,8 @@
-#include "tavo_data_lines_list_box.h"
+#include "controls/tavo_data_lines_list_box.h"
 
-#include "tavo_data_lines_delegate_p.h"
-#include "tavo_data_lines_look_p.h"
-#include "tavo_data_lines_model_p.h"
+#include "controls/tavo_data_lines_delegate_p.h"
+#include "controls/tavo_data_lines_look_p.h"
+#include "controls/tavo_data_lines_model_p.h"
 
 #include <QAbstractListModel>
 #include <QFocusEvent>

@@ -2,7 +2,7 @@
 
 // The meter list box's entries (private to the control library).
 
-#include "tavo_data_lines_list_box.h"
+#include "controls/tavo_data_lines_list_box.h"
 
 #include <QAbstractListModel>
 

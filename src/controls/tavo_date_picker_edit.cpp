@@ -1,10 +1,10 @@
-#include "tavo_date_picker_edit.h"
+#include "controls/tavo_date_picker_edit.h"
 
-#include "locale_names.h"
+#include "controls/locale_names.h"
+#include "controls/tavo_month_calendar.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
-#include "tavo_month_calendar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,8 +17,8 @@
 namespace {
 
 // Digits only: a sign (which the original mask also let through) can never be part of a date.
-const QString DateMask = QStringLiteral("99.99.9999;_");
-constexpr QChar MaskBlank = u'_';
+const QString kDateMask = QStringLiteral("99.99.9999;_");
+constexpr QChar kMaskBlank = u'_';
 
 struct ButtonLook
 {
@@ -148,7 +148,7 @@ void TTavoDropWindow::hideEvent(QHideEvent *event)
 
 TCalendarForm::TCalendarForm(QWidget *owner) : TTavoDropWindow(owner)
 {
-    setFixedSize(FormSize, FormSize);
+    setFixedSize(kFormSize, kFormSize);
     m_calendar = new TTavoMonthCalendar(this);
     m_calendar->move(0, 0);
     m_calendar->setShowFocusFrame(false);
@@ -196,7 +196,7 @@ void TCalendarForm::keyPressEvent(QKeyEvent *event)
 
 TTavoDatePickerEdit::TTavoDatePickerEdit(QWidget *parent) : QLineEdit(parent)
 {
-    setInputMask(DateMask);
+    setInputMask(kDateMask);
     m_button = new TTavoPickerButton(this);
     m_button->setSymbol(psyPoints);
     m_button->setFocusControl(this);
@@ -216,7 +216,7 @@ QString TTavoDatePickerEdit::text() const
     QString shown = displayText();
     bool anyDigit = false;
     for (QChar &c : shown) {
-        if (c == MaskBlank)
+        if (c == kMaskBlank)
             c = u' ';
         else if (c.isDigit())
             anyDigit = true;
@@ -345,7 +345,7 @@ void TTavoDatePickerEdit::ShowCalendar()
             [this](const QString &dateText) { takeDate(zx::parseDisplayDate(dateText)); });
     connect(cal, &TTavoMonthCalendar::todayClicked, this, [this] { takeDate(zx::today()); });
 
-    const int size = TCalendarForm::FormSize;
+    const int size = TCalendarForm::kFormSize;
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1 << 16, 1 << 16);
     int x = m_align == caLEFT ? topLeft.x() : topLeft.x() + width() - size;

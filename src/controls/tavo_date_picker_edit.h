@@ -73,7 +73,7 @@ class TCalendarForm : public TTavoDropWindow
     Q_OBJECT
 
 public:
-    static constexpr int FormSize = 180;
+    static constexpr int kFormSize = 180;
 
     explicit TCalendarForm(QWidget *owner);
 

@@ -2,8 +2,8 @@
 
 // The report list view's header (private to the control library).
 
-#include "tavo_dsg_list_view.h"
-#include "tavo_dsg_paint_p.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_paint_p.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 // The report list view's rows and columns (private to the control library).
 
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,10 +1,10 @@
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
 
-#include "list_compare.h"
-#include "tavo_dsg_header_view_p.h"
-#include "tavo_dsg_list_model_p.h"
-#include "tavo_dsg_paint_p.h"
-#include "tavo_dsg_row_delegate_p.h"
+#include "controls/list_compare.h"
+#include "controls/tavo_dsg_header_view_p.h"
+#include "controls/tavo_dsg_list_model_p.h"
+#include "controls/tavo_dsg_paint_p.h"
+#include "controls/tavo_dsg_row_delegate_p.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavo_dsg_styles.h"
+#include "controls/tavo_dsg_styles.h"
 
 #include <QStringList>
 #include <QTreeView>
@@ -15,7 +15,7 @@ struct TListSnapshot
     struct Column
     {
         QString caption;
-        int width = 0; // screen pixels, as the user sized it
+        int width = 0;                           // screen pixels, as the user sized it
         Qt::Alignment alignment = Qt::AlignLeft; // as drawn: left, right or centred
     };
     QList<Column> columns;

@@ -2,7 +2,7 @@
 
 // Row heights of the report list view (private to the control library).
 
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
 
 #include <QStyledItemDelegate>
 

@@ -1,4 +1,4 @@
-#include "tavo_dsg_styles.h"
+#include "controls/tavo_dsg_styles.h"
 
 void TListViewColors::setStyle(TDSGStyle style)
 {

@@ -1,10 +1,10 @@
-#include "tavo_month_calendar.h"
+#include "controls/tavo_month_calendar.h"
 
-#include "holidays.h"
-#include "locale_names.h"
+#include "controls/holidays.h"
+#include "controls/locale_names.h"
+#include "controls/tavo_month_calendar_p.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
-#include "tavo_month_calendar_p.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -17,10 +17,11 @@
 
 namespace {
 
-constexpr int TodayCheckMs = 5000;
+constexpr int kTodayCheckMs = 5000;
 
-const QString WeekdayHeads[7] = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"), QStringLiteral("Do"),
-                                 QStringLiteral("Fr"), QStringLiteral("Sa"), QStringLiteral("So")};
+const QString kWeekdayHeads[7] = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
+                                  QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"),
+                                  QStringLiteral("So")};
 
 // The original sizes are points at 96 dpi; pixel sizes keep the fixed layout whatever the screen.
 QFont arial(int points, bool bold = false)
@@ -59,7 +60,7 @@ TTavoMonthCalendar::TTavoMonthCalendar(QWidget *parent) : QWidget(parent)
     setFont(arial(10));
 
     m_todayTimer = new QTimer(this);
-    m_todayTimer->setInterval(TodayCheckMs);
+    m_todayTimer->setInterval(kTodayCheckMs);
     connect(m_todayTimer, &QTimer::timeout, this, &TTavoMonthCalendar::checkToday);
     m_todayTimer->start();
 
@@ -173,7 +174,7 @@ void TTavoMonthCalendar::setShowFocusFrame(bool on)
 
 void TTavoMonthCalendar::setRegion(int region)
 {
-    if (region < 0 || region > zx::MaxHolidayRegion || region == m_region)
+    if (region < 0 || region > zx::kMaxHolidayRegion || region == m_region)
         return;
     m_region = region;
     layoutMonth();
@@ -412,12 +413,12 @@ QRect TTavoMonthCalendar::quickLabelRectFor(int index, bool hovered) const
     const QStringList labels = quickLabels();
     if (index < 0 || index >= labels.size())
         return QRect();
-    static constexpr int Xs[3] = {15, 75, 135};
-    static constexpr int Ys[4] = {12, 42, 72, 102};
+    static constexpr int kXs[3] = {15, 75, 135};
+    static constexpr int kYs[4] = {12, 42, 72, 102};
     const QPoint panel = quickPanelRect().topLeft();
     const QFontMetrics fm(hovered ? arial(12, true) : arial(10));
-    const int x = panel.x() + Xs[index % 3] - (hovered ? 3 : 0);
-    const int y = panel.y() + Ys[index / 3];
+    const int x = panel.x() + kXs[index % 3] - (hovered ? 3 : 0);
+    const int y = panel.y() + kYs[index / 3];
     return QRect(x, y, fm.horizontalAdvance(labels[index]) + 2, fm.height());
 }
 
@@ -435,7 +436,7 @@ TTavoMonthCalendar::Hit TTavoMonthCalendar::hitTest(const QPoint &pos) const
     // The enlarged label under the mouse keeps the mouse while it is inside its larger size.
     if (m_hover.part == Part::QuickLabel && quickLabelRectFor(m_hover.index, true).contains(pos))
         return m_hover;
-    for (int i = 0; i < QuickLabelCount; ++i)
+    for (int i = 0; i < kQuickLabelCount; ++i)
         if (quickLabelRect(i).contains(pos))
             return {Part::QuickLabel, i};
     return hit;
@@ -717,7 +718,7 @@ void TTavoMonthCalendar::paintGrid(QPainter &p)
     p.setFont(normal);
     for (int i = 0; i < 7; ++i) {
         p.setPen(i == 6 ? m_colors.SundayColor : QColor(Qt::black));
-        p.drawText(m_grid.weekdayHeadRect(i), Qt::AlignCenter, WeekdayHeads[i]);
+        p.drawText(m_grid.weekdayHeadRect(i), Qt::AlignCenter, kWeekdayHeads[i]);
     }
     p.setPen(m_colors.WeekTextColor);
     p.drawLine(4, 38, width() - 4, 38);

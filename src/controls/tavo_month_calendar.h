@@ -1,6 +1,6 @@
 #pragma once
 
-#include "month_grid.h"
+#include "controls/month_grid.h"
 
 #include <QColor>
 #include <QDate>
@@ -63,8 +63,8 @@ public:
     enum QuickMode { QuickClosed, QuickMonths, QuickYears };
 
     // Cells of the day grid and the week-number column.
-    static constexpr int CellSize = zx::MonthGrid::CellSize;
-    static constexpr int QuickLabelCount = 12;
+    static constexpr int kCellSize = zx::MonthGrid::kCellSize;
+    static constexpr int kQuickLabelCount = 12;
 
     explicit TTavoMonthCalendar(QWidget *parent = nullptr);
     ~TTavoMonthCalendar() override;

@@ -1,7 +1,7 @@
-#include "tavo_month_calendar_p.h"
+#include "controls/tavo_month_calendar_p.h"
 
+#include "controls/tavo_month_calendar.h"
 #include "platform/date_text.h"
-#include "tavo_month_calendar.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

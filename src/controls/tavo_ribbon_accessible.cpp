@@ -1,7 +1,7 @@
 // Accessibility of the ribbon's parts: tabs, menu button, tool bars and tool buttons are real
 // widgets, so only their roles, texts, states and actions need describing.
-#include "tavo_ribbon_internal.h"
-#include "tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_internal.h"
+#include "controls/tavo_ribbon_menu.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "tavo_ribbon_internal.h"
+#include "controls/tavo_ribbon_internal.h"
 
 #include <QImage>
 #include <QLinearGradient>

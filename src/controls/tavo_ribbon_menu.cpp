@@ -1,24 +1,24 @@
-#include "tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_menu.h"
 
-#include "tavo_ribbon_internal.h"
+#include "controls/tavo_ribbon_internal.h"
 
 #include <QApplication>
 #include <QChildEvent>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QShortcut>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 namespace {
 
-constexpr int TabHeight = 24;
-constexpr int MenuButtonHeight = 23;
-constexpr int RowTop = 1;
-constexpr int ToolBarHeight = TTavoRibbonMenu::FullHeight - TTavoRibbonMenu::TabRowHeight;
+constexpr int kTabHeight = 24;
+constexpr int kMenuButtonHeight = 23;
+constexpr int kRowTop = 1;
+constexpr int kToolBarHeight = TTavoRibbonMenu::kFullHeight - TTavoRibbonMenu::kTabRowHeight;
 
 } // namespace
 
@@ -29,7 +29,7 @@ TTavoRibbonMenuTab::TTavoRibbonMenuTab(TTavoRibbonMenu *ribbon, int id) : QWidge
 {
     setAttribute(Qt::WA_Hover);
     m_caption = QStringLiteral("MenuTab");
-    resize(60, TabHeight);
+    resize(60, kTabHeight);
 }
 
 TTavoRibbonMenuTab::~TTavoRibbonMenuTab()
@@ -73,7 +73,7 @@ void TTavoRibbonMenuTab::setToolBar(TTavoRibbonToolBar *bar)
 
 QSize TTavoRibbonMenuTab::sizeHint() const
 {
-    return {QFontMetrics(m_ribbon->boldMenuFont()).horizontalAdvance(m_caption) + 16, TabHeight};
+    return {QFontMetrics(m_ribbon->boldMenuFont()).horizontalAdvance(m_caption) + 16, kTabHeight};
 }
 
 void TTavoRibbonMenuTab::mousePressEvent(QMouseEvent *event)
@@ -171,7 +171,7 @@ TTavoRibbonMenuButton::TTavoRibbonMenuButton(TTavoRibbonMenu *ribbon) : QWidget(
 QSize TTavoRibbonMenuButton::sizeHint() const
 {
     const QFontMetrics fm(m_ribbon->boldMenuFont());
-    return {fm.horizontalAdvance(m_ribbon->menuButton().Caption) + 32, MenuButtonHeight};
+    return {fm.horizontalAdvance(m_ribbon->menuButton().Caption) + 32, kMenuButtonHeight};
 }
 
 void TTavoRibbonMenuButton::trigger(bool fromKeyboard)
@@ -274,8 +274,8 @@ TTavoRibbonMenu::TTavoRibbonMenu(QWidget *parent) : QWidget(parent)
     m_menuButtonControl->setAccessibleName(m_menuButton.Caption);
     // Tab reaches the tab row first, then the buttons of the active tab.
     setFocusPolicy(Qt::TabFocus);
-    setFixedHeight(FullHeight);
-    resize(400, FullHeight);
+    setFixedHeight(kFullHeight);
+    resize(400, kFullHeight);
     layoutTabs();
 }
 
@@ -454,9 +454,9 @@ void TTavoRibbonMenu::placeToolBar(TTavoRibbonToolBar *bar)
     if (bar->parentWidget() != this)
         bar->setParent(this);
     if (bar->autoWidth())
-        bar->move(0, TabRowHeight);
+        bar->move(0, kTabRowHeight);
     else
-        bar->setGeometry(0, TabRowHeight, width(), bar->autoHeight() ? ToolBarHeight : bar->height());
+        bar->setGeometry(0, kTabRowHeight, width(), bar->autoHeight() ? kToolBarHeight : bar->height());
 }
 
 void TTavoRibbonMenu::setMenuButton(const TTavoRibbonMenuButtonPropertys &props)
@@ -521,7 +521,7 @@ void TTavoRibbonMenu::setCollapse(bool on)
     if (on == m_collapse)
         return;
     m_collapse = on;
-    setFixedHeight(on ? TabRowHeight : FullHeight);
+    setFixedHeight(on ? kTabRowHeight : kFullHeight);
     updateToolBarVisibility();
     for (TTavoRibbonMenuTab *t : std::as_const(m_tabs))
         t->update();
@@ -540,7 +540,7 @@ void TTavoRibbonMenu::layoutTabs()
     int x = 2;
     if (m_menuButton.ShowButton) {
         const QSize size = m_menuButtonControl->sizeHint();
-        m_menuButtonControl->setGeometry(0, RowTop, size.width(), size.height());
+        m_menuButtonControl->setGeometry(0, kRowTop, size.width(), size.height());
         m_menuButtonControl->show();
         x = size.width() + 2;
     } else {
@@ -553,7 +553,7 @@ void TTavoRibbonMenu::layoutTabs()
             continue;
         }
         const QSize size = t->sizeHint();
-        t->setGeometry(x, RowTop, size.width(), size.height());
+        t->setGeometry(x, kRowTop, size.width(), size.height());
         t->show();
         t->update();
         x += size.width() + 2;
@@ -563,12 +563,12 @@ void TTavoRibbonMenu::layoutTabs()
 
 QSize TTavoRibbonMenu::sizeHint() const
 {
-    return {400, m_collapse ? TabRowHeight : FullHeight};
+    return {400, m_collapse ? kTabRowHeight : kFullHeight};
 }
 
 QSize TTavoRibbonMenu::minimumSizeHint() const
 {
-    return {0, m_collapse ? TabRowHeight : FullHeight};
+    return {0, m_collapse ? kTabRowHeight : kFullHeight};
 }
 
 void TTavoRibbonMenu::resizeEvent(QResizeEvent *event)
@@ -605,13 +605,13 @@ void TTavoRibbonMenu::paintEvent(QPaintEvent *)
     QPainter p(this);
     const int w = width();
     const int h = height();
-    p.fillRect(QRect(0, 0, w, TabRowHeight), m_colors.TabBackColor);
-    if (h > TabRowHeight)
-        zx::ribbon::fillVertical(p, QRect(0, TabRowHeight, w, h - TabRowHeight), m_colors.BarColor1,
+    p.fillRect(QRect(0, 0, w, kTabRowHeight), m_colors.TabBackColor);
+    if (h > kTabRowHeight)
+        zx::ribbon::fillVertical(p, QRect(0, kTabRowHeight, w, h - kTabRowHeight), m_colors.BarColor1,
                                  m_colors.BarColor2);
     p.setPen(m_colors.TabFrameActive);
-    p.drawLine(0, TabRowHeight - 1, w - 1, TabRowHeight - 1);
-    if (h > TabRowHeight) {
+    p.drawLine(0, kTabRowHeight - 1, w - 1, kTabRowHeight - 1);
+    if (h > kTabRowHeight) {
         p.setPen(m_colors.BarBottomLine);
         p.drawLine(0, h - 1, w - 1, h - 1);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tavo_ribbon_styles.h"
-#include "tavo_ribbon_tool_bar.h"
+#include "controls/tavo_ribbon_styles.h"
+#include "controls/tavo_ribbon_tool_bar.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -102,8 +102,8 @@ public:
     // Asked before the active tab changes; returning false refuses the change.
     using BeforeChangeHandler = std::function<bool(TTavoRibbonMenu *sender, int newIndex)>;
 
-    static constexpr int TabRowHeight = zx::TabRowHeight;
-    static constexpr int FullHeight = 119;
+    static constexpr int kTabRowHeight = zx::kTabRowHeight;
+    static constexpr int kFullHeight = 119;
 
     explicit TTavoRibbonMenu(QWidget *parent = nullptr);
     ~TTavoRibbonMenu() override;

@@ -1,4 +1,4 @@
-#include "tavo_ribbon_styles.h"
+#include "controls/tavo_ribbon_styles.h"
 
 namespace zx {
 

@@ -60,7 +60,7 @@ namespace zx {
 
 // Height of the ribbon's tab row: the tool bars sit right below it, and a collapsed ribbon is
 // just this row.
-constexpr int TabRowHeight = 25;
+constexpr int kTabRowHeight = 25;
 
 TTavoRibbonMenuColors ribbonMenuColors(TTavoRibbonStyle style);
 TTavoRibbonToolBarColors ribbonToolBarColors(TTavoRibbonStyle style);

@@ -1,7 +1,7 @@
-#include "tavo_ribbon_tool_bar.h"
+#include "controls/tavo_ribbon_tool_bar.h"
 
-#include "tavo_ribbon_internal.h"
-#include "tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_internal.h"
+#include "controls/tavo_ribbon_menu.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -13,17 +13,17 @@
 
 namespace {
 
-constexpr int ButtonHeight = 68;
-constexpr int ButtonMinWidth = 38;
-constexpr int ButtonMinFixedWidth = 24;
-constexpr int PictureSize = 32;
-constexpr int PictureTop = 3;
-constexpr int TextAreaHeight = 33;
-constexpr int TextInset = 3;
-constexpr int GroupHeight = 72;
-constexpr int SeparatorHeight = 93;
-constexpr int SeparatorWidth = 3;
-constexpr int BarHeight = 94;
+constexpr int kButtonHeight = 68;
+constexpr int kButtonMinWidth = 38;
+constexpr int kButtonMinFixedWidth = 24;
+constexpr int kPictureSize = 32;
+constexpr int kPictureTop = 3;
+constexpr int kTextAreaHeight = 33;
+constexpr int kTextInset = 3;
+constexpr int kGroupHeight = 72;
+constexpr int kSeparatorHeight = 93;
+constexpr int kSeparatorWidth = 3;
+constexpr int kBarHeight = 94;
 
 // Splits a caption into at most two lines at a blank, choosing the split whose wider line is
 // narrowest, so that large buttons stay compact. Lines keep their "&" marks; widths are measured
@@ -68,7 +68,7 @@ TTavoRibbonToolButton::TTavoRibbonToolButton(TTavoRibbonToolBar *bar) : QAbstrac
     // Tab reaches the buttons; a mouse click leaves the focus where the user works.
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
-    resize(ButtonMinWidth, ButtonHeight);
+    resize(kButtonMinWidth, kButtonHeight);
 }
 
 int TTavoRibbonToolButton::index() const
@@ -195,16 +195,16 @@ QSize TTavoRibbonToolButton::computeSize() const
 {
     switch (m_mode) {
     case bmGroup:
-        return {SeparatorWidth, GroupHeight};
+        return {kSeparatorWidth, kGroupHeight};
     case bmSeparator:
-        return {SeparatorWidth, SeparatorHeight};
+        return {kSeparatorWidth, kSeparatorHeight};
     case bmButton:
         break;
     }
     if (!m_autosize)
-        return {std::max(m_width, ButtonMinFixedWidth), ButtonHeight};
+        return {std::max(m_width, kButtonMinFixedWidth), kButtonHeight};
     if (!m_bar || m_caption.trimmed().isEmpty())
-        return {ButtonMinWidth, ButtonHeight};
+        return {kButtonMinWidth, kButtonHeight};
     const QFont font = boldOf(m_bar->menuFont());
     if (m_measuredWidth < 0 || m_measuredCaption != m_caption || m_measuredFont != font) {
         int widest = 0;
@@ -213,7 +213,7 @@ QSize TTavoRibbonToolButton::computeSize() const
         m_measuredFont = font;
         m_measuredWidth = widest;
     }
-    return {std::max(m_measuredWidth + 2 * TextInset, ButtonMinWidth), ButtonHeight};
+    return {std::max(m_measuredWidth + 2 * kTextInset, kButtonMinWidth), kButtonHeight};
 }
 
 QSize TTavoRibbonToolButton::sizeHint() const
@@ -313,7 +313,7 @@ void TTavoRibbonToolButton::paintSeparator(QPainter &p)
     const TTavoRibbonButtonColors c = m_bar->buttonColors();
     const int half = height() / 2;
     // A dark middle line between two light ones, each fading out towards both ends.
-    for (int col = 0; col < SeparatorWidth; ++col) {
+    for (int col = 0; col < kSeparatorWidth; ++col) {
         const QColor mid = col == 1 ? c.Separator : c.SeparatorLight;
         zx::ribbon::fillVertical(p, QRect(col, 0, 1, half), c.SeparatorStart, mid);
         zx::ribbon::fillVertical(p, QRect(col, half, 1, height() - half), mid, c.SeparatorEnd);
@@ -339,17 +339,17 @@ void TTavoRibbonToolButton::paintEvent(QPaintEvent *)
 
     const QIcon icon = effectivePicture();
     if (!icon.isNull()) {
-        QPixmap pix = icon.pixmap(QSize(PictureSize, PictureSize), devicePixelRatioF());
+        QPixmap pix = icon.pixmap(QSize(kPictureSize, kPictureSize), devicePixelRatioF());
         if (!enabled)
             pix = zx::ribbon::greyed(pix);
         const QSize size = pix.deviceIndependentSize().toSize();
-        p.drawPixmap((width() - size.width()) / 2, PictureTop, pix);
+        p.drawPixmap((width() - size.width()) / 2, kPictureTop, pix);
     }
 
     const TTavoRibbonButtonColors c = m_bar->buttonColors();
     p.setFont(m_bar->menuFont());
     p.setPen(enabled ? c.FontColor : c.FontDisabled);
-    const QRect textArea(TextInset, height() - TextAreaHeight, width() - 2 * TextInset, TextAreaHeight);
+    const QRect textArea(kTextInset, height() - kTextAreaHeight, width() - 2 * kTextInset, kTextAreaHeight);
     if (m_autosize) {
         int widest = 0;
         const QStringList lines = wrapCaption(m_caption, QFontMetrics(boldOf(m_bar->menuFont())), &widest);
@@ -386,7 +386,7 @@ TTavoRibbonToolBar::TTavoRibbonToolBar(QWidget *parent) : QWidget(parent)
     m_menuFont = QApplication::font("QMenu");
     m_colors = zx::ribbonToolBarColors(m_style);
     m_buttonColors = zx::ribbonButtonColors(m_style);
-    resize(400, BarHeight);
+    resize(400, kBarHeight);
 }
 
 TTavoRibbonToolBar::~TTavoRibbonToolBar()
@@ -604,7 +604,7 @@ void TTavoRibbonToolBar::relayout()
     for (TTavoRibbonToolBar *bar : std::as_const(m_toolBars)) {
         if (bar->isHidden())
             continue;
-        const int h = bar->m_autoHeight ? BarHeight : bar->height();
+        const int h = bar->m_autoHeight ? kBarHeight : bar->height();
         if (bar->geometry() != QRect(barX, 0, bar->width(), h))
             bar->setGeometry(barX, 0, bar->width(), h);
         barX += bar->width();
@@ -612,7 +612,7 @@ void TTavoRibbonToolBar::relayout()
     int w = width();
     if (m_autoWidth)
         w = m_toolBars.isEmpty() ? x - 4 : barX;
-    const int h = m_autoHeight ? BarHeight : height();
+    const int h = m_autoHeight ? kBarHeight : height();
     if (w != width() || h != height())
         resize(w, h);
     m_inLayout = false;
@@ -622,7 +622,7 @@ void TTavoRibbonToolBar::relayout()
 
 QSize TTavoRibbonToolBar::sizeHint() const
 {
-    return {width(), BarHeight};
+    return {width(), kBarHeight};
 }
 
 void TTavoRibbonToolBar::moveEvent(QMoveEvent *event)
@@ -630,7 +630,7 @@ void TTavoRibbonToolBar::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     // A tab's bar keeps its place under the tab row.
     if (m_autoSnap && qobject_cast<TTavoRibbonMenu *>(parentWidget())) {
-        const QPoint target(0, m_autoTop ? TTavoRibbonMenu::TabRowHeight : y());
+        const QPoint target(0, m_autoTop ? TTavoRibbonMenu::kTabRowHeight : y());
         if (pos() != target)
             move(target);
     }

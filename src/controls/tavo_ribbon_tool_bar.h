@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tavo_ribbon_styles.h"
+#include "controls/tavo_ribbon_styles.h"
 
 #include <QAbstractButton>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "vista_grad_panel.h"
+#include "controls/vista_grad_panel.h"
 
-#include "locale_names.h"
+#include "controls/locale_names.h"
 #include "platform/clock.h"
 
 #include <QAccessible>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int RefreshInterval = 1000;
+constexpr int kRefreshInterval = 1000;
 
 class PanelAccessible : public QAccessibleWidget
 {
@@ -89,7 +89,7 @@ TVistaGradPanel::TVistaGradPanel(QWidget *parent)
     f.setBold(true);
     setFont(f);
     resize(100, 18);
-    m_timer.setInterval(RefreshInterval);
+    m_timer.setInterval(kRefreshInterval);
     connect(&m_timer, &QTimer::timeout, this, &TVistaGradPanel::refreshClock);
 }
 

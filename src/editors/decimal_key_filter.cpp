@@ -1,4 +1,4 @@
-#include "decimal_key_filter.h"
+#include "editors/decimal_key_filter.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,10 +1,10 @@
-#include "dlg_config.h"
+#include "editors/dlg_config.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
-#include "editor_common.h"
-#include "title_pictures.h"
+#include "editors/editor_common.h"
+#include "editors/title_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>

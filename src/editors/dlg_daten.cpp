@@ -1,19 +1,19 @@
-#include "dlg_daten.h"
+#include "editors/dlg_daten.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
-#include "decimal_key_filter.h"
-#include "editor_common.h"
-#include "reading_plausibility.h"
+#include "editors/decimal_key_filter.h"
+#include "editors/editor_common.h"
+#include "editors/reading_plausibility.h"
+#include "editors/title_pictures.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/meters.h"
 #include "store/readings.h"
-#include "title_pictures.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
-#include "dlg_kontakt.h"
+#include "editors/dlg_kontakt.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
-#include "editor_common.h"
+#include "editors/editor_common.h"
+#include "editors/title_pictures.h"
 #include "platform/message_seam.h"
 #include "store/contacts.h"
 #include "store/database.h"
-#include "title_pictures.h"
 
 #include <QComboBox>
 #include <QGridLayout>

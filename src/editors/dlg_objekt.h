@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor_common.h"
+#include "editors/editor_common.h"
 
 #include <QDialog>
 #include <QPixmap>

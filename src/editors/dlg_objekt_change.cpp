@@ -1,12 +1,12 @@
-#include "dlg_objekt_change.h"
+#include "editors/dlg_objekt_change.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
-#include "editor_common.h"
+#include "editors/editor_common.h"
+#include "editors/title_pictures.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/objects.h"
-#include "title_pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
-#include "dlg_objekt_delete.h"
+#include "editors/dlg_objekt_delete.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
-#include "dlg_objekt.h"
-#include "editor_common.h"
+#include "editors/dlg_objekt.h"
+#include "editors/editor_common.h"
+#include "editors/title_pictures.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/objects.h"
-#include "title_pictures.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

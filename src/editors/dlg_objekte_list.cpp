@@ -1,15 +1,15 @@
-#include "dlg_objekte_list.h"
+#include "editors/dlg_objekte_list.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "controls/tavo_dsg_list_view.h"
-#include "dlg_objekt.h"
-#include "dlg_objekt_delete.h"
-#include "editor_common.h"
+#include "editors/dlg_objekt.h"
+#include "editors/dlg_objekt_delete.h"
+#include "editors/editor_common.h"
+#include "editors/title_pictures.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/objects.h"
-#include "title_pictures.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

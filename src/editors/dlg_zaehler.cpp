@@ -1,18 +1,18 @@
-#include "dlg_zaehler.h"
+#include "editors/dlg_zaehler.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
-#include "decimal_key_filter.h"
-#include "editor_common.h"
-#include "meter_palette.h"
+#include "editors/decimal_key_filter.h"
+#include "editors/editor_common.h"
+#include "editors/meter_palette.h"
+#include "editors/title_pictures.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/objects.h"
-#include "title_pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,9 +182,9 @@ void TDLG_Zaehler::buildForm()
     ComboBox_Objekt = new QComboBox(fields);
     ComboBox_Objekt->setObjectName(QStringLiteral("ComboBox_Objekt"));
 
-    ComboBox_Bezeichnung =
-        editableCombo(QStringLiteral("ComboBox_Bezeichnung"),
-                      {QStringLiteral("Gas"), QStringLiteral("Strom"), QStringLiteral("Wasser")}, kBezeichnungMax, fields);
+    ComboBox_Bezeichnung = editableCombo(QStringLiteral("ComboBox_Bezeichnung"),
+                                         {QStringLiteral("Gas"), QStringLiteral("Strom"), QStringLiteral("Wasser")},
+                                         kBezeichnungMax, fields);
 
     Edit_Nummer = new QLineEdit(fields);
     Edit_Nummer->setObjectName(QStringLiteral("Edit_Nummer"));
@@ -196,12 +196,12 @@ void TDLG_Zaehler::buildForm()
 
     ComboBox_Farbe = new ColourComboBox(fields);
     ComboBox_Farbe->setObjectName(QStringLiteral("ComboBox_Farbe"));
-    for (int code = 0; code < zx::MeterColourCount; ++code)
+    for (int code = 0; code < zx::kMeterColourCount; ++code)
         ComboBox_Farbe->addItem(zx::meterColourNotation(code));
     ComboBox_Farbe->setCurrentIndex(0);
 
-    ComboBox_Einheit =
-        editableCombo(QStringLiteral("ComboBox_Einheit"), {QStringLiteral("kWh"), QStringLiteral("cbm")}, kEinheitMax, fields);
+    ComboBox_Einheit = editableCombo(QStringLiteral("ComboBox_Einheit"), {QStringLiteral("kWh"), QStringLiteral("cbm")},
+                                     kEinheitMax, fields);
 
     Edit_Kosten = numberEdit(QStringLiteral("Edit_Kosten"), kKostenMax, fields);
     Label_Waehrung = new QLabel(fields);
@@ -428,7 +428,7 @@ void TDLG_Zaehler::LoadZaehler()
     zx::setLimitedText(Edit_Nummer, kNummerMax, meter.Nummer);
     ComboBox_ZaehlerTyp->setCurrentIndex(meter.ZaehlerTyp == zx::MeterTypeGas ? zx::MeterTypeGas
                                                                               : zx::MeterTypeGeneral);
-    ComboBox_Farbe->setCurrentIndex(meter.Farbe >= 0 && meter.Farbe < zx::MeterColourCount ? meter.Farbe : 0);
+    ComboBox_Farbe->setCurrentIndex(meter.Farbe >= 0 && meter.Farbe < zx::kMeterColourCount ? meter.Farbe : 0);
 
     zx::setLimitedText(Edit_AnfangsStand, kAnfangsStandMax, meter.AnfangsStand);
 

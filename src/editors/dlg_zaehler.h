@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor_common.h"
-#include "meter_palette.h"
-#include "meters.h"
+#include "editors/editor_common.h"
+#include "editors/meter_palette.h"
+#include "store/meters.h"
 
 #include <QDialog>
 #include <QString>

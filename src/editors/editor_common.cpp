@@ -1,12 +1,12 @@
-#include "editor_common.h"
+#include "editors/editor_common.h"
 
 #include "calc/number_text.h"
-#include "database.h"
 #include "platform/codepage.h"
-#include "db_error_text.h"
-#include "message_seam.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/db_error_text.h"
 
-#include "title_pictures.h"
+#include "editors/title_pictures.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -125,7 +125,7 @@ DialogHead addDialogHead(QWidget *dialog, QVBoxLayout *outer, const QString &ima
     titleLayout->setSpacing(10);
     auto *image = new QLabel(titlePanel);
     image->setObjectName(imageName);
-    image->setFixedSize(TitlePictureSize, TitlePictureSize);
+    image->setFixedSize(kTitlePictureSize, kTitlePictureSize);
     auto *title = new QLabel(titlePanel);
     title->setObjectName(titleName);
     QFont titleFont = title->font();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "record_outcome.h"
+#include "store/record_outcome.h"
 
+#include <QList>
 #include <QMargins>
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "meter_palette.h"
+#include "editors/meter_palette.h"
 
 namespace zx {
 
@@ -10,7 +10,7 @@ struct PaletteEntry
     QColor colour;
 };
 
-const PaletteEntry kPalette[MeterColourCount] = {
+const PaletteEntry kPalette[kMeterColourCount] = {
     {"$007F7F7F", QColor(127, 127, 127)}, {"$00C08000", QColor(0, 128, 192)}, {"$00008400", QColor(0, 132, 0)},
     {"$0003AEE7", QColor(231, 174, 3)},   {"$000346E2", QColor(226, 70, 3)},
 };
@@ -19,7 +19,7 @@ const PaletteEntry kPalette[MeterColourCount] = {
 
 QColor meterColour(int code)
 {
-    if (code < 0 || code >= MeterColourCount)
+    if (code < 0 || code >= kMeterColourCount)
         return kPalette[0].colour;
     return kPalette[code].colour;
 }
@@ -31,7 +31,7 @@ QColor meterColour(const QString &storedCode)
 
 QString meterColourNotation(int code)
 {
-    if (code < 0 || code >= MeterColourCount)
+    if (code < 0 || code >= kMeterColourCount)
         code = 0;
     return QString::fromLatin1(kPalette[code].notation);
 }

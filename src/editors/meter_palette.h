@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meters.h"
+#include "store/meters.h"
 
 #include <QColor>
 #include <QString>

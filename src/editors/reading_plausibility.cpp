@@ -1,4 +1,4 @@
-#include "reading_plausibility.h"
+#include "editors/reading_plausibility.h"
 
 #include "calc/number_text.h"
 #include "platform/date_text.h"

@@ -1,5 +1,5 @@
-#include "title_pictures.h"
-#include "title_pictures_draw.h"
+#include "editors/title_pictures.h"
+#include "editors/title_pictures_draw.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,7 +15,7 @@ const QColor Outline(0x44, 0x4c, 0x56);
 
 QPixmap emptyPicture()
 {
-    QPixmap pixmap(TitlePictureSize, TitlePictureSize);
+    QPixmap pixmap(kTitlePictureSize, kTitlePictureSize);
     pixmap.fill(Qt::transparent);
     return pixmap;
 }

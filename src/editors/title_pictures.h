@@ -7,7 +7,7 @@
 // badge, a cog wheel for the settings, with a green plus for "new" and a pencil for "edit".
 namespace zx {
 
-inline constexpr int TitlePictureSize = 32;
+inline constexpr int kTitlePictureSize = 32;
 
 QPixmap titlePictureNewMeter();
 QPixmap titlePictureEditMeter();

@@ -1,8 +1,8 @@
 // The object dialogs' title pictures: the shared house with the same overlays the other record
 // dialogs use for "new" and "edit", and a red cross for "delete".
-#include "dlg_objekt.h"
-#include "title_pictures.h"
-#include "title_pictures_draw.h"
+#include "editors/dlg_objekt.h"
+#include "editors/title_pictures.h"
+#include "editors/title_pictures_draw.h"
 
 #include <QPainter>
 #include <QPainterPath>

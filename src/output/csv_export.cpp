@@ -1,8 +1,8 @@
-#include "csv_export.h"
+#include "output/csv_export.h"
 
-#include "codepage.h"
-#include "message_seam.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "platform/codepage.h"
+#include "platform/message_seam.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "dlg_export_change.h"
+#include "output/dlg_export_change.h"
 
-#include "help_window.h"
-#include "tavo_command_link.h"
+#include "app_core/help_window.h"
+#include "controls/tavo_command_link.h"
 
 #include <QFrame>
 #include <QGuiApplication>

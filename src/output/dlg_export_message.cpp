@@ -1,4 +1,4 @@
-#include "dlg_export_message.h"
+#include "output/dlg_export_message.h"
 
 #include <QApplication>
 #include <QGuiApplication>

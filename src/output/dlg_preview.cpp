@@ -1,4 +1,4 @@
-#include "dlg_preview.h"
+#include "output/dlg_preview.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
@@ -6,11 +6,11 @@
 #include "app_core/settings.h"
 #include "calc/number_text.h"
 #include "controls/vista_grad_panel.h"
-#include "dlg_printer.h"
+#include "output/dlg_printer.h"
+#include "output/print_preview.h"
+#include "output/print_printer.h"
+#include "output/print_save_dialog.h"
 #include "platform/message_seam.h"
-#include "print_preview.h"
-#include "print_printer.h"
-#include "print_save_dialog.h"
 #include "store/database.h"
 #include "store/records.h"
 

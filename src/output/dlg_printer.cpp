@@ -1,8 +1,8 @@
-#include "dlg_printer.h"
+#include "output/dlg_printer.h"
 
 #include "app_core/printers.h"
 #include "app_core/settings.h"
-#include "print_printer.h"
+#include "output/print_printer.h"
 
 #include <QComboBox>
 #include <QFont>

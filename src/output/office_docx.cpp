@@ -1,4 +1,4 @@
-#include "office_docx.h"
+#include "output/office_docx.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>

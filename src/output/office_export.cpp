@@ -1,13 +1,13 @@
-#include "office_export.h"
+#include "output/office_export.h"
 
-#include "clock.h"
-#include "csv_export.h"
-#include "desktop_services.h"
-#include "dlg_export_message.h"
-#include "message_seam.h"
-#include "office_docx.h"
-#include "office_xlsx.h"
-#include "tavo_dsg_list_view.h"
+#include "app_core/desktop_services.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "output/csv_export.h"
+#include "output/dlg_export_message.h"
+#include "output/office_docx.h"
+#include "output/office_xlsx.h"
+#include "platform/clock.h"
+#include "platform/message_seam.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "office_xlsx.h"
+#include "output/office_xlsx.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "print_preview.h"
+#include "output/print_preview.h"
 
 #include "app_core/printers.h"
-#include "print_printer.h"
+#include "output/print_printer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -316,7 +316,7 @@ int TPrintPreview::fitZoom(TZoomState state) const
         zoom = qMin(100.0 * area.width() / pw, 100.0 * area.height() / ph);
         break;
     }
-    return qBound(MinZoom, int(std::floor(zoom)), MaxZoom);
+    return qBound(kMinZoom, int(std::floor(zoom)), kMaxZoom);
 }
 
 void TPrintPreview::setZoomState(TZoomState state)
@@ -330,7 +330,7 @@ void TPrintPreview::setZoomState(TZoomState state)
 void TPrintPreview::setZoom(int percent)
 {
     m_zoomState = zsZoomOther;
-    m_zoom = qBound(MinZoom, percent, MaxZoom);
+    m_zoom = qBound(kMinZoom, percent, kMaxZoom);
     updateView();
 }
 

@@ -86,8 +86,8 @@ public:
     int Zoom() const { return m_zoom; }
     void setZoom(int percent); // 10 to 1000; leaves the fit modes
     int ZoomStep() const { return 10; }
-    static constexpr int MinZoom = 10;
-    static constexpr int MaxZoom = 1000;
+    static constexpr int kMinZoom = 10;
+    static constexpr int kMaxZoom = 1000;
     int CurrentPage() const { return m_current; } // from 0; -1 without pages
     void setCurrentPage(int index);
 

@@ -1,4 +1,4 @@
-#include "print_printer.h"
+#include "output/print_printer.h"
 
 #include "app_core/printers.h"
 

@@ -1,4 +1,4 @@
-#include "print_save_dialog.h"
+#include "output/print_save_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "platform/clock.h"
 
 namespace zx {
 
@@ -6,10 +6,19 @@ namespace {
 QDateTime g_override;
 }
 
-QDate today() { return now().date(); }
+QDate today()
+{
+    return now().date();
+}
 
-QDateTime now() { return g_override.isValid() ? g_override : QDateTime::currentDateTime(); }
+QDateTime now()
+{
+    return g_override.isValid() ? g_override : QDateTime::currentDateTime();
+}
 
-void setNowOverride(const QDateTime &moment) { g_override = moment; }
+void setNowOverride(const QDateTime &moment)
+{
+    g_override = moment;
+}
 
-}  // namespace zx
+} // namespace zx

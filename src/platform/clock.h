@@ -12,4 +12,4 @@ QDateTime now();
 // Fixes the clock at the given moment; an invalid value returns to the real clock.
 void setNowOverride(const QDateTime &moment);
 
-}  // namespace zx
+} // namespace zx

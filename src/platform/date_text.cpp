@@ -1,5 +1,4 @@
-#include "date_text.h"
-
+#include "platform/date_text.h"
 
 namespace zx {
 
@@ -39,7 +38,7 @@ void appendTwo(QString &out, int v)
     out += QChar(u'0' + v % 10);
 }
 
-}  // namespace
+} // namespace
 
 QString dateToDisplay(const QDate &date)
 {
@@ -69,7 +68,7 @@ QDate parseDisplayDate(const QString &input)
     if (!threeParts(text, QLatin1Char('.'), &a, &b) || !digits(text, 0, a, 1, 2, &d) ||
         !digits(text, a + 1, b, 1, 2, &m) || !digits(text, b + 1, text.size(), 4, 4, &y))
         return QDate();
-    return QDate(y, m, d);  // invalid when the day does not exist
+    return QDate(y, m, d); // invalid when the day does not exist
 }
 
 QDate parseStoredDate(const QString &input)
@@ -99,4 +98,4 @@ bool storedDateToDisplay(const QString &text, QString *display)
     return true;
 }
 
-}  // namespace zx
+} // namespace zx

@@ -22,4 +22,4 @@ QDate readDate(const QString &text);
 // Stored (or display) date text to display text. On failure returns false and leaves *display as it was.
 bool storedDateToDisplay(const QString &text, QString *display);
 
-}  // namespace zx
+} // namespace zx

@@ -1,4 +1,4 @@
-#include "message_check_box.h"
+#include "platform/message_check_box.h"
 
 namespace zx {
 

@@ -1,4 +1,4 @@
-#include "message_seam.h"
+#include "platform/message_seam.h"
 
 #include <QDebug>
 
@@ -14,10 +14,16 @@ MsgButton defaultButton(MsgButtons buttons)
             return b;
     return BtnOk;
 }
-}  // namespace
+} // namespace
 
-MessagePresenter *messagePresenter() { return g_presenter; }
-void setMessagePresenter(MessagePresenter *presenter) { g_presenter = presenter; }
+MessagePresenter *messagePresenter()
+{
+    return g_presenter;
+}
+void setMessagePresenter(MessagePresenter *presenter)
+{
+    g_presenter = presenter;
+}
 
 MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgButtons buttons, int helpContext,
                      MsgButton defaultChoice)
@@ -77,4 +83,4 @@ QString updateCaption(int flags)
     }
 }
 
-}  // namespace zx
+} // namespace zx

@@ -11,7 +11,7 @@ enum class DialogKind { Warning, Error, Information, Confirmation, Plain };
 enum class SoundKind { None, Information, Question, Warning, Error };
 
 enum MsgButton : int { BtnNone = 0, BtnYes = 1, BtnNo = 2, BtnOk = 4, BtnCancel = 8 };
-using MsgButtons = int;  // OR of MsgButton
+using MsgButtons = int; // OR of MsgButton
 
 struct MessageRequest
 {
@@ -25,15 +25,24 @@ struct MessageRequest
 };
 
 // Flags of the update check's system-style message box.
-enum UpdateIcon : int { UpdIconNone = 0, UpdIconStop = 0x10, UpdIconQuestion = 0x20, UpdIconWarning = 0x30, UpdIconInformation = 0x40 };
+enum UpdateIcon : int {
+    UpdIconNone = 0,
+    UpdIconStop = 0x10,
+    UpdIconQuestion = 0x20,
+    UpdIconWarning = 0x30,
+    UpdIconInformation = 0x40
+};
 enum UpdateButtons : int { UpdOk = 0x0, UpdOkCancel = 0x1, UpdYesNoCancel = 0x3, UpdYesNo = 0x4 };
 // Combines an icon and a button set without C++20's warning about mixing enumerations.
-constexpr int operator|(UpdateIcon icon, UpdateButtons buttons) { return int(icon) | int(buttons); }
+constexpr int operator|(UpdateIcon icon, UpdateButtons buttons)
+{
+    return int(icon) | int(buttons);
+}
 
 struct UpdateMessageRequest
 {
     QString text;
-    int flags = 0;  // one UpdateIcon | one UpdateButtons
+    int flags = 0; // one UpdateIcon | one UpdateButtons
 };
 
 class MessagePresenter
@@ -58,9 +67,18 @@ MsgButton messageBox(const QString &text, DialogKind kind, SoundKind sound, MsgB
 MsgButton updateMessageBox(const QString &text, int flags);
 
 // The usual combinations.
-inline void showError(const QString &text) { messageBox(text, DialogKind::Error, SoundKind::Error, BtnOk); }
-inline void showInformation(const QString &text) { messageBox(text, DialogKind::Information, SoundKind::Information, BtnOk); }
-inline void showWarning(const QString &text) { messageBox(text, DialogKind::Warning, SoundKind::Warning, BtnOk); }
+inline void showError(const QString &text)
+{
+    messageBox(text, DialogKind::Error, SoundKind::Error, BtnOk);
+}
+inline void showInformation(const QString &text)
+{
+    messageBox(text, DialogKind::Information, SoundKind::Information, BtnOk);
+}
+inline void showWarning(const QString &text)
+{
+    messageBox(text, DialogKind::Warning, SoundKind::Warning, BtnOk);
+}
 inline bool askYesNo(const QString &text)
 {
     return messageBox(text, DialogKind::Confirmation, SoundKind::Question, BtnYes | BtnNo) == BtnYes;
@@ -71,4 +89,4 @@ QString dialogCaption(DialogKind kind);
 // Caption of the update check's message box for the icon part of its flags.
 QString updateCaption(int flags);
 
-}  // namespace zx
+} // namespace zx

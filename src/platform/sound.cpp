@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "platform/sound.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,8 +53,7 @@ struct CanberraApi
     }
 
 private:
-    template <typename F>
-    static bool resolve(void *handle, const char *name, F *out)
+    template <typename F> static bool resolve(void *handle, const char *name, F *out)
     {
         *out = reinterpret_cast<F>(dlsym(handle, name));
         return *out != nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_seam.h"
+#include "platform/message_seam.h"
 
 #include <QByteArray>
 #include <QString>

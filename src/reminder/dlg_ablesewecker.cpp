@@ -1,9 +1,9 @@
-#include "dlg_ablesewecker.h"
+#include "reminder/dlg_ablesewecker.h"
 
-#include "date_text.h"
-#include "next_termin.h"
-#include "reminder_picture.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "platform/date_text.h"
+#include "reminder/reminder_picture.h"
+#include "schedule/next_termin.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -1,12 +1,12 @@
-#include "application.h"
+#include "app_core/application.h"
+#include "app_core/message_box.h"
 #include "app_core/message_log.h"
-#include "database.h"
-#include "dlg_ablesewecker.h"
-#include "message_box.h"
-#include "message_seam.h"
-#include "reminder_start.h"
-#include "single_instance.h"
-#include "tavo_dsg_list_view.h"
+#include "app_core/single_instance.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "platform/message_seam.h"
+#include "reminder/dlg_ablesewecker.h"
+#include "reminder/reminder_start.h"
+#include "store/database.h"
 
 #include <QEvent>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "reminder_picture.h"
+#include "reminder/reminder_picture.h"
 
 #include <QFont>
 #include <QLinearGradient>

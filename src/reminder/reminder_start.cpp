@@ -1,13 +1,13 @@
-#include "reminder_start.h"
+#include "reminder/reminder_start.h"
 
-#include "clock.h"
-#include "database.h"
-#include "dlg_ablesewecker.h"
-#include "message_seam.h"
-#include "next_termin.h"
-#include "program_formats.h"
-#include "schema.h"
-#include "sound.h"
+#include "calc/program_formats.h"
+#include "platform/clock.h"
+#include "platform/message_seam.h"
+#include "platform/sound.h"
+#include "reminder/dlg_ablesewecker.h"
+#include "schedule/next_termin.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +25,6 @@ namespace zx {
 
 namespace {
 
-
 } // namespace
 
 QByteArray warningWave()
@@ -34,7 +33,6 @@ QByteArray warningWave()
     QFile f(QStringLiteral(":/reminder/warning.wav"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
 
 ReminderStart startReminder()
 {

@@ -1,11 +1,11 @@
-#include "dlg_termine.h"
+#include "schedule/dlg_termine.h"
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
-#include "date_text.h"
-#include "dlg_zaehler.h"
-#include "next_termin.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "editors/dlg_zaehler.h"
+#include "platform/date_text.h"
+#include "schedule/next_termin.h"
 
 #include <QCheckBox>
 #include <QFrame>

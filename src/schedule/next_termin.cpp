@@ -1,7 +1,7 @@
-#include "next_termin.h"
+#include "schedule/next_termin.h"
 
-#include "date_text.h"
-#include "schedule_query.h"
+#include "platform/date_text.h"
+#include "store/schedule_query.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "backup_check.h"
+#include "store/backup_check.h"
 
-#include "database.h"
+#include "store/database.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "contacts.h"
+#include "store/contacts.h"
 
-#include "database.h"
-#include "records.h"
+#include "store/database.h"
+#include "store/records.h"
 
 namespace zx {
 

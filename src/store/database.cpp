@@ -1,6 +1,6 @@
-#include "database.h"
+#include "store/database.h"
 
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <QFile>
 
@@ -134,7 +134,10 @@ struct ColumnKinds
 
 // --- QueryRow --------------------------------------------------------------------------------
 
-int QueryRow::columnCount() const { return int(m_names.size()); }
+int QueryRow::columnCount() const
+{
+    return int(m_names.size());
+}
 
 int QueryRow::fieldIndex(const QString &name) const
 {
@@ -210,9 +213,9 @@ void Database::open(const QString &path, OpenMode mode)
     close();
     const QString step = QStringLiteral("Datenbank öffnen");
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc = sqlite3_open_v2(
+        path.toUtf8().constData(), &db,
+        mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         // SQLite reads the file header only at the first statement; read the catalogue now so that
         // a file that is no database is refused here. Reading never writes to the file.

@@ -1,6 +1,6 @@
-#include "db_error_text.h"
+#include "store/db_error_text.h"
 
-#include "database.h"
+#include "store/database.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
-#include "meters.h"
+#include "store/meters.h"
 
-#include "database.h"
-#include "date_text.h"
-#include "records.h"
+#include "platform/date_text.h"
+#include "store/database.h"
+#include "store/records.h"
 
 #include <optional>
 
@@ -34,7 +34,7 @@ int meterColourCode(const QString &storedCode)
 {
     bool ok = false;
     const int code = storedCode.trimmed().toInt(&ok);
-    return ok && code >= 0 && code < MeterColourCount ? code : 0;
+    return ok && code >= 0 && code < kMeterColourCount ? code : 0;
 }
 
 LoadResult loadMeter(Database &db, const QString &meterId, MeterRecord *meter)

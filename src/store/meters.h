@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_outcome.h"
+#include "store/record_outcome.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ class Database;
 enum MeterType : int { MeterTypeGeneral = 0, MeterTypeGas = 1 };
 
 // The list colour of a meter is a code 0 to 4 into a fixed palette (painted by the windows).
-inline constexpr int MeterColourCount = 5;
+inline constexpr int kMeterColourCount = 5;
 // The palette code of a stored Farbe text: anything but an integer 0 to 4 is code 0 (grey).
 int meterColourCode(const QString &storedCode);
 

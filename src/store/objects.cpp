@@ -1,7 +1,7 @@
-#include "objects.h"
+#include "store/objects.h"
 
-#include "database.h"
-#include "records.h"
+#include "store/database.h"
+#include "store/records.h"
 
 #include <QStringList>
 

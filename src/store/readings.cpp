@@ -1,7 +1,7 @@
-#include "readings.h"
+#include "store/readings.h"
 
-#include "database.h"
-#include "records.h"
+#include "store/database.h"
+#include "store/records.h"
 
 namespace zx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_outcome.h"
+#include "store/record_outcome.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "records.h"
+#include "store/records.h"
 
-#include "database.h"
+#include "store/database.h"
 
 namespace zx {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 // The records themselves live one table per file; including this header gives all of them.
-#include "contacts.h"
-#include "meters.h"
-#include "objects.h"
-#include "readings.h"
+#include "store/contacts.h"
+#include "store/meters.h"
+#include "store/objects.h"
+#include "store/readings.h"
 
 #include <QString>
 

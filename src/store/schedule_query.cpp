@@ -1,6 +1,6 @@
-#include "schedule_query.h"
+#include "store/schedule_query.h"
 
-#include "database.h"
+#include "store/database.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "schema.h"
+#include "store/schema.h"
 
-#include "database.h"
-#include "db_error_text.h"
+#include "store/database.h"
+#include "store/db_error_text.h"
 
 #include <QSet>
 #include <QStandardPaths>

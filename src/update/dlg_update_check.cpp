@@ -1,9 +1,9 @@
-#include "dlg_update_check.h"
+#include "update/dlg_update_check.h"
 
 #include "app_core/desktop_services.h"
 #include "app_core/settings.h"
-#include "message_seam.h"
-#include "update_check.h"
+#include "platform/message_seam.h"
+#include "update/update_check.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "update_check.h"
+#include "update/update_check.h"
 
 #include "app_core/settings.h"
-#include "codepage.h"
+#include "platform/codepage.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

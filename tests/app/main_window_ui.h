@@ -3,12 +3,12 @@
 // The main window's controls as the tests see them: found by their object names, as a user's
 // assistive tool would, never through the window's members.
 
-#include "form_verbrauch.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_dsg_list_view.h"
-#include "tavo_ribbon_menu.h"
-#include "tavo_ribbon_tool_bar.h"
-#include "vista_grad_panel.h"
+#include "app/form_verbrauch.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "controls/tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_tool_bar.h"
+#include "controls/vista_grad_panel.h"
 
 #include <QAction>
 #include <QMenu>

@@ -2,16 +2,16 @@
 // menu (by mouse and by keyboard) and shortcut key. Each row checks what ran: the dialog that
 // opened, the question asked, the handler registered for a command whose window lives elsewhere.
 
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/desktop_services.h"
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "app_core/printers.h"
 #include "db_fixture.h"
-#include "desktop_services.h"
-#include "form_verbrauch.h"
-#include "help_engine.h"
-#include "help_window.h"
 #include "main_window_ui.h"
-#include "printers.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "startup.h"
 #include "temp_home.h"
 
 #include <QApplication>

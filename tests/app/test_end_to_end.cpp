@@ -1,16 +1,20 @@
-#include "database.h"
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/settings.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_date_picker_edit.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "controls/vista_grad_panel.h"
 #include "main_window_ui.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "settings.h"
-#include "startup.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_date_picker_edit.h"
-#include "tavo_dsg_list_view.h"
+#include "store/database.h"
 #include "temp_home.h"
-#include "vista_grad_panel.h"
 
+#include "app_core/desktop_services.h"
+#include "app_core/help_engine.h"
+#include "app_core/printers.h"
+#include "controls/tavo_ribbon_tool_bar.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,17 +22,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QTranslator>
-#include <QMenu>
-#include "desktop_services.h"
-#include "help_engine.h"
-#include "printers.h"
-#include "tavo_ribbon_tool_bar.h"
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -59,7 +59,7 @@ QString withDialog(const std::function<void()> &command, const std::function<voi
     return handled ? seen : QString();
 }
 
-template<typename T> T *child(QDialog *dlg, const char *name)
+template <typename T> T *child(QDialog *dlg, const char *name)
 {
     T *w = dlg->findChild<T *>(QLatin1String(name));
     if (!w)
@@ -74,7 +74,7 @@ void type(QLineEdit *edit, const QString &text)
     QTest::keyClicks(edit, text);
 }
 
-}  // namespace
+} // namespace
 
 class TestEndToEnd : public QObject
 {
@@ -131,7 +131,8 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
 
-        QCOMPARE(withDialog([&] { QTest::keyClick(zxtest::ui(w).ListView_Daten, Qt::Key_F2); }, [](QDialog *dlg) { dlg->accept(); }),
+        QCOMPARE(withDialog([&] { QTest::keyClick(zxtest::ui(w).ListView_Daten, Qt::Key_F2); },
+                            [](QDialog *dlg) { dlg->accept(); }),
                  QStringLiteral("zx::TDLG_Info"));
 
         QList<QUrl> opened;
@@ -147,13 +148,14 @@ private slots:
         QStringList entries;
         for (QAction *a : zxtest::ui(w).RibbonPopupMenu_App->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(entries, (QStringList{"&Zähler", "&Ablesung", "-", "&Grafische Auswertung", "&Druckvorschau",
-                                       "Daten e&xportieren", "-", "&Objekte", "&Kontakte", "-",
-                                       "Nächste Ablese&termine", "Daten&sicherung", "-", "&Hilfe", "-",
-                                       "Programm &beenden"}));
+        QCOMPARE(entries,
+                 (QStringList{"&Zähler", "&Ablesung", "-", "&Grafische Auswertung", "&Druckvorschau",
+                              "Daten e&xportieren", "-", "&Objekte", "&Kontakte", "-", "Nächste Ablese&termine",
+                              "Daten&sicherung", "-", "&Hilfe", "-", "Programm &beenden"}));
         QCOMPARE(zxtest::ui(w).RibbonPopupMenu_App->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
                  QStringLiteral("Strg+Z"));
-        QCOMPARE(zxtest::ui(w).action("Menu_Export_Excel")->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Alt+E"));
+        QCOMPARE(zxtest::ui(w).action("Menu_Export_Excel")->shortcut().toString(QKeySequence::NativeText),
+                 QStringLiteral("Strg+Alt+E"));
         QTest::mousePress(zxtest::ui(w).TavoRibbonMenu_App->menuButtonControl(), Qt::LeftButton);
         QTRY_VERIFY(zxtest::ui(w).RibbonPopupMenu_App->isVisible());
         QVERIFY(!zxtest::ui(w).action("Menu_Ablesung")->isEnabled());
@@ -175,7 +177,8 @@ private slots:
 
         QCOMPARE(withDialog([&] { zxtest::pressButton(w, "ToolButton_Objekt_New"); },
                             [](QDialog *dlg) {
-                                type(child<QLineEdit>(dlg, "Edit_Objekt_Bezeichnung"), QStringLiteral("Haus am Weiher"));
+                                type(child<QLineEdit>(dlg, "Edit_Objekt_Bezeichnung"),
+                                     QStringLiteral("Haus am Weiher"));
                                 child<QPushButton>(dlg, "Button_Save")->click();
                                 QVERIFY(!dlg->isVisible());
                             }),
@@ -189,7 +192,7 @@ private slots:
                                 name->setEditText(QStringLiteral("Gas \"Therme\""));
                                 type(child<QLineEdit>(dlg, "Edit_Nummer"), QStringLiteral("G-42"));
                                 child<QComboBox>(dlg, "ComboBox_ZaehlerTyp")->setCurrentIndex(1);
-                                QTest::qWait(400);  // the gas fields open with the next enabling tick
+                                QTest::qWait(400); // the gas fields open with the next enabling tick
                                 type(child<QLineEdit>(dlg, "Edit_AnfangsStand"), QStringLiteral("100"));
                                 child<TTavoDatePickerEdit>(dlg, "Edit_AnfangsDatum")->setDate(QDate(2024, 1, 1));
                                 type(child<QLineEdit>(dlg, "Edit_Kosten"), QStringLiteral("0,12"));
@@ -197,7 +200,8 @@ private slots:
                                 type(child<QLineEdit>(dlg, "Edit_Brennwert"), QStringLiteral("11,2"));
                                 child<QPushButton>(dlg, "Button_Save")->click();
                                 if (dlg->isVisible())
-                                    qWarning("meter editor stayed open: %s", qPrintable(m_messages->texts().join(QStringLiteral(" | "))));
+                                    qWarning("meter editor stayed open: %s",
+                                             qPrintable(m_messages->texts().join(QStringLiteral(" | "))));
                             }),
                  QStringLiteral("TDLG_Zaehler"));
         QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 1);
@@ -210,9 +214,9 @@ private slots:
             QDate date;
             QString stand;
         };
-        for (const Reading &r : {Reading{QDate(2024, 1, 31), QStringLiteral("110")},
-                                 Reading{QDate(2024, 3, 1), QStringLiteral("125,5")},
-                                 Reading{QDate(2024, 3, 31), QStringLiteral("131,25")}}) {
+        for (const Reading &r :
+             {Reading{QDate(2024, 1, 31), QStringLiteral("110")}, Reading{QDate(2024, 3, 1), QStringLiteral("125,5")},
+              Reading{QDate(2024, 3, 31), QStringLiteral("131,25")}}) {
             QCOMPARE(withDialog([&] { zxtest::pressButton(w, "ToolButton_Daten_Add"); },
                                 [&](QDialog *dlg) {
                                     child<TTavoDatePickerEdit>(dlg, "Edit_Datum")->setDate(r.date);
@@ -235,17 +239,17 @@ private slots:
             return cells;
         };
         // 110: (110-100)*0.95*11.2 = 106.40 kWh over 30 days; cost 106.40*0.12 = 12.77
-        QCOMPARE(row(0), (QStringList{QStringLiteral("31.01.2024"), QStringLiteral("110,000"), QStringLiteral("106,40"),
-                                      QStringLiteral("106,40"), QStringLiteral("12,77"), QStringLiteral("12,77"),
-                                      QString()}));
+        QCOMPARE(row(0),
+                 (QStringList{QStringLiteral("31.01.2024"), QStringLiteral("110,000"), QStringLiteral("106,40"),
+                              QStringLiteral("106,40"), QStringLiteral("12,77"), QStringLiteral("12,77"), QString()}));
         // 125.5: 15.5*10.64 = 164.92 kWh over 30 days
-        QCOMPARE(row(1), (QStringList{QStringLiteral("01.03.2024"), QStringLiteral("125,500"), QStringLiteral("164,92"),
-                                      QStringLiteral("164,92"), QStringLiteral("19,79"), QStringLiteral("19,79"),
-                                      QString()}));
+        QCOMPARE(row(1),
+                 (QStringList{QStringLiteral("01.03.2024"), QStringLiteral("125,500"), QStringLiteral("164,92"),
+                              QStringLiteral("164,92"), QStringLiteral("19,79"), QStringLiteral("19,79"), QString()}));
         // 131.25: 5.75*10.64 = 61.18 kWh over 30 days
-        QCOMPARE(row(2), (QStringList{QStringLiteral("31.03.2024"), QStringLiteral("131,250"), QStringLiteral("61,18"),
-                                      QStringLiteral("61,18"), QStringLiteral("7,34"), QStringLiteral("7,34"),
-                                      QString()}));
+        QCOMPARE(row(2),
+                 (QStringList{QStringLiteral("31.03.2024"), QStringLiteral("131,250"), QStringLiteral("61,18"),
+                              QStringLiteral("61,18"), QStringLiteral("7,34"), QStringLiteral("7,34"), QString()}));
         // Whole period: 31.25*10.64 = 332.50 kWh over 90 days.
         QCOMPARE(zxtest::ui(w).VCap_Status_Text->caption(),
                  QStringLiteral("Ø Gesamtverbrauch  Monat: 110,83 kWh  (13,30 €)  /  Jahr: 1348,47 kWh  (161,82 €)"));

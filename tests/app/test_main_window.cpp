@@ -1,25 +1,25 @@
-#include "database.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
+#include "app_core/message_box.h"
+#include "app_core/printers.h"
+#include "app_core/program_identity.h"
+#include "app_core/settings.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_date_picker_edit.h"
+#include "controls/tavo_dsg_list_view.h"
+#include "controls/tavo_ribbon_menu.h"
+#include "controls/tavo_ribbon_tool_bar.h"
+#include "controls/vista_grad_panel.h"
 #include "db_fixture.h"
-#include "form_verbrauch.h"
 #include "main_window_ui.h"
-#include "help_engine.h"
-#include "help_window.h"
-#include "message_box.h"
 #include "platform/clock.h"
-#include "sound_recorder.h"
-#include "printers.h"
-#include "program_identity.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "settings.h"
-#include "startup.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_date_picker_edit.h"
-#include "tavo_dsg_list_view.h"
-#include "tavo_ribbon_menu.h"
-#include "tavo_ribbon_tool_bar.h"
+#include "sound_recorder.h"
+#include "store/database.h"
 #include "temp_home.h"
-#include "vista_grad_panel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -72,7 +72,8 @@ Populated populate(zxtest::DbFixture &fx)
     p.power = fx.addMeter(power);
     fx.addReading(p.power, QStringLiteral("2024-02-01"), QStringLiteral("12310.5"), QStringLiteral("Winter"));
     fx.addReading(p.power, QStringLiteral("2024-03-01"), QStringLiteral("12580"));
-    fx.addReading(p.power, QStringLiteral("2024-04-01"), QStringLiteral("12822.3"), QStringLiteral("Ablesung durch Mieter"));
+    fx.addReading(p.power, QStringLiteral("2024-04-01"), QStringLiteral("12822.3"),
+                  QStringLiteral("Ablesung durch Mieter"));
     fx.addReading(p.power, QStringLiteral("2024-05-01"), QStringLiteral("13030.7"));
 
     zxtest::MeterValues gas;
@@ -97,7 +98,10 @@ Populated populate(zxtest::DbFixture &fx)
     return p;
 }
 
-QString caption(TVistaGradPanel *p) { return p->caption(); }
+QString caption(TVistaGradPanel *p)
+{
+    return p->caption();
+}
 
 // Runs `act` on the modal dialog named `name` as soon as it is shown; the command that opens it
 // is started after this call. Works for dialogs opened from within another dialog too.
@@ -165,7 +169,7 @@ const QString kReadingQuestion =
     QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?");
 const QString kMeterQuestion = QStringLiteral("Sind Sie sicher, dass der gewählte Zähler gelöscht werden soll?");
 
-}  // namespace
+} // namespace
 
 class TestMainWindow : public QObject
 {
@@ -219,10 +223,10 @@ private slots:
             w->close();
         }
         QSettings ini(m_home->settingsPath(), QSettings::IniFormat);
-        for (const char *key : {"WINDOW/Maximized", "WINDOW/Left", "WINDOW/Top", "WINDOW/Width", "WINDOW/Height",
-                                "SPLITTER/Zaehler", "LAST/Menu", "LAST/Zaehler", "LAST/Objekt", "PRINTER/Index",
-                                "CONFIG/Waehrung", "CONFIG/Kosten", "CONFIG/Farben", "CONFIG/ChartFarbe",
-                                "BACKUP/Path", "BACKUP/Date"})
+        for (const char *key :
+             {"WINDOW/Maximized", "WINDOW/Left", "WINDOW/Top", "WINDOW/Width", "WINDOW/Height", "SPLITTER/Zaehler",
+              "LAST/Menu", "LAST/Zaehler", "LAST/Objekt", "PRINTER/Index", "CONFIG/Waehrung", "CONFIG/Kosten",
+              "CONFIG/Farben", "CONFIG/ChartFarbe", "BACKUP/Path", "BACKUP/Date"})
             QVERIFY2(ini.contains(QLatin1String(key)), key);
         QCOMPARE(ini.value(QStringLiteral("LAST/Menu")).toInt(), 2);
 
@@ -407,14 +411,21 @@ private slots:
         w->activateWindow();
         w->Timer1Timer();
         QVERIFY(zxtest::ui(w).button("ToolButton_Zaehler_Add")->isEnabled());
-        for (auto *b : {zxtest::ui(w).button("ToolButton_Zaehler_Edit"), zxtest::ui(w).button("ToolButton_Zaehler_Delete"), zxtest::ui(w).button("ToolButton_Zaehler_MoveUp"),
-                        zxtest::ui(w).button("ToolButton_Zaehler_MoveDown"), zxtest::ui(w).button("ToolButton_Daten_Add"), zxtest::ui(w).button("ToolButton_Daten_Edit"),
-                        zxtest::ui(w).button("ToolButton_Daten_Delete"), zxtest::ui(w).button("ToolButton_Auswertung"), zxtest::ui(w).button("ToolButton_Drucken_Preview"),
-                        zxtest::ui(w).button("ToolButton_Export"), zxtest::ui(w).button("ToolButton_Lieferant"), zxtest::ui(w).button("ToolButton_Service"), zxtest::ui(w).button("ToolButton_Owner")})
+        for (auto *b :
+             {zxtest::ui(w).button("ToolButton_Zaehler_Edit"), zxtest::ui(w).button("ToolButton_Zaehler_Delete"),
+              zxtest::ui(w).button("ToolButton_Zaehler_MoveUp"), zxtest::ui(w).button("ToolButton_Zaehler_MoveDown"),
+              zxtest::ui(w).button("ToolButton_Daten_Add"), zxtest::ui(w).button("ToolButton_Daten_Edit"),
+              zxtest::ui(w).button("ToolButton_Daten_Delete"), zxtest::ui(w).button("ToolButton_Auswertung"),
+              zxtest::ui(w).button("ToolButton_Drucken_Preview"), zxtest::ui(w).button("ToolButton_Export"),
+              zxtest::ui(w).button("ToolButton_Lieferant"), zxtest::ui(w).button("ToolButton_Service"),
+              zxtest::ui(w).button("ToolButton_Owner")})
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-        for (auto *b : {zxtest::ui(w).button("ToolButton_Objekt_New"), zxtest::ui(w).button("ToolButton_Objekt_Change"), zxtest::ui(w).button("ToolButton_Objekte_List"),
-                        zxtest::ui(w).button("ToolButton_Termine"), zxtest::ui(w).button("ToolButton_Config"), zxtest::ui(w).button("ToolButton_Backup"), zxtest::ui(w).button("ToolButton_Hilfe_Themen"),
-                        zxtest::ui(w).button("ToolButton_Hilfe_Info"), zxtest::ui(w).button("ToolButton_UpdateCheck"), zxtest::ui(w).button("ToolButton_Hilfe_Online")})
+        for (auto *b :
+             {zxtest::ui(w).button("ToolButton_Objekt_New"), zxtest::ui(w).button("ToolButton_Objekt_Change"),
+              zxtest::ui(w).button("ToolButton_Objekte_List"), zxtest::ui(w).button("ToolButton_Termine"),
+              zxtest::ui(w).button("ToolButton_Config"), zxtest::ui(w).button("ToolButton_Backup"),
+              zxtest::ui(w).button("ToolButton_Hilfe_Themen"), zxtest::ui(w).button("ToolButton_Hilfe_Info"),
+              zxtest::ui(w).button("ToolButton_UpdateCheck"), zxtest::ui(w).button("ToolButton_Hilfe_Online")})
             QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
 
         QTest::keyClick(zxtest::ui(w).ListBox_Zaehler, Qt::Key_F1);
@@ -461,9 +472,10 @@ private slots:
         QCOMPARE(caption(zxtest::ui(w).VCap_Status_Name), QStringLiteral("Kein Zähler gewählt"));
         QCOMPARE(caption(zxtest::ui(w).VCap_Status_Text), QStringLiteral("Keine Daten vorhanden"));
         QCOMPARE(caption(zxtest::ui(w).VCap_Zaehler), QStringLiteral("Zähler (2)"));
-        QCOMPARE(started.db->query(QStringLiteral("SELECT COUNT(*) AS n FROM tab_daten WHERE Zaehler_ID = ?"), {p.power})
-                     .text(QStringLiteral("n")),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            started.db->query(QStringLiteral("SELECT COUNT(*) AS n FROM tab_daten WHERE Zaehler_ID = ?"), {p.power})
+                .text(QStringLiteral("n")),
+            QStringLiteral("0"));
     }
 
     void moveMeters()
@@ -485,15 +497,17 @@ private slots:
         };
         const QStringList before = order();
         zxtest::ui(w).ListBox_Zaehler->setItemIndex(0);
-        zxtest::pressButton(w, "ToolButton_Zaehler_MoveUp");  // not possible at the top
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveUp"); // not possible at the top
         QCOMPARE(order(), before);
         zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
         QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 1);
         // Tied positions: the list is numbered in its shown order first, so the move shows.
         QCOMPARE(order(), (QStringList{before.at(1), before.at(0), before.at(2)}));
 
-        started.db->execute(QStringLiteral("UPDATE tab_zaehler SET PositionNr = CASE Zaehler_ID WHEN ? THEN 1 WHEN ? THEN 2 ELSE 3 END"),
-                            {p.power, p.gas});
+        started.db->execute(
+            QStringLiteral(
+                "UPDATE tab_zaehler SET PositionNr = CASE Zaehler_ID WHEN ? THEN 1 WHEN ? THEN 2 ELSE 3 END"),
+            {p.power, p.gas});
         w->fillMeterList(false);
         zxtest::ui(w).ListBox_Zaehler->setItemIndex(0);
         zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
@@ -502,7 +516,7 @@ private slots:
         zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");
         QCOMPARE(order(), (QStringList{p.gas, p.water, p.power}));
         QCOMPARE(zxtest::ui(w).ListBox_Zaehler->itemIndex(), 2);
-        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown");  // not possible at the bottom
+        zxtest::pressButton(w, "ToolButton_Zaehler_MoveDown"); // not possible at the bottom
         QCOMPARE(order(), (QStringList{p.gas, p.water, p.power}));
     }
 
@@ -517,9 +531,9 @@ private slots:
         TForm_Verbrauch *w = started.window.get();
         const TItemData *water = zxtest::ui(w).ListBox_Zaehler->itemData(2);
         QVERIFY(water);
-        QCOMPARE(water->Lines, (QStringList{QStringLiteral("Datum: [unbekannt]"), QStringLiteral("Stand: 0 m³"),
-                                            QStringLiteral("Objekt: [nicht zugewiesen]"),
-                                            QStringLiteral("Standort: [unbekannt]")}));
+        QCOMPARE(water->Lines,
+                 (QStringList{QStringLiteral("Datum: [unbekannt]"), QStringLiteral("Stand: 0 m³"),
+                              QStringLiteral("Objekt: [nicht zugewiesen]"), QStringLiteral("Standort: [unbekannt]")}));
         const TItemData *power = zxtest::ui(w).ListBox_Zaehler->itemData(0);
         QCOMPARE(power->Lines.at(0), QStringLiteral("Datum: 01.01.2024"));
         QCOMPARE(power->Lines.at(2), QStringLiteral("Objekt: Wohnhaus Lindenstraße 4"));
@@ -563,7 +577,7 @@ private slots:
               QStringLiteral("12.310,5"), QStringLiteral("Ablesung durch Mieter"), QStringLiteral("Zähler (3)"),
               QStringLiteral("Ø Gesamtverbrauch  Monat:"), QStringLiteral("Verbrauchsdaten")}) {
             if (expected == QStringLiteral("12.310,5"))
-                continue;  // numbers carry no digit grouping
+                continue; // numbers carry no digit grouping
             QVERIFY2(all.contains(expected), qPrintable(expected));
         }
         QVERIFY(all.contains(QStringLiteral("12310,5")));
@@ -663,7 +677,7 @@ private slots:
         QCOMPARE(panel->fontColor(), QColor(30, 57, 91));
         QCOMPARE(panel->lineColor(), QColor(123, 139, 145));
         QVERIFY(!panel->topLine());
-        QVERIFY(panel->geometry().bottom() < TTavoRibbonMenu::TabRowHeight);
+        QVERIFY(panel->geometry().bottom() < TTavoRibbonMenu::kTabRowHeight);
         QCOMPARE(panel->geometry().top(), 3);
         QCOMPARE(panel->geometry().right(), zxtest::ui(w).TavoRibbonMenu_App->width() - 1);
         QCOMPARE(panel->grab().toImage().pixelColor(1, panel->height() - 2), tabRow);
@@ -885,7 +899,8 @@ private slots:
         zx::setMessagePresenter(&boxes);
         EnterOnMessageBox answer;
         answer.arm();
-        QTest::keyClick(meter ? static_cast<QWidget *>(zxtest::ui(w).ListBox_Zaehler) : static_cast<QWidget *>(zxtest::ui(w).ListView_Daten),
+        QTest::keyClick(meter ? static_cast<QWidget *>(zxtest::ui(w).ListBox_Zaehler)
+                              : static_cast<QWidget *>(zxtest::ui(w).ListView_Daten),
                         Qt::Key_Delete);
         zx::setMessagePresenter(recording);
 

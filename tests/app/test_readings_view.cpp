@@ -1,7 +1,7 @@
+#include "app/readings_view.h"
+#include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
-#include "readings_view.h"
 #include "recording_presenter.h"
-#include "tavo_dsg_list_view.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
-#include "single_instance.h"
+#include "app_core/single_instance.h"
 #include "temp_home.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSysInfo>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTest>
 
 // The real program, started as a second process next to a running first instance.
@@ -133,8 +133,9 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QVERIFY(QFile::exists(home.databasePath()));
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(err.contains(QStringLiteral("Die Sperrdatei ") + lockPath + QStringLiteral(" kann nicht angelegt "
-                                                                                            "werden")),
+        QVERIFY2(err.contains(QStringLiteral("Die Sperrdatei ") + lockPath +
+                              QStringLiteral(" kann nicht angelegt "
+                                             "werden")),
                  qPrintable(err));
     }
 

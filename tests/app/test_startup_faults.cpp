@@ -1,11 +1,11 @@
-#include "application.h"
-#include "database.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/application.h"
+#include "app_core/settings.h"
 #include "db_fixture.h"
-#include "form_verbrauch.h"
 #include "main_window_ui.h"
 #include "recording_presenter.h"
-#include "settings.h"
-#include "startup.h"
+#include "store/database.h"
 #include "temp_home.h"
 
 #include <QDir>

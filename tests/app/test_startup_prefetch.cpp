@@ -1,7 +1,7 @@
+#include "app/meter_list.h"
+#include "app/readings_view.h"
+#include "app/startup_prefetch.h"
 #include "db_fixture.h"
-#include "meter_list.h"
-#include "readings_view.h"
-#include "startup_prefetch.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,13 +21,13 @@ QStringList readingCells(const QList<zx::ReadingQueryRow> &rows)
 {
     QStringList out;
     for (const zx::ReadingQueryRow &r : rows)
-        out << QStringList{r.Daten_ID, r.ZaehlerTyp, r.Zusatzzahl, r.Brennwert, r.Datum, r.Stand, r.Anfangsstand,
-                           r.AnfangsDatum, r.Kosten, r.Bemerkung}
+        out << QStringList{r.Daten_ID, r.ZaehlerTyp,   r.Zusatzzahl,   r.Brennwert, r.Datum,
+                           r.Stand,    r.Anfangsstand, r.AnfangsDatum, r.Kosten,    r.Bemerkung}
                    .join(QLatin1Char('|'));
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // The meter list and first readings read in a second thread at start-up.
 class TestStartupPrefetch : public QObject
@@ -50,7 +50,8 @@ private slots:
         power.kosten = QStringLiteral("0.3120");
         power.anfangsDatum = QStringLiteral("2024-01-01");
         m_power = m_fx->addMeter(power);
-        m_fx->addReading(m_power, QStringLiteral("2024-03-01"), QStringLiteral("250"), QStringLiteral("Zählerwechsel €"));
+        m_fx->addReading(m_power, QStringLiteral("2024-03-01"), QStringLiteral("250"),
+                         QStringLiteral("Zählerwechsel €"));
         m_fx->addReading(m_power, QStringLiteral("2024-02-01"), QStringLiteral("120.5"));
         zxtest::MeterValues gas;
         gas.bezeichnung = QStringLiteral("Gas");

@@ -1,6 +1,6 @@
-#include "application.h"
-#include "database.h"
+#include "app_core/application.h"
 #include "recording_presenter.h"
+#include "store/database.h"
 
 #include <QTest>
 #include <QTimer>
@@ -20,7 +20,7 @@ private slots:
         zxtest::RecordingPresenter messages;
         QTimer::singleShot(0, [] {
             zx::Database db;
-            db.query(QStringLiteral("SELECT 1"));  // not open: throws
+            db.query(QStringLiteral("SELECT 1")); // not open: throws
         });
         QTimer::singleShot(0, [] { throw std::runtime_error("kaputt"); });
         bool laterEventRan = false;

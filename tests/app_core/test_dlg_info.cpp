@@ -1,4 +1,4 @@
-#include "dlg_info.h"
+#include "app_core/dlg_info.h"
 #include "screenshot.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "help_engine.h"
-#include "help_window.h"
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
 #include "screenshot.h"
 #include "temp_home.h"
 

@@ -1,4 +1,4 @@
-#include "message_box.h"
+#include "app_core/message_box.h"
 #include "screenshot.h"
 #include "sound_recorder.h"
 

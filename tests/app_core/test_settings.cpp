@@ -1,5 +1,5 @@
+#include "app_core/settings.h"
 #include "recording_presenter.h"
-#include "settings.h"
 #include "temp_home.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "program_formats.h"
+#include "calc/program_formats.h"
 
 #include <QLocale>
 #include <QTest>

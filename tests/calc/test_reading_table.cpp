@@ -1,4 +1,4 @@
-#include "reading_table.h"
+#include "calc/reading_table.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "chart_data.h"
-#include "number_text.h"
-#include "tavo_dsg_list_view.h"
+#include "calc/number_text.h"
+#include "charts/chart_data.h"
+#include "controls/tavo_dsg_list_view.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "locale_names.h"
+#include "controls/locale_names.h"
+#include "controls/vista_grad_panel.h"
 #include "platform/clock.h"
 #include "screenshot.h"
-#include "vista_grad_panel.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
+#include "controls/tavo_command_link.h"
 #include "screenshot.h"
-#include "tavo_command_link.h"
 
 #include <QApplication>
 #include <QSignalSpy>

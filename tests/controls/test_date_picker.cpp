@@ -1,8 +1,8 @@
+#include "controls/tavo_date_picker_edit.h"
+#include "controls/tavo_month_calendar.h"
 #include "platform/clock.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "tavo_date_picker_edit.h"
-#include "tavo_month_calendar.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -79,10 +79,10 @@ private slots:
         QTest::newRow("1.8.26") << u"1.8.26"_qs << u"01.08.2026"_qs << august << QString();
         QTest::newRow("1,8,26 with commas") << u"1,8,26"_qs << u"01.08.2026"_qs << august << QString();
         QTest::newRow("10.12.26") << u"10.12.26"_qs << u"10.12.2026"_qs << QDate(2026, 12, 10) << QString();
-        QTest::newRow("31.02.2026 does not exist") << u"31.02.2026"_qs << u"31.02.2026"_qs << QDate()
-                                                   << u"Das Datum 31.02.2026 existiert nicht!"_qs;
-        QTest::newRow("29.2.25 does not exist") << u"29.2.25"_qs << u"29.02.2025"_qs << QDate()
-                                                << u"Das Datum 29.02.2025 existiert nicht!"_qs;
+        QTest::newRow("31.02.2026 does not exist")
+            << u"31.02.2026"_qs << u"31.02.2026"_qs << QDate() << u"Das Datum 31.02.2026 existiert nicht!"_qs;
+        QTest::newRow("29.2.25 does not exist")
+            << u"29.2.25"_qs << u"29.02.2025"_qs << QDate() << u"Das Datum 29.02.2025 existiert nicht!"_qs;
         QTest::newRow("29.2.24 exists") << u"29.2.24"_qs << u"29.02.2024"_qs << QDate(2024, 2, 29) << QString();
     }
     void typedDateForms()

@@ -1,4 +1,4 @@
-#include "holidays.h"
+#include "controls/holidays.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "tavo_data_lines_list_box.h"
+#include "controls/tavo_data_lines_list_box.h"
 
 #include "screenshot.h"
 

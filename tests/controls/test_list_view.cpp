@@ -1,5 +1,5 @@
-#include "list_compare.h"
-#include "tavo_dsg_list_view.h"
+#include "controls/list_compare.h"
+#include "controls/tavo_dsg_list_view.h"
 
 #include "screenshot.h"
 

@@ -1,8 +1,8 @@
+#include "controls/tavo_date_picker_edit.h"
+#include "controls/tavo_month_calendar.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "screenshot.h"
-#include "tavo_date_picker_edit.h"
-#include "tavo_month_calendar.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "month_grid.h"
+#include "controls/month_grid.h"
 
 #include <QTest>
 

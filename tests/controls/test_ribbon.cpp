@@ -1,5 +1,5 @@
+#include "controls/tavo_ribbon_menu.h"
 #include "screenshot.h"
-#include "tavo_ribbon_menu.h"
 
 #include <QAccessible>
 #include <QApplication>

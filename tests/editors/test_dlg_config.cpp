@@ -1,6 +1,6 @@
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
-#include "dlg_config.h"
+#include "editors/dlg_config.h"
 #include "screenshot.h"
 
 #include <QCheckBox>

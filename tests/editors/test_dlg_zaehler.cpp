@@ -2,21 +2,21 @@
 #include "app_core/settings.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "db_fixture.h"
-#include "decimal_key_filter.h"
-#include "dlg_zaehler.h"
+#include "editors/decimal_key_filter.h"
+#include "editors/dlg_zaehler.h"
+#include "editors/title_pictures.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "title_pictures.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -326,10 +326,9 @@ void TestDlgZaehler::missingInputMessage_data()
     // Two year digits are a year of this century; one is not a year.
     QTest::newRow("date incomplete") << false << true << QStringLiteral("05032")
                                      << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")} << QString();
-    QTest::newRow("date that does not exist")
-        << false << true << QStringLiteral("31022024")
-        << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")}
-        << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
+    QTest::newRow("date that does not exist") << false << true << QStringLiteral("31022024")
+                                              << QStringList{QStringLiteral("Ein Datum muss angegeben werden!")}
+                                              << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
 }
 
 void TestDlgZaehler::missingInputMessage()
@@ -749,8 +748,7 @@ void TestDlgZaehler::storedValuesKeptWhole_data()
     QTest::newRow("location of 56 characters") << QStringLiteral("Standort") << long56 << false;
     QTest::newRow("unit of 14 characters") << QStringLiteral("Einheit") << QStringLiteral("Kubikmeter/Std") << false;
     QTest::newRow("price with six decimals") << QStringLiteral("Kosten") << QStringLiteral("0.283549") << false;
-    QTest::newRow("price with twelve decimals") << QStringLiteral("Kosten") << QStringLiteral("0.283549123456")
-                                                << true;
+    QTest::newRow("price with twelve decimals") << QStringLiteral("Kosten") << QStringLiteral("0.283549123456") << true;
     QTest::newRow("start reading of 24 digits")
         << QStringLiteral("AnfangsStand") << QStringLiteral("123456789012345678.12345") << false;
     QTest::newRow("correction factor with twelve decimals")

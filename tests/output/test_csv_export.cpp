@@ -1,11 +1,11 @@
-#include "csv_export.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "controls/tavo_data_lines_list_box.h"
+#include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
-#include "form_verbrauch.h"
-#include "message_seam.h"
+#include "output/csv_export.h"
+#include "platform/message_seam.h"
 #include "recording_presenter.h"
-#include "startup.h"
-#include "tavo_data_lines_list_box.h"
-#include "tavo_dsg_list_view.h"
 #include "temp_home.h"
 
 #include <QDir>

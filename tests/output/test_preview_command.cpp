@@ -1,24 +1,24 @@
 // Ctrl+D and the ribbon button in the main window open the preview of the selected meter with the
 // table as it was shown when the command started.
 
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
 #include "app_core/help_window.h"
 #include "app_core/printers.h"
 #include "controls/tavo_data_lines_list_box.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "controls/tavo_ribbon_tool_bar.h"
 #include "db_fixture.h"
-#include "form_verbrauch.h"
 #include "output/dlg_preview.h"
 #include "output/print_preview.h"
 #include "output/print_save_dialog.h"
 #include "recording_presenter.h"
-#include "startup.h"
 #include "temp_home.h"
 #include "test_report_support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -116,7 +116,8 @@ private slots:
         if (byKey)
             QTest::keyClick(w->readingsList(), Qt::Key_D, Qt::ControlModifier);
         else
-            QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_Drucken_Preview")), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QAbstractButton *>(QStringLiteral("ToolButton_Drucken_Preview")),
+                              Qt::LeftButton);
         QVERIFY(opened);
         QCOMPARE(pages, 1);
         const QString text = zxtest::pdfPageText(pdf, 1);

@@ -1,4 +1,4 @@
-#include "message_seam.h"
+#include "platform/message_seam.h"
 #include "recording_presenter.h"
 
 #include <QTest>

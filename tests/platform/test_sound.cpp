@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "platform/sound.h"
 #include "sound_recorder.h"
 #include "temp_home.h"
 

@@ -11,12 +11,12 @@
 //                                          line, lifts the limit and presses Save again
 //   hold-lock  <db> <ms>                   holds an exclusive lock: prints "locked"; lets go after
 //                                          <ms> milliseconds, or with 0 when stdin is closed
-#include "application.h"
-#include "database.h"
-#include "dlg_daten.h"
-#include "message_seam.h"
-#include "program_formats.h"
-#include "schema.h"
+#include "app_core/application.h"
+#include "calc/program_formats.h"
+#include "editors/dlg_daten.h"
+#include "platform/message_seam.h"
+#include "store/database.h"
+#include "store/schema.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,10 +1,10 @@
 // A damaged or foreign settings file: the program starts with the defaults it can read and its
 // main window lies on the screen.
-#include "application.h"
-#include "database.h"
-#include "form_verbrauch.h"
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
+#include "app_core/application.h"
 #include "recording_presenter.h"
-#include "startup.h"
+#include "store/database.h"
 #include "temp_home.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 // Values that another tool, an old version or a damaged file left in the database: the readings
 // table, the meter list and the schedule show what the number and date rules give, never crash.
-#include "database.h"
+#include "calc/reading_table.h"
 #include "db_fixture.h"
-#include "meters.h"
-#include "next_termin.h"
-#include "reading_table.h"
+#include "schedule/next_termin.h"
+#include "store/database.h"
+#include "store/meters.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // A reading the editor reported as saved survives the program being killed at any moment.
-#include "database.h"
 #include "db_fixture.h"
+#include "store/database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Saves that the system refuses: another program holds the database locked, the file or its folder
 // is write-protected, the disk is full. Each time the user is told why, the reading editor stays
 // open with what was typed, nothing is half-written, and the next Save works once the cause is gone.
-#include "database.h"
 #include "db_fixture.h"
+#include "store/database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "clock.h"
-#include "database.h"
+#include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
-#include "dlg_ablesewecker.h"
+#include "platform/clock.h"
 #include "recording_presenter.h"
-#include "reminder_start.h"
+#include "reminder/dlg_ablesewecker.h"
+#include "reminder/reminder_start.h"
 #include "screenshot.h"
 #include "sound_recorder.h"
-#include "tavo_dsg_list_view.h"
+#include "store/database.h"
 #include "temp_home.h"
 
 #include <QDir>

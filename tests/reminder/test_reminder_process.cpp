@@ -1,6 +1,6 @@
-#include "date_text.h"
+#include "app_core/single_instance.h"
 #include "db_fixture.h"
-#include "single_instance.h"
+#include "platform/date_text.h"
 #include "temp_home.h"
 
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
-#include "clock.h"
+#include "app_core/help_window.h"
+#include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
-#include "dlg_termine.h"
-#include "dlg_zaehler.h"
-#include "help_window.h"
+#include "editors/dlg_zaehler.h"
 #include "modal_helper.h"
+#include "platform/clock.h"
 #include "recording_presenter.h"
+#include "schedule/dlg_termine.h"
 #include "screenshot.h"
-#include "tavo_dsg_list_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "clock.h"
-#include "database.h"
-#include "date_text.h"
 #include "db_fixture.h"
-#include "next_termin.h"
-#include "schedule_query.h"
+#include "platform/clock.h"
+#include "platform/date_text.h"
+#include "schedule/next_termin.h"
+#include "store/database.h"
+#include "store/schedule_query.h"
 
 #include <QTemporaryDir>
 #include <QTest>

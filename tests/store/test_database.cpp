@@ -1,4 +1,4 @@
-#include "database.h"
+#include "store/database.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,7 +298,8 @@ private slots:
         QCOMPARE(calls, 1);
         m_db.execute(QStringLiteral("INSERT INTO t (Id) VALUES ('c')"));
         QCOMPARE(m_db.query(QStringLiteral("SELECT Id FROM t")).rowCount(), 3);
-        QVERIFY_THROWS_EXCEPTION(DbError, m_db.forEachRow(QStringLiteral("SELECT Fehlt FROM t"), {}, [](const zx::QueryRow &) {}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, m_db.forEachRow(QStringLiteral("SELECT Fehlt FROM t"), {}, [](const zx::QueryRow &) {}));
     }
 
     void walkingRowsAndFieldLookup()

@@ -1,5 +1,5 @@
-#include "database.h"
-#include "db_error_text.h"
+#include "store/database.h"
+#include "store/db_error_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "db_fixture.h"
 #include "recording_presenter.h"
-#include "records.h"
+#include "store/records.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "database.h"
 #include "recording_presenter.h"
-#include "schema.h"
+#include "store/database.h"
+#include "store/schema.h"
 #include "temp_home.h"
 
 #include <QDir>
@@ -294,10 +294,10 @@ private slots:
         const zx::DatabaseOpenOutcome opened = zx::openProgramDatabase(db, zx::databaseFilePath());
         QVERIFY(!opened.opened);
         QVERIFY(!db.isOpen());
-        QCOMPARE(opened.errors, QStringList{QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") +
-                                            home.databasePath() +
-                                            QStringLiteral("\nGrund: Die Datenbankdatei ist beschädigt oder keine "
-                                                           "gültige Datenbank.\nfile is not a database")});
+        QCOMPARE(opened.errors,
+                 QStringList{QString::fromUtf8(kOpenFailed) + QStringLiteral("\n\nDatei: ") + home.databasePath() +
+                             QStringLiteral("\nGrund: Die Datenbankdatei ist beschädigt oder keine "
+                                            "gültige Datenbank.\nfile is not a database")});
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(fileBytes(home.databasePath()), garbage);
         QCOMPARE(QDir(home.dataFolder()).entryList(QDir::Files | QDir::Hidden),

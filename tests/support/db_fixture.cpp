@@ -1,7 +1,7 @@
 #include "db_fixture.h"
 
-#include "records.h"
-#include "schema.h"
+#include "store/records.h"
+#include "store/schema.h"
 
 namespace zxtest {
 

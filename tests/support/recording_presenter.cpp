@@ -4,9 +4,15 @@
 
 namespace zxtest {
 
-RecordingPresenter::RecordingPresenter() : m_previous(zx::messagePresenter()) { zx::setMessagePresenter(this); }
+RecordingPresenter::RecordingPresenter() : m_previous(zx::messagePresenter())
+{
+    zx::setMessagePresenter(this);
+}
 
-RecordingPresenter::~RecordingPresenter() { zx::setMessagePresenter(m_previous); }
+RecordingPresenter::~RecordingPresenter()
+{
+    zx::setMessagePresenter(m_previous);
+}
 
 zx::MsgButton RecordingPresenter::present(const zx::MessageRequest &request)
 {
@@ -21,7 +27,7 @@ zx::MsgButton RecordingPresenter::present(const zx::MessageRequest &request)
 }
 
 zx::MsgButton RecordingPresenter::presentWithCheckBox(const zx::MessageRequest &request, const QString &checkBoxText,
-                                                     bool &checked)
+                                                      bool &checked)
 {
     const zx::MsgButton answer = present(request);
     checkBoxTexts.last() = checkBoxText;
@@ -54,4 +60,4 @@ void RecordingPresenter::clear()
     checkBoxTexts.clear();
 }
 
-}  // namespace zxtest
+} // namespace zxtest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_check_box.h"
+#include "platform/message_check_box.h"
 
 #include <QList>
 
@@ -37,4 +37,4 @@ private:
     zx::MessagePresenter *m_previous;
 };
 
-}  // namespace zxtest
+} // namespace zxtest

@@ -16,4 +16,4 @@ QString saveScreenshot(QWidget *widget, const QString &name)
     return widget->grab().save(file) ? file : QString();
 }
 
-}  // namespace zxtest
+} // namespace zxtest

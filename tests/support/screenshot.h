@@ -10,4 +10,4 @@ namespace zxtest {
 // "screenshots" below the test's working folder. Returns the file written (empty on failure).
 QString saveScreenshot(QWidget *widget, const QString &name);
 
-}  // namespace zxtest
+} // namespace zxtest

@@ -41,8 +41,17 @@ TempHome::~TempHome()
     }
 }
 
-QString TempHome::documentsDir() const { return m_dir.path() + QStringLiteral("/Documents"); }
-QString TempHome::configDir() const { return m_dir.path() + QStringLiteral("/.config"); }
-QString TempHome::runtimeDir() const { return m_dir.path() + QStringLiteral("/run"); }
+QString TempHome::documentsDir() const
+{
+    return m_dir.path() + QStringLiteral("/Documents");
+}
+QString TempHome::configDir() const
+{
+    return m_dir.path() + QStringLiteral("/.config");
+}
+QString TempHome::runtimeDir() const
+{
+    return m_dir.path() + QStringLiteral("/run");
+}
 
-}  // namespace zxtest
+} // namespace zxtest

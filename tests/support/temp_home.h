@@ -18,9 +18,9 @@ public:
 
     bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
-    QString documentsDir() const;  // $HOME/Documents
-    QString configDir() const;     // $HOME/.config
-    QString runtimeDir() const;    // $HOME/run (mode 0700)
+    QString documentsDir() const; // $HOME/Documents
+    QString configDir() const;    // $HOME/.config
+    QString runtimeDir() const;   // $HOME/run (mode 0700)
     // The program's data folder and database path below documentsDir().
     QString dataFolder() const { return documentsDir() + QStringLiteral("/Zaehlix/"); }
     QString databasePath() const { return dataFolder() + QStringLiteral("Rivadivir.dbs"); }
@@ -37,4 +37,4 @@ private:
     Saved m_saved[5];
 };
 
-}  // namespace zxtest
+} // namespace zxtest

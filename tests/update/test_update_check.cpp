@@ -1,16 +1,17 @@
+#include "app/form_verbrauch.h"
+#include "app/startup.h"
 #include "app_core/desktop_services.h"
 #include "app_core/printers.h"
 #include "app_core/settings.h"
+#include "controls/tavo_ribbon_tool_bar.h"
 #include "db_fixture.h"
-#include "dlg_update_check.h"
-#include "form_verbrauch.h"
 #include "recording_presenter.h"
 #include "screenshot.h"
-#include "startup.h"
-#include "tavo_ribbon_tool_bar.h"
 #include "temp_home.h"
-#include "update_check.h"
+#include "update/dlg_update_check.h"
+#include "update/update_check.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QAbstractButton>
 #include <QTest>
 #include <QTimer>
 
