@@ -51,7 +51,7 @@ BackupBenchData *data()
         QDir(made->root.path()).mkpath(QStringLiteral("Sicherung"));
         QDir(made->root.path()).mkpath(QStringLiteral("cp"));
         zx::Database db;
-        if (!zx::openProgramDatabase(db, made->source))
+        if (!zx::openProgramDatabase(db, made->source).opened)
             return made;
         zx::DemoDataOptions options;
         options.objects = 1;

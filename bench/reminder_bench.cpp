@@ -60,7 +60,7 @@ QString makeHome(const QString &name)
 bool fillHome(const QString &home, int due)
 {
     zx::Database db;
-    if (!zx::openProgramDatabase(db, home + QStringLiteral("/Documents/Zaehlix/Rivadivir.dbs")))
+    if (!zx::openProgramDatabase(db, home + QStringLiteral("/Documents/Zaehlix/Rivadivir.dbs")).opened)
         return false;
     const QDate lastRead = QDate::currentDate().addDays(-3);
     zx::TransactionGuard t(db);

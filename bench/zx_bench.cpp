@@ -16,6 +16,7 @@
 #include "app/form_verbrauch.h"
 #include "app/readings_view.h"
 #include "app/startup.h"
+#include "app_core/message_log.h"
 #include "app_core/settings.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "demo_data.h"

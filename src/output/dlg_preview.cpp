@@ -223,6 +223,8 @@ TDLG_Preview::TDLG_Preview(QWidget *AOwner, zx::Database *db, const QString &aZa
         VGradPanel_Status_Info->setCaption(FTitle);
         PrintPreview->PrintJobTitle = FTitle;
         m_infoLines = fetchInfoLines(db, FZaehlerID);
+        // Saving as PDF lays the report out again straight into the file.
+        PrintPreview->setDocumentSource([this] { BuildReport(); });
         BuildReport();
         SetZoomMode(3);
     }

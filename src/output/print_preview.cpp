@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollBar>
 
 #include <cmath>
@@ -118,13 +119,38 @@ void TPrintPreview::BeginDoc()
 {
     if (m_canvas)
         return; // a document is already open
-    m_state = DirectPrint ? psPrinting : psCreating;
-    const QSizeF paper = paperFromPrinter();
+    // A document goes straight onto the PDF being saved, onto the printer (DirectPrint), or into
+    // recorded pages for the window.
+    QPagedPaintDevice *target = m_pdfTarget   ? static_cast<QPagedPaintDevice *>(m_pdfTarget)
+                                : DirectPrint ? static_cast<QPagedPaintDevice *>(Printer())
+                                              : nullptr;
+    m_state = m_pdfTarget ? psSavingPDF : DirectPrint ? psPrinting : psCreating;
+    const QSizeF paper = m_pdfTarget ? m_shownPaper : paperFromPrinter();
     m_paper = QSize(qRound(paper.width()), qRound(paper.height()));
     m_docPages = 0;
-    m_lastError.clear();
-    if (DirectPrint) {
-        m_direct.clear();
+    if (!m_pdfTarget)
+        m_lastError.clear();
+    if (target) {
+        if (!m_pdfTarget) {
+            QPrinter *printer = Printer();
+            printer->setDocName(PrintJobTitle);
+            printer->setFullPage(true);
+            m_directBusy = std::make_unique<TBusyCursor>();
+        }
+        m_directFailed = false;
+        m_canvas = std::make_unique<QPainter>();
+        if (!m_canvas->begin(target)) {
+            if (m_lastError.isEmpty())
+                m_lastError = m_pdfTarget ? QStringLiteral("Die Datei konnte nicht beschrieben werden.")
+                                          : QStringLiteral("Der Drucker konnte nicht geöffnet werden.");
+            m_canvas.reset();
+            m_directBusy.reset();
+            m_state = psReady;
+            return;
+        }
+        m_direct = target;
+        const double dpi = m_pdfTarget ? target->logicalDpiX() : Printer()->resolution();
+        m_directScale = dpi / kUnitsPerInch;
     } else {
         m_pages.clear();
         m_shownPaper = paper;
@@ -136,10 +162,21 @@ void TPrintPreview::BeginDoc()
 
 void TPrintPreview::startPage()
 {
-    m_picture = std::make_unique<QPicture>();
-    m_canvas = std::make_unique<QPainter>(m_picture.get());
-    // Pages are clipped to their paper when they are replayed.
-    m_picture->setBoundingRect(QRect(QPoint(0, 0), m_paper));
+    if (m_direct) {
+        if (m_docPages > 0 && !m_direct->newPage() && !m_directFailed) {
+            m_directFailed = true;
+            m_lastError = QStringLiteral("Eine neue Seite konnte nicht begonnen werden.");
+        }
+        // Every page starts from the painter's first state, as a recorded page does. No clip to
+        // the paper: the page itself ends there, and a clip would go into every item drawn.
+        m_canvas->save();
+        m_canvas->scale(m_directScale, m_directScale);
+    } else {
+        m_picture = std::make_unique<QPicture>();
+        m_canvas = std::make_unique<QPainter>(m_picture.get());
+        // Pages are clipped to their paper when they are replayed.
+        m_picture->setBoundingRect(QRect(QPoint(0, 0), m_paper));
+    }
     emit OnNewPage();
     emit OnChange();
 }
@@ -148,11 +185,15 @@ void TPrintPreview::finishPage()
 {
     if (!m_canvas)
         return;
-    m_canvas->end();
-    m_canvas.reset();
-    m_picture->setBoundingRect(QRect(QPoint(0, 0), m_paper));
-    (DirectPrint ? m_direct : m_pages).append(*m_picture);
-    m_picture.reset();
+    if (m_direct) {
+        m_canvas->restore();
+    } else {
+        m_canvas->end();
+        m_canvas.reset();
+        m_picture->setBoundingRect(QRect(QPoint(0, 0), m_paper));
+        m_pages.append(*m_picture);
+        m_picture.reset();
+    }
     ++m_docPages;
 }
 
@@ -169,15 +210,16 @@ void TPrintPreview::EndDoc()
     if (!m_canvas)
         return;
     finishPage();
-    if (DirectPrint) {
-        QPrinter *printer = Printer();
-        printer->setDocName(PrintJobTitle);
-        printer->setFullPage(true);
-        {
-            TBusyCursor busy;
-            replay(*printer, m_direct, QSizeF(m_paper), printer);
+    if (m_direct) {
+        const bool printer = !m_pdfTarget;
+        if (!m_canvas->end() && !m_directFailed) {
+            m_directFailed = true;
+            m_lastError = printer ? QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.")
+                                  : QStringLiteral("Die Datei konnte nicht vollständig geschrieben werden.");
         }
-        m_direct.clear();
+        m_canvas.reset();
+        m_direct = nullptr;
+        m_directBusy.reset();
     } else {
         m_current = m_pages.isEmpty() ? -1 : 0;
         updateView();
@@ -268,7 +310,20 @@ bool TPrintPreview::SaveAsPDF(const QString &fileName)
             pdf.setCreator(QString());
             pdf.setPageLayout(QPageLayout(QPageSize(m_shownPaper / kUnitsPerMm, QPageSize::Millimeter),
                                           QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-            ok = replay(pdf, m_pages, m_shownPaper, nullptr);
+            if (m_source) {
+                // Laid out again straight into the file: the same drawing as the recorded pages,
+                // without storing and replaying every page.
+                m_pdfTarget = &pdf;
+                const auto done = qScopeGuard([this] { m_pdfTarget = nullptr; });
+                m_source();
+                ok = m_lastError.isEmpty() && !m_directFailed;
+                if (ok && m_docPages == 0) {
+                    ok = false;
+                    m_lastError = QStringLiteral("Die Datei konnte nicht beschrieben werden.");
+                }
+            } else {
+                ok = replay(pdf, m_pages, m_shownPaper, nullptr);
+            }
         }
         if (ok && file.error() != QFileDevice::NoError) {
             ok = false;
@@ -471,7 +526,8 @@ void TThumbnailPreview::setPrintPreview(TPrintPreview *preview)
 
 void TThumbnailPreview::refresh()
 {
-    if (!m_preview || m_preview->DirectPrint)
+    // A document printed or saved straight away leaves the shown pages as they were.
+    if (!m_preview || m_preview->isDirectDocument())
         return;
     const QSignalBlocker block(this);
     clear();

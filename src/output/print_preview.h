@@ -8,8 +8,11 @@
 #include <QSizeF>
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
+class QPdfWriter;
 class QPrinter;
 
 // Fit modes of the page view; zsZoomOther keeps the zoom in percent.
@@ -76,9 +79,15 @@ public:
     // After a failed print or save: why, in the words of the system.
     QString lastError() const { return m_lastError; }
 
-    // Writes every recorded page as one PDF page of the same size. False when the file could not
+    // Writes the document as PDF with the paper of the shown pages: laid out again through the
+    // document source when there is one, else the recorded pages. False when the file could not
     // be written (an existing file is then left as it was); lastError() says why.
     bool SaveAsPDF(const QString &fileName);
+    // Draws the whole document (BeginDoc ... EndDoc) again; SaveAsPDF uses it to draw straight into
+    // the file instead of replaying the recorded pages.
+    void setDocumentSource(std::function<void()> source) { m_source = std::move(source); }
+    // True while a document goes straight to a printer or file rather than into the shown pages.
+    bool isDirectDocument() const { return DirectPrint || m_pdfTarget; }
 
     // ---- view
     TZoomState ZoomState() const { return m_zoomState; }
@@ -117,8 +126,15 @@ private:
     int fitZoom(TZoomState state) const;
     double screenScale() const; // screen pixels per hundredth of a millimetre at 100 %
 
-    QList<QPicture> m_pages;  // shown
-    QList<QPicture> m_direct; // the document going to the printer
+    QList<QPicture> m_pages; // shown
+    // The printer or PDF a document is drawn straight onto, its scale from hundredths of a
+    // millimetre to device pixels, and whether a page or the end of it failed.
+    QPagedPaintDevice *m_direct = nullptr;
+    double m_directScale = 1.0;
+    bool m_directFailed = false;
+    QPdfWriter *m_pdfTarget = nullptr; // set while SaveAsPDF lays the document out again
+    std::unique_ptr<TBusyCursor> m_directBusy;
+    std::function<void()> m_source;
     QSizeF m_shownPaper;
     QSize m_paper;
     std::unique_ptr<QPicture> m_picture;
