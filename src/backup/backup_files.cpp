@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -184,16 +185,19 @@ SafeCopyResult copyFileSafely(const QString &source, const QString &target,
         return SafeCopyResult::CopyFailed;
     // The copy gets the source's permissions rather than the temporary file's private ones.
     ::fchmod(out.get(), sourceStat.st_mode & 0777);
-    if (::fsync(out.get()) != 0)
-        return SafeCopyResult::CopyFailed;
+    // Flushing to disk waits for the device while the check works the processor, so both run at
+    // once; the check reads the very bytes the flush writes. The copy replaces the target only
+    // when both succeeded, and a failed flush counts first, as a failed copy.
+    std::future<bool> flushed = std::async(std::launch::async, [fd = out.get()] { return ::fsync(fd) == 0; });
     struct stat copyStat;
-    if (::fstat(out.get(), &copyStat) != 0)
+    const bool sameSize = ::fstat(out.get(), &copyStat) == 0 && copied == qint64(sourceStat.st_size) &&
+                          copyStat.st_size == sourceStat.st_size;
+    const bool sound = sameSize && (!check || check(QFile::decodeName(name)));
+    if (!flushed.get())
         return SafeCopyResult::CopyFailed;
     if (!out.close())
         return SafeCopyResult::CopyFailed;
-    if (copied != qint64(sourceStat.st_size) || copyStat.st_size != sourceStat.st_size)
-        return SafeCopyResult::CheckFailed;
-    if (check && !check(QFile::decodeName(name)))
+    if (!sound)
         return SafeCopyResult::CheckFailed;
 
     if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
