@@ -4,7 +4,6 @@
 #include "app/main_commands.h"
 #include "app/main_window_panels.h"
 #include "app/main_window_settings.h"
-#include "app/meter_list.h"
 #include "app/readings_view.h"
 #include "app/startup_prefetch.h"
 #include "app_core/desktop_services.h"
@@ -284,7 +283,7 @@ bool TForm_Verbrauch::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---------------------------------------------------------------- meter list
+// ---------------------------------------------------------------- deleting a meter or a reading
 
 void TForm_Verbrauch::TB_Zaehler_DeleteClick()
 {
@@ -304,8 +303,6 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
     else
         zx::showError(QStringLiteral("Der gewählte Zähler konnte nicht gelöscht werden!"));
 }
-
-// ---------------------------------------------------------------- readings table
 
 void TForm_Verbrauch::TB_Daten_DeleteClick()
 {

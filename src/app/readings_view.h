@@ -59,7 +59,8 @@ public:
     // Shows a meter's readings (none for an empty key) in the currency of the settings, and their
     // summary. Returns what fill() returns.
     bool fillTable(const QString &meterId);
-    // The table caption and the status bar's name: `title` for a meter, "none chosen" without.
+    // The table's caption and the status bar's meter name: `title` of the meter, or that no meter
+    // is chosen when the key is empty.
     void updateCaptions(const QString &meterId, const QString &title);
     // Selects a row (none for -1) and gives the table the keyboard focus; after a reading was
     // saved or deleted.
