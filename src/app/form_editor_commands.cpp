@@ -18,7 +18,7 @@ void TForm_Verbrauch::TB_Zaehler_AddClick()
 {
     TDLG_Zaehler dlg(m_db, QString(), this);
     if (dlg.exec() == QDialog::Accepted)
-        reloadAfterMeterSaved(true, dlg.GetZaehlerID());
+        m_meters->reloadAfterMeterSaved(true, dlg.GetZaehlerID());
 }
 
 void TForm_Verbrauch::TB_Zaehler_EditClick()
@@ -28,7 +28,7 @@ void TForm_Verbrauch::TB_Zaehler_EditClick()
         return;
     TDLG_Zaehler dlg(m_db, id, this);
     if (dlg.exec() == QDialog::Accepted)
-        reloadAfterMeterSaved(false, id);
+        m_meters->reloadAfterMeterSaved(false, id);
 }
 
 void TForm_Verbrauch::TB_Daten_AddClick()
@@ -39,21 +39,21 @@ void TForm_Verbrauch::TB_Daten_AddClick()
     TDLG_Daten dlg(m_db, meter, selectedMeterType(), QString(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    fillTable();
-    focusReadingsTable(rowOfReading(dlg.GetDatenID()));
+    m_readings->fillTable(selectedMeterId());
+    m_readings->focusRow(m_readings->rowOfReading(dlg.GetDatenID()));
 }
 
 void TForm_Verbrauch::TB_Daten_EditClick()
 {
     const QString meter = selectedMeterId();
-    const QString reading = selectedReadingKey();
+    const QString reading = m_readings->selectedReadingKey();
     if (meter.trimmed().isEmpty() || reading.trimmed().isEmpty())
         return;
     TDLG_Daten dlg(m_db, meter, selectedMeterType(), reading, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    fillTable();
-    focusReadingsTable(rowOfReading(reading));
+    m_readings->fillTable(selectedMeterId());
+    m_readings->focusRow(m_readings->rowOfReading(reading));
 }
 
 void TForm_Verbrauch::TB_Objekt_AddClick()
@@ -64,7 +64,7 @@ void TForm_Verbrauch::TB_Objekt_AddClick()
 
 void TForm_Verbrauch::TB_Objekt_ChangeClick()
 {
-    TDLG_Objekt_Change dlg(m_db, m_objectFilter, this);
+    TDLG_Objekt_Change dlg(m_db, objectFilter(), this);
     if (dlg.exec() == QDialog::Accepted)
         applyObjectFilter(dlg.GetObjektID());
 }
@@ -74,8 +74,8 @@ void TForm_Verbrauch::TB_Objekte_ListClick()
     TDLG_Objekte_List dlg(m_db, this);
     dlg.exec();
     if (dlg.HasObjektDeleted) {
-        reloadAfterObjectDeletion();
-        updateObjectFilterBar();
+        m_meters->reloadAfterObjectDeletion();
+        m_meters->updateFilterBar();
     }
 }
 
@@ -106,7 +106,7 @@ void TForm_Verbrauch::TB_ConfigClick()
     TDLG_Config dlg(zx::settings(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    buildColumns();
-    fillTable();
+    m_readings->buildColumns(zx::settings().kosten);
+    m_readings->fillTable(selectedMeterId());
     ListBox_Zaehler->setShowColors(zx::settings().farben);
 }

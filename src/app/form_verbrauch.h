@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/meter_list.h"
+
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,6 +24,7 @@ class TVistaGradPanel;
 namespace zx {
 class Database;
 class MainCommandWidgets;
+class MainWindowSettings;
 enum class MainCommandId;
 class ReadingsView;
 class StartupPrefetch;
@@ -45,30 +48,18 @@ public:
     // Writes the window's values into the program-wide settings and the settings file.
     void saveSettings();
 
-    // ---- meter list and object filter
-    void fillMeterList(bool restoreSelection);
+    // ---- meter list and object filter (see MeterList)
+    void fillMeterList(bool restoreSelection) { m_meters->fill(restoreSelection); }
     // Selecting a meter: captions, then the readings table.
-    void meterSelected();
-    void updateObjectFilterBar();
-    void applyObjectFilter(const QString &objektId);
-    void reloadAfterObjectDeletion();
-    void reloadAfterMeterSaved(bool wasNew, const QString &meterId);
+    void meterSelected() { m_meters->meterSelected(); }
+    void applyObjectFilter(const QString &objektId) { m_meters->applyObjectFilter(objektId); }
     // Selects the remembered meter again after a reload (the last one when the key is empty).
-    void reselect(const QString &meterId);
-    QString objectFilter() const { return m_objectFilter; }
-    QString selectedMeterId() const;
-    int selectedMeterType() const;
+    void reselect(const QString &meterId) { m_meters->reselect(meterId); }
+    QString objectFilter() const { return m_meters->objectFilter(); }
+    QString selectedMeterId() const { return m_meters->selectedId(); }
+    int selectedMeterType() const { return m_meters->selectedType(); }
 
-    // ---- readings table
-    void buildColumns();
-    void clearTable();
-    bool fillTable();
-    void updateCaptions();
-    QString selectedReadingKey() const;
-    int rowOfReading(const QString &key) const;
-    // Selects a row (none for -1) and gives the readings table the keyboard focus; after a reading
-    // was saved or deleted.
-    void focusReadingsTable(int row);
+    // ---- readings table of the selected meter
     zx::ReadingsView *readingsView() const { return m_readings.get(); }
     // The program's connection, for the windows of the feature commands (the backup closes it for
     // a restore and opens it again on failure).
@@ -83,33 +74,33 @@ public:
     void TB_Zaehler_AddClick();
     void TB_Zaehler_EditClick();
     void TB_Zaehler_DeleteClick();
-    void TB_Zaehler_MoveUpClick();
-    void TB_Zaehler_MoveDownClick();
+    void TB_Zaehler_MoveUpClick() { m_meters->moveSelected(-1); }
+    void TB_Zaehler_MoveDownClick() { m_meters->moveSelected(+1); }
     void TB_Daten_AddClick();
     void TB_Daten_EditClick();
     void TB_Daten_DeleteClick();
-    void TB_AuswertungClick();
-    void TB_Auswertung1Click();
-    void TB_Auswertung2Click();
-    void TB_Drucken_PreviewClick();
-    void TB_ExportClick();
-    void TB_Export_ExcelClick();
-    void TB_Export_WordClick();
-    void TB_Export_CSVClick();
+    void TB_AuswertungClick() { runExternal(ExternalCommand::Chart); }
+    void TB_Auswertung1Click() { runExternal(ExternalCommand::ChartActual); }
+    void TB_Auswertung2Click() { runExternal(ExternalCommand::ChartAverage); }
+    void TB_Drucken_PreviewClick() { runExternal(ExternalCommand::PrintPreview); }
+    void TB_ExportClick() { runExternal(ExternalCommand::Export); }
+    void TB_Export_ExcelClick() { runExternal(ExternalCommand::ExportExcel); }
+    void TB_Export_WordClick() { runExternal(ExternalCommand::ExportWord); }
+    void TB_Export_CSVClick() { runExternal(ExternalCommand::ExportCsv); }
     void TB_Objekt_AddClick();
     void TB_Objekt_ChangeClick();
     void TB_Objekte_ListClick();
     void TB_Kontakte_LieferantClick();
     void TB_Kontakte_ServiceClick();
     void TB_Kontakte_OwnerClick();
-    void TB_TermineClick();
+    void TB_TermineClick() { runExternal(ExternalCommand::Schedule); }
     void TB_ConfigClick();
-    void TB_BackupClick();
+    void TB_BackupClick() { runExternal(ExternalCommand::Backup); }
     void TB_HilfeClick();
     void TB_InfoClick();
-    void TB_UpdateCheckClick();
+    void TB_UpdateCheckClick() { runExternal(ExternalCommand::UpdateCheck); }
     void TB_OnlineClick();
-    void TB_CloseClick();
+    void TB_CloseClick() { close(); }
 
     // Commands whose windows live in other parts of the program register their handler here;
     // until then the command does nothing.
@@ -147,7 +138,6 @@ private:
     void placeDateTimePanel();
     void runExternal(ExternalCommand command);
     void openContact(int kind);
-    void moveMeter(int offset);
 
     // Controls, named as the program's other parts know them; tests find them by these names.
     TTavoRibbonMenu *TavoRibbonMenu_App = nullptr;
@@ -168,9 +158,8 @@ private:
 
     zx::Database &m_db;
     std::unique_ptr<zx::ReadingsView> m_readings;
+    std::unique_ptr<zx::MeterList> m_meters;
+    std::unique_ptr<zx::MainWindowSettings> m_settings;
     std::unique_ptr<zx::StartupPrefetch> m_prefetch;
-    QString m_objectFilter;
-    QRect m_normalGeometry; // last place while not maximised
-    bool m_settingsSaved = false;
     std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
 };

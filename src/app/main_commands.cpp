@@ -4,6 +4,8 @@
 #include "controls/tavo_ribbon_menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <functional>
@@ -206,6 +208,40 @@ std::vector<MenuItem> menuLayout()
     };
 }
 
+// Runs a command for its shortcut key pressed anywhere in the window; installed on the application.
+class CommandKeys : public QObject
+{
+public:
+    explicit CommandKeys(TForm_Verbrauch &window) : m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return QObject::eventFilter(watched, event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || w->window() != &m_window || !m_window.isActiveWindow())
+            return QObject::eventFilter(watched, event);
+        // A popup of this window (the application menu) handles its own keys.
+        if (QApplication::activePopupWidget())
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const std::optional<MainCommandId> command = commandForKeyPress(key->modifiers(), key->key());
+        if (!command)
+            return QObject::eventFilter(watched, event);
+        // Claim the key so no control's own shortcut takes it; the key press that follows runs it.
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        m_window.runCommand(*command);
+        return true;
+    }
+
+private:
+    TForm_Verbrauch &m_window;
+};
+
 void setEnabledIfChanged(QWidget *w, bool on)
 {
     if (w && w->isEnabled() != on)
@@ -274,6 +310,24 @@ MainCommandWidgets::MainCommandWidgets(TForm_Verbrauch &window, TTavoRibbonMenu 
 {
     buildRibbon(ribbon, barFont);
     buildMenu();
+}
+
+MainCommandWidgets::~MainCommandWidgets()
+{
+    setKeyPreview(false);
+}
+
+void MainCommandWidgets::setKeyPreview(bool on)
+{
+    if (on == bool(m_keyPreview))
+        return;
+    if (on) {
+        m_keyPreview = std::make_unique<CommandKeys>(m_window);
+        qApp->installEventFilter(m_keyPreview.get());
+    } else {
+        qApp->removeEventFilter(m_keyPreview.get());
+        m_keyPreview.reset();
+    }
 }
 
 TTavoRibbonToolButton *MainCommandWidgets::button(MainCommandId id) const

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -108,6 +109,7 @@ public:
     // Fills the ribbon's tabs with their tool bars and buttons (in the given tool bar font) and
     // builds the application menu; both run their command through the window.
     MainCommandWidgets(TForm_Verbrauch &window, TTavoRibbonMenu &ribbon, const QFont &barFont);
+    ~MainCommandWidgets();
 
     QMenu *menu() const { return m_menu; }
     TTavoRibbonToolButton *button(MainCommandId id) const;
@@ -117,6 +119,10 @@ public:
     // matches are left alone.
     void applyEnabling(const CommandState &state);
 
+    // Key preview: while on, the window sees every key of its controls first and runs the
+    // commands' shortcut keys (commandForKeyPress) before any control's own shortcut takes them.
+    void setKeyPreview(bool on);
+
 private:
     void buildRibbon(TTavoRibbonMenu &ribbon, const QFont &barFont);
     void buildMenu();
@@ -125,6 +131,7 @@ private:
     QMenu *m_menu = nullptr;
     std::map<MainCommandId, TTavoRibbonToolButton *> m_buttons;
     std::map<MainCommandId, QAction *> m_actions;
+    std::unique_ptr<QObject> m_keyPreview;
 };
 
 } // namespace zx

@@ -1,6 +1,10 @@
 #include "app/readings_view.h"
 
+#include "app/first_down_key.h"
+#include "app/startup_prefetch.h"
+#include "app_core/settings.h"
 #include "controls/tavo_dsg_list_view.h"
+#include "controls/vista_grad_panel.h"
 #include "platform/message_seam.h"
 
 #include <QHeaderView>
@@ -108,6 +112,56 @@ QString ReadingsView::selectedReadingKey() const
 int ReadingsView::rowOfReading(const QString &key) const
 {
     return key.isEmpty() ? -1 : m_view->rowOfKey(key);
+}
+
+void ReadingsView::setPanels(TVistaGradPanel *caption, TVistaGradPanel *statusName, TVistaGradPanel *statusText)
+{
+    m_caption = caption;
+    m_statusName = statusName;
+    m_statusText = statusText;
+    selectFirstOnDown(m_view, [this] {
+        if (m_view->selectedRow() >= 0 || m_view->rowCount() <= 0)
+            return false;
+        m_view->selectRow(0);
+        return true;
+    });
+}
+
+void ReadingsView::clearTable()
+{
+    clear();
+    m_statusText->setCaption(m_status);
+}
+
+bool ReadingsView::fillTable(const QString &meterId)
+{
+    m_statusText->setCaption(kNoReadingDataText);
+    std::optional<QList<ReadingQueryRow>> prefetched;
+    if (m_prefetch)
+        prefetched = m_prefetch->takeReadings(meterId);
+    const bool ok = fill(meterId, settings().waehrung, std::move(prefetched));
+    m_statusText->setCaption(m_status);
+    return ok;
+}
+
+void ReadingsView::updateCaptions(const QString &meterId, const QString &title)
+{
+    if (meterId.isEmpty()) {
+        m_caption->setCaption(QStringLiteral("Ablesedaten"));
+        m_statusName->setCaption(QStringLiteral("Kein Zähler gewählt"));
+    } else {
+        m_caption->setCaption(QStringLiteral("Ablesedaten: ") + title);
+        m_statusName->setCaption(title);
+    }
+}
+
+void ReadingsView::focusRow(int row)
+{
+    if (row >= 0)
+        m_view->selectRow(row);
+    // Keys go on to the readings: Delete right after a reading was saved must not ask to
+    // delete the whole meter.
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace zx

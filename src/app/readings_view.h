@@ -8,10 +8,12 @@
 #include <optional>
 
 class TTavoDsgListView;
+class TVistaGradPanel;
 
 namespace zx {
 
 class Database;
+class StartupPrefetch;
 
 // Pixel widths of the readings table's columns in the order of readingColumns(); -1 for the
 // remark, which takes the rest of the list width (remarkColumnWidth).
@@ -46,9 +48,31 @@ public:
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
 
+    // ---- in the main window, where panels name the meter and show the summary
+    // The panel captioning the table, and the status bar's meter name and summary; also makes
+    // the first Down in the table without a selection take the first row.
+    void setPanels(TVistaGradPanel *caption, TVistaGradPanel *statusName, TVistaGradPanel *statusText);
+    // The readings read beforehand; fillTable() takes them when they are the meter's.
+    void setPrefetch(StartupPrefetch *prefetch) { m_prefetch = prefetch; }
+    // Empties the table and the summary.
+    void clearTable();
+    // Shows a meter's readings (none for an empty key) in the currency of the settings, and their
+    // summary. Returns what fill() returns.
+    bool fillTable(const QString &meterId);
+    // The table's caption and the status bar's meter name: `title` of the meter, or that no meter
+    // is chosen when the key is empty.
+    void updateCaptions(const QString &meterId, const QString &title);
+    // Selects a row (none for -1) and gives the table the keyboard focus; after a reading was
+    // saved or deleted.
+    void focusRow(int row);
+
 private:
     Database &m_db;
     TTavoDsgListView *m_view;
+    TVistaGradPanel *m_caption = nullptr;
+    TVistaGradPanel *m_statusName = nullptr;
+    TVistaGradPanel *m_statusText = nullptr;
+    StartupPrefetch *m_prefetch = nullptr;
     bool m_withCosts = true;
     QList<ReadingRow> m_rows;
     QString m_status;
