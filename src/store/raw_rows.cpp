@@ -44,8 +44,8 @@ void writeRawValue(Database &db, RawTable table, const QString &key, const QStri
     const QString step = QStringLiteral("Wert schreiben");
     requirePlainName(step, column);
     const TableNames names = namesOf(table);
-    db.execute(QStringLiteral("UPDATE ") + names.table + QStringLiteral(" SET ") + column + QStringLiteral(" = ? WHERE ") +
-                   names.keyColumn + QStringLiteral(" = ?"),
+    db.execute(QStringLiteral("UPDATE ") + names.table + QStringLiteral(" SET ") + column +
+                   QStringLiteral(" = ? WHERE ") + names.keyColumn + QStringLiteral(" = ?"),
                {value, key});
     if (db.changes() != 1)
         throw DbError(step, QStringLiteral("Kein Datensatz mit dem Schlüssel ") + key);

@@ -16,8 +16,7 @@ private slots:
         QTest::addColumn<QString>("stored"); // as an SQL literal: NULL, 7, 'text'
 
         QTest::newRow("NULL into a text column") << "Bezeichnung" << QVariant() << "NULL";
-        QTest::newRow("number into a text column: the column keeps its text")
-            << "Kosten" << QVariant(7) << "'7'";
+        QTest::newRow("number into a text column: the column keeps its text") << "Kosten" << QVariant(7) << "'7'";
         QTest::newRow("text into a code column") << "Farbe" << QVariant(QStringLiteral("rot")) << "'rot'";
         QTest::newRow("code out of range") << "ZaehlerTyp" << QVariant(9) << "9";
         QTest::newRow("empty text into a date") << "AnfangsDatum" << QVariant(QString()) << "''";
@@ -48,7 +47,8 @@ private slots:
         DbFixture fx;
         QVERIFY(fx.isValid());
         const QString id = fx.addObject();
-        zx::writeRawValue(fx.db(), zx::RawTable::Objects, id, QStringLiteral("Objekt_ID"), QStringLiteral("OB00000042"));
+        zx::writeRawValue(fx.db(), zx::RawTable::Objects, id, QStringLiteral("Objekt_ID"),
+                          QStringLiteral("OB00000042"));
         zx::QueryResult r = fx.db().query(QStringLiteral("SELECT Objekt_ID FROM tab_objekte"));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.text(QStringLiteral("Objekt_ID")), QStringLiteral("OB00000042"));
@@ -60,10 +60,15 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("reason");
 
-        QTest::newRow("no such key") << "DT99999999" << "Stand" << "Kein Datensatz mit dem Schlüssel DT99999999";
-        QTest::newRow("column name with a statement")
-            << "" << "Stand = 1; DROP TABLE tab_daten; --" << "Kein gültiger Name: Stand = 1; DROP TABLE tab_daten; --";
-        QTest::newRow("quoted column name") << "" << "\"Stand\"" << "Kein gültiger Name: \"Stand\"";
+        QTest::newRow("no such key") << "DT99999999"
+                                     << "Stand"
+                                     << "Kein Datensatz mit dem Schlüssel DT99999999";
+        QTest::newRow("column name with a statement") << ""
+                                                      << "Stand = 1; DROP TABLE tab_daten; --"
+                                                      << "Kein gültiger Name: Stand = 1; DROP TABLE tab_daten; --";
+        QTest::newRow("quoted column name") << ""
+                                            << "\"Stand\""
+                                            << "Kein gültiger Name: \"Stand\"";
     }
 
     void refusals()
@@ -124,16 +129,19 @@ private slots:
         zxtest::MeterValues v;
         v.id = QStringLiteral("ZH00000009");
         const QHash<QString, QVariant *> fields{
-            {QStringLiteral("Kosten"), &v.kosten},         {QStringLiteral("Farbe"), &v.farbe},
-            {QStringLiteral("Intervall"), &v.intervall},   {QStringLiteral("Erinnerung"), &v.erinnerung},
-            {QStringLiteral("AnfangsDatum"), &v.anfangsDatum}, {QStringLiteral("Status"), &v.status},
+            {QStringLiteral("Kosten"), &v.kosten},
+            {QStringLiteral("Farbe"), &v.farbe},
+            {QStringLiteral("Intervall"), &v.intervall},
+            {QStringLiteral("Erinnerung"), &v.erinnerung},
+            {QStringLiteral("AnfangsDatum"), &v.anfangsDatum},
+            {QStringLiteral("Status"), &v.status},
             {QStringLiteral("PositionNr"), &v.positionNr},
         };
         *fields.value(column) = value;
         QCOMPARE(fx.addMeter(v), v.id);
 
-        zx::QueryResult r = fx.db().query(
-            QStringLiteral("SELECT Zaehler_ID, quote(%1) AS V FROM tab_zaehler").arg(column));
+        zx::QueryResult r =
+            fx.db().query(QStringLiteral("SELECT Zaehler_ID, quote(%1) AS V FROM tab_zaehler").arg(column));
         QCOMPARE(r.rowCount(), 1);
         QCOMPARE(r.text(QStringLiteral("Zaehler_ID")), v.id);
         QCOMPARE(r.text(QStringLiteral("V")), stored);
@@ -148,7 +156,8 @@ private slots:
         fx.addReading(meter, QStringLiteral("2024-02-01"), QStringLiteral("6"));
         QCOMPARE(zx::countRows(fx.db(), QStringLiteral("tab_daten")), 2);
         QCOMPARE(zx::countRows(fx.db(), QStringLiteral("tab_objekte")), 0);
-        QVERIFY_THROWS_EXCEPTION(zx::DbError, zx::countRows(fx.db(), QStringLiteral("tab_daten; DROP TABLE tab_daten")));
+        QVERIFY_THROWS_EXCEPTION(zx::DbError,
+                                 zx::countRows(fx.db(), QStringLiteral("tab_daten; DROP TABLE tab_daten")));
         QVERIFY_THROWS_EXCEPTION(zx::DbError, zx::countRows(fx.db(), QStringLiteral("tab_fehlt")));
         QCOMPARE(zx::countRows(fx.db(), QStringLiteral("tab_daten")), 2);
     }
