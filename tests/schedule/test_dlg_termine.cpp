@@ -4,6 +4,7 @@
 #include "modal_helper.h"
 #include "schedule/dlg_termine.h"
 #include "screenshot.h"
+#include "store/raw_rows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -137,8 +138,7 @@ private slots:
             QVERIFY(dlg.CheckBox_Erinnerung->isChecked());
             QCOMPARE(dlg.ListView_Termine->snapshot().keys, (QStringList{m_ids.power, m_ids.water}));
             // A meter whose reminder was switched off meanwhile drops out at the next click.
-            m_env->db().execute(QStringLiteral("UPDATE tab_zaehler SET Erinnerung = NULL WHERE Zaehler_ID = ?"),
-                                {m_ids.water});
+            zx::writeRawValue(m_env->db(), zx::RawTable::Meters, m_ids.water, QStringLiteral("Erinnerung"), QVariant());
             QTest::mouseClick(dlg.CheckBox_Erinnerung, Qt::LeftButton, {},
                               QPoint(8, dlg.CheckBox_Erinnerung->height() / 2));
             QVERIFY(!dlg.CheckBox_Erinnerung->isChecked());
