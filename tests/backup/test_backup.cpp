@@ -85,10 +85,8 @@ QByteArray makeBackupFile(const QString &folder, const QString &meterName, int r
         zxtest::MeterValues m;
         m.bezeichnung = meterName;
         const QString id = fx.addMeter(m);
-        fx.db().beginTransaction();
         for (int i = 0; i < readings; ++i)
             fx.addReading(id, QStringLiteral("2020-01-01"), QString::number(i), QString(200, QLatin1Char('x')));
-        fx.db().commit();
     }
     return bytesOf(folder + QStringLiteral("/Rivadivir.dbs"));
 }
@@ -565,11 +563,9 @@ private slots:
     void backupCopyFailingHalfWayKeepsOldBackup()
     {
         // A live file well above the limit, an old backup to keep.
-        m_data->db().beginTransaction();
         for (int i = 0; i < 1500; ++i)
             m_data->addReading(m_meter, QStringLiteral("2025-02-01"), QString::number(i),
                                QString(200, QLatin1Char('y')));
-        m_data->db().commit();
         const QByteArray live = bytesOf(livePath());
         const QString target = folder(QStringLiteral("Stick"));
         const QByteArray old = makeBackupFile(target, QStringLiteral("Alt"));

@@ -1,5 +1,5 @@
-#include "app_core/help_window.h"
 #include "app_core/settings.h"
+#include "editor_env.h"
 #include "editors/dlg_config.h"
 #include "screenshot.h"
 
@@ -170,14 +170,12 @@ void TestDlgConfig::programWideValuesByDefault()
 
 void TestDlgConfig::helpOpensTopic()
 {
-    QList<int> topics;
-    zx::setHelpTopicHandler([&topics](int topic) { topics << topic; });
+    zxtest::EditorEnv env;
     zx::Settings s;
     TDLG_Config dlg(s);
     dlg.show();
     child<QPushButton>(&dlg, "Button_Help")->click();
-    zx::setHelpTopicHandler({});
-    QCOMPARE(topics, QList<int>{1014});
+    QCOMPARE(env.helpTopics(), QList<int>{1014});
     QVERIFY(dlg.isVisible());
 }
 

@@ -1,11 +1,8 @@
-#include "app_core/help_window.h"
 #include "app_core/message_box.h"
 #include "controls/button_enter_key.h"
 #include "controls/tavo_date_picker_edit.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/dlg_daten.h"
-#include "platform/clock.h"
-#include "recording_presenter.h"
 #include "screenshot.h"
 
 #include <QApplication>
@@ -97,24 +94,18 @@ private slots:
     void invalidReadingRefused();
 
 private:
-    std::unique_ptr<zxtest::DbFixture> m_fixture;
-    std::unique_ptr<zxtest::RecordingPresenter> m_presenter;
-    QList<int> m_helpTopics;
+    std::unique_ptr<zxtest::EditorEnv> m_env;
     QString m_meter;
 };
 
 void TestDlgDaten::init()
 {
-    zx::setNowOverride(kNow);
-    m_fixture = std::make_unique<zxtest::DbFixture>();
-    QVERIFY(m_fixture->isValid());
-    m_presenter = std::make_unique<zxtest::RecordingPresenter>();
-    m_helpTopics.clear();
-    zx::setHelpTopicHandler([this](int topic) { m_helpTopics << topic; });
+    m_env = std::make_unique<zxtest::EditorEnv>(kNow);
+    QVERIFY(m_env->isValid());
     zxtest::MeterValues meter;
     meter.einheit = QStringLiteral("kWh");
     meter.anfangsDatum = QStringLiteral("2024-01-01");
-    m_meter = m_fixture->addMeter(meter);
+    m_meter = m_env->fixture().addMeter(meter);
 }
 
 namespace {
@@ -176,13 +167,13 @@ void TestDlgDaten::plausibilityQuestion()
     QFETCH(QStringList, findings);
     QFETCH(QByteArray, backTo);
 
-    m_fixture->addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
-    const QString second = m_fixture->addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+    m_env->fixture().addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    const QString second = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
 
     for (const zx::MsgButton answer : {zx::BtnNo, zx::BtnYes}) {
-        m_presenter->clear();
-        m_presenter->answers = {answer};
-        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, editSecond ? second : QString());
+        m_env->messages().clear();
+        m_env->messages().answers = {answer};
+        TDLG_Daten dialog(m_env->db(), m_meter, 0, editSecond ? second : QString());
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -195,23 +186,23 @@ void TestDlgDaten::plausibilityQuestion()
 
         const int expectedRows = editSecond ? 2 : 3;
         if (findings.isEmpty()) {
-            QCOMPARE(m_presenter->texts(), QStringList());
+            QCOMPARE(m_env->messages().texts(), QStringList());
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), expectedRows);
+            QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), expectedRows);
             return;
         }
-        QCOMPARE(m_presenter->texts(), QStringList{questionText(findings)});
-        QCOMPARE(m_presenter->messages.first().buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo));
-        QCOMPARE(m_presenter->messages.first().defaultButton, zx::BtnNo);
+        QCOMPARE(m_env->messages().texts(), QStringList{questionText(findings)});
+        QCOMPARE(m_env->messages().messages.first().buttons, zx::MsgButtons(zx::BtnYes | zx::BtnNo));
+        QCOMPARE(m_env->messages().messages.first().defaultButton, zx::BtnNo);
         if (answer == zx::BtnNo) {
             QVERIFY(dialog.isVisible());
             QCOMPARE(dialog.result(), 0);
-            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 2);
+            QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 2);
             QVERIFY(child<QWidget>(&dialog, backTo.constData())->hasFocus());
         } else {
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), expectedRows);
-            QCOMPARE(readReading(m_fixture->db(), dialog.GetDatenID()).stand, stand);
+            QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), expectedRows);
+            QCOMPARE(readReading(m_env->db(), dialog.GetDatenID()).stand, stand);
         }
     }
 }
@@ -219,7 +210,7 @@ void TestDlgDaten::plausibilityQuestion()
 void TestDlgDaten::keyboardOnlyEntry()
 {
     zx::installButtonEnterKey(QCoreApplication::instance());
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -241,14 +232,14 @@ void TestDlgDaten::keyboardOnlyEntry()
     auto *save = child<QPushButton>(&dialog, "Button_Save");
     QVERIFY(save->hasFocus());
     QTest::keyClick(save, Qt::Key_Return);
-    QCOMPARE(m_presenter->texts(), QStringList());
+    QCOMPARE(m_env->messages().texts(), QStringList());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const ReadingRow row = readReading(m_fixture->db(), dialog.GetDatenID());
+    const ReadingRow row = readReading(m_env->db(), dialog.GetDatenID());
     QCOMPARE(row.datum, QVariant(QStringLiteral("2024-03-04")));
     QCOMPARE(row.stand, QStringLiteral("812.5"));
 
     // Enter on a focused "Abbrechen" cancels.
-    TDLG_Daten other(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten other(m_env->db(), m_meter, 0, QString());
     other.show();
     auto *cancel = child<QPushButton>(&other, "Button_Cancel");
     cancel->setFocus();
@@ -258,7 +249,7 @@ void TestDlgDaten::keyboardOnlyEntry()
 
 void TestDlgDaten::invalidReadingRefused()
 {
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -266,24 +257,21 @@ void TestDlgDaten::invalidReadingRefused()
     stand->setFocus();
     typeText(stand, QStringLiteral("12,,5"));
     QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(m_presenter->texts(),
+    QCOMPARE(m_env->messages().texts(),
              QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\nIm Feld \"Zählerstand\" "
                                         "steht keine gültige Zahl!\r\n")});
     QCOMPARE(dialog.result(), 0);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 0);
 }
 
 void TestDlgDaten::cleanup()
 {
-    zx::setHelpTopicHandler({});
-    m_presenter.reset();
-    m_fixture.reset();
-    zx::setNowOverride(QDateTime());
+    m_env.reset();
 }
 
 void TestDlgDaten::newReadingOpensWithTodayAndEmptyFields()
 {
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Ablesung"));
     QCOMPARE(child<QLabel>(&dialog, "Label_Daten")->text(), QStringLiteral("Neue Ablesedaten aufnehmen"));
@@ -293,12 +281,13 @@ void TestDlgDaten::newReadingOpensWithTodayAndEmptyFields()
     QVERIFY(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText().isEmpty());
 
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QCOMPARE(m_presenter->messages.size(), 1);
-    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Information);
-    QCOMPARE(m_presenter->messages.at(0).text, QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
-                                                              "Der Zählerstand muss angegeben werden!\r\n"));
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Information);
+    QCOMPARE(m_env->messages().messages.at(0).text,
+             QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                            "Der Zählerstand muss angegeben werden!\r\n"));
     QVERIFY(dialog.isVisible());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 0);
     QVERIFY(dialog.GetDatenID().isEmpty());
 }
 
@@ -328,7 +317,7 @@ void TestDlgDaten::missingInputListsLinesInOrder()
     QFETCH(QString, lines);
     QFETCH(QStringList, before);
 
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     dialog.show();
     auto *datum = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
     if (clearDate) {
@@ -343,17 +332,17 @@ void TestDlgDaten::missingInputListsLinesInOrder()
     QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Stand"), stand);
 
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QCOMPARE(m_presenter->texts(),
+    QCOMPARE(m_env->messages().texts(),
              before + QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n") + lines});
     QVERIFY(dialog.isVisible());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 0);
 }
 
 void TestDlgDaten::newReadingIsStoredAndReopensWithPoint()
 {
     QString key;
     {
-        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+        TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
         dialog.show();
         auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
         QTest::keyClicks(stand, QStringLiteral("812.5"));
@@ -365,20 +354,20 @@ void TestDlgDaten::newReadingIsStoredAndReopensWithPoint()
         QTest::keyClicks(memo, QStringLiteral("Zeile zwei"));
 
         child<QPushButton>(&dialog, "Button_Save")->click();
-        QVERIFY(m_presenter->messages.isEmpty());
+        QVERIFY(m_env->messages().messages.isEmpty());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         key = dialog.GetDatenID();
     }
     QVERIFY(key.startsWith(QStringLiteral("DT")));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
-    const ReadingRow row = readReading(m_fixture->db(), key);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 1);
+    const ReadingRow row = readReading(m_env->db(), key);
     QVERIFY(row.found);
     QCOMPARE(row.zaehlerId, m_meter);
     QCOMPARE(row.datum, QVariant(QStringLiteral("2024-03-05")));
     QCOMPARE(row.stand, QStringLiteral("812.5"));
     QCOMPARE(row.bemerkung, QStringLiteral("Zeile eins\r\nZeile zwei"));
 
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
     QCOMPARE(child<QLabel>(&dialog, "Label_Daten")->text(), QStringLiteral("Ablesedaten bearbeiten"));
     QCOMPARE(child<TTavoDatePickerEdit>(&dialog, "Edit_Datum")->text(), QStringLiteral("05.03.2024"));
     QCOMPARE(child<QLineEdit>(&dialog, "Edit_Stand")->text(), QStringLiteral("812.5"));
@@ -388,13 +377,13 @@ void TestDlgDaten::newReadingIsStoredAndReopensWithPoint()
 
 void TestDlgDaten::changingKeepsKeyAndRewritesMeter()
 {
-    const QString other = m_fixture->addMeter();
-    const QString key =
-        m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("100.5"), QStringLiteral("alt"));
-    const QString untouched = m_fixture->addReading(m_meter, QStringLiteral("2024-02-10"), QStringLiteral("120"));
+    const QString other = m_env->fixture().addMeter();
+    const QString key = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("100.5"),
+                                                    QStringLiteral("alt"));
+    const QString untouched = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-10"), QStringLiteral("120"));
 
     // Opened for another meter: the row moves to the meter passed in.
-    TDLG_Daten dialog(m_fixture->db(), other, 0, key);
+    TDLG_Daten dialog(m_env->db(), other, 0, key);
     dialog.show();
     auto *datum = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
     QCOMPARE(datum->text(), QStringLiteral("01.02.2024"));
@@ -406,29 +395,30 @@ void TestDlgDaten::changingKeepsKeyAndRewritesMeter()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.GetDatenID(), key);
 
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 2);
-    const ReadingRow row = readReading(m_fixture->db(), key);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 2);
+    const ReadingRow row = readReading(m_env->db(), key);
     QCOMPARE(row.zaehlerId, other);
     QCOMPARE(row.datum, QVariant(QStringLiteral("2024-02-03")));
     QCOMPARE(row.stand, QStringLiteral("99.75"));
     QCOMPARE(row.bemerkung, QStringLiteral("alt"));
-    const ReadingRow second = readReading(m_fixture->db(), untouched);
+    const ReadingRow second = readReading(m_env->db(), untouched);
     QCOMPARE(second.zaehlerId, m_meter);
     QCOMPARE(second.stand, QStringLiteral("120"));
 }
 
 void TestDlgDaten::storedDateThatDoesNotConvertOpensEmpty()
 {
-    const QString key = m_fixture->addReading(m_meter, QStringLiteral("gestern"), QStringLiteral("5"));
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    const QString key = m_env->fixture().addReading(m_meter, QStringLiteral("gestern"), QStringLiteral("5"));
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
     dialog.show();
     QVERIFY(child<TTavoDatePickerEdit>(&dialog, "Edit_Datum")->text().isEmpty());
     QCOMPARE(child<QLineEdit>(&dialog, "Edit_Stand")->text(), QStringLiteral("5"));
     // Saving asks for a date instead of writing a date that is no date.
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QCOMPARE(m_presenter->texts(), QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
-                                                              "Ein Datum muss angegeben werden!\r\n")});
-    QCOMPARE(readReading(m_fixture->db(), key).datum, QVariant(QStringLiteral("gestern")));
+    QCOMPARE(m_env->messages().texts(),
+             QStringList{QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
+                                        "Ein Datum muss angegeben werden!\r\n")});
+    QCOMPARE(readReading(m_env->db(), key).datum, QVariant(QStringLiteral("gestern")));
 }
 
 void TestDlgDaten::unitLabelShowsMeterUnit_data()
@@ -455,11 +445,11 @@ void TestDlgDaten::unitLabelShowsMeterUnit()
     zxtest::MeterValues values;
     values.zaehlerTyp = typ;
     values.einheit = einheit;
-    QString meter = m_fixture->addMeter(values);
+    QString meter = m_env->fixture().addMeter(values);
     if (!meterExists)
         meter = QStringLiteral("ZH99999999");
 
-    TDLG_Daten dialog(m_fixture->db(), meter, typ, QString());
+    TDLG_Daten dialog(m_env->db(), meter, typ, QString());
     dialog.show();
     auto *unit = child<QLabel>(&dialog, "Label_Einheit");
     QCOMPARE(unit->text(), shown);
@@ -492,7 +482,7 @@ void TestDlgDaten::injectionShapedRemarkIsStoredExactly()
 
     QString key;
     {
-        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+        TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
         dialog.show();
         QTest::keyClicks(child<QLineEdit>(&dialog, "Edit_Stand"), QStringLiteral("1"));
         auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
@@ -502,10 +492,10 @@ void TestDlgDaten::injectionShapedRemarkIsStoredExactly()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         key = dialog.GetDatenID();
     }
-    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
-    QCOMPARE(readReading(m_fixture->db(), key).bemerkung, text);
+    QVERIFY(m_env->db().tableExists(QStringLiteral("tab_daten")));
+    QCOMPARE(readReading(m_env->db(), key).bemerkung, text);
 
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
     QCOMPARE(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText(), text);
 }
 
@@ -513,16 +503,17 @@ void TestDlgDaten::remarkIsLimitedTo255StoredCharacters()
 {
     // A longer remark from elsewhere is shown and kept whole.
     const QString longRemark(300, QLatin1Char('x'));
-    const QString key = m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("1"), longRemark);
+    const QString key =
+        m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("1"), longRemark);
     {
-        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+        TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
         QCOMPARE(child<QPlainTextEdit>(&dialog, "Memo_Bemerkung")->toPlainText(), longRemark);
         child<QPushButton>(&dialog, "Button_Save")->click();
-        QCOMPARE(readReading(m_fixture->db(), key).bemerkung, longRemark);
+        QCOMPARE(readReading(m_env->db(), key).bemerkung, longRemark);
     }
 
     // Typing stops at 255 stored characters; a line break counts as two.
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     dialog.show();
     auto *memo = child<QPlainTextEdit>(&dialog, "Memo_Bemerkung");
     memo->setFocus();
@@ -543,9 +534,9 @@ void TestDlgDaten::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
 {
     QFETCH(bool, existing);
 
-    zx::Database &db = m_fixture->db();
+    zx::Database &db = m_env->db();
     const QString key =
-        existing ? m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7")) : QString();
+        existing ? m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7")) : QString();
     db.execute(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON tab_daten "
                               "BEGIN SELECT RAISE(ABORT, 'Ablesung gesperrt'); END"));
     db.execute(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON tab_daten "
@@ -558,14 +549,14 @@ void TestDlgDaten::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
     QTest::keyClicks(stand, QStringLiteral("8"));
     child<QPushButton>(&dialog, "Button_Save")->click();
 
-    QCOMPARE(m_presenter->messages.size(), 1);
-    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Error);
-    QVERIFY(m_presenter->messages.at(0).text.contains(QStringLiteral("Ablesung gesperrt")));
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
+    QVERIFY(m_env->messages().messages.at(0).text.contains(QStringLiteral("Ablesung gesperrt")));
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.result() != QDialog::Accepted);
     QCOMPARE(dialog.GetDatenID(), key);
     QVERIFY(!db.inTransaction());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), existing ? 1 : 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), existing ? 1 : 0);
     if (existing)
         QCOMPARE(readReading(db, key).stand, QStringLiteral("7"));
 
@@ -574,15 +565,15 @@ void TestDlgDaten::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
     db.execute(QStringLiteral("DROP TRIGGER refuse_update"));
     child<QPushButton>(&dialog, "Button_Save")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 1);
     QCOMPARE(readReading(db, dialog.GetDatenID()).stand, QStringLiteral("8"));
 }
 
 void TestDlgDaten::cancelAndEscapeLeaveDatabaseUntouched()
 {
-    const QString key = m_fixture->addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7"));
+    const QString key = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7"));
     for (bool escape : {false, true}) {
-        TDLG_Daten dialog(m_fixture->db(), m_meter, 0, key);
+        TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
         dialog.show();
         auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
         stand->selectAll();
@@ -594,15 +585,15 @@ void TestDlgDaten::cancelAndEscapeLeaveDatabaseUntouched()
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(!dialog.isVisible());
     }
-    QCOMPARE(readReading(m_fixture->db(), key).stand, QStringLiteral("7"));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 1);
+    QCOMPARE(readReading(m_env->db(), key).stand, QStringLiteral("7"));
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 1);
 }
 
 void TestDlgDaten::helpButtonOpensReadingTopic()
 {
-    TDLG_Daten dialog(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
     child<QPushButton>(&dialog, "Button_Help")->click();
-    QCOMPARE(m_helpTopics, QList<int>{1003});
+    QCOMPARE(m_env->helpTopics(), QList<int>{1003});
 }
 
 void TestDlgDaten::screenshots()
@@ -610,24 +601,24 @@ void TestDlgDaten::screenshots()
     zxtest::MeterValues gas;
     gas.zaehlerTyp = 1;
     gas.einheit = QStringLiteral("m³");
-    const QString gasMeter = m_fixture->addMeter(gas);
-    const QString key = m_fixture->addReading(gasMeter, QStringLiteral("2024-02-29"), QStringLiteral("1234.567"),
-                                              QStringLiteral("Abgelesen vom Hausmeister\r\nZweite Zeile"));
+    const QString gasMeter = m_env->fixture().addMeter(gas);
+    const QString key = m_env->fixture().addReading(gasMeter, QStringLiteral("2024-02-29"), QStringLiteral("1234.567"),
+                                                    QStringLiteral("Abgelesen vom Hausmeister\r\nZweite Zeile"));
 
-    TDLG_Daten created(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten created(m_env->db(), m_meter, 0, QString());
     created.show();
     QVERIFY(!zxtest::saveScreenshot(&created, QStringLiteral("dlg_daten_neu")).isEmpty());
 
-    TDLG_Daten edited(m_fixture->db(), gasMeter, 1, key);
+    TDLG_Daten edited(m_env->db(), gasMeter, 1, key);
     edited.show();
     QVERIFY(!zxtest::saveScreenshot(&edited, QStringLiteral("dlg_daten_bearbeiten")).isEmpty());
 
     // The plausibility question as the real message box shows it; Escape answers Nein.
-    m_fixture->addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
-    m_fixture->addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+    m_env->fixture().addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
     zx::WidgetMessagePresenter real;
     zx::setMessagePresenter(&real);
-    TDLG_Daten implausible(m_fixture->db(), m_meter, 0, QString());
+    TDLG_Daten implausible(m_env->db(), m_meter, 0, QString());
     implausible.show();
     auto *stand = child<QLineEdit>(&implausible, "Edit_Stand");
     typeText(stand, QStringLiteral("50"));
@@ -641,9 +632,9 @@ void TestDlgDaten::screenshots()
         QTest::keyClick(box, Qt::Key_Escape);
     });
     child<QPushButton>(&implausible, "Button_Save")->click();
-    zx::setMessagePresenter(m_presenter.get());
+    zx::setMessagePresenter(&m_env->messages());
     QVERIFY(!shot.isEmpty());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 3);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 3);
 }
 
 QTEST_MAIN(TestDlgDaten)

@@ -1,7 +1,5 @@
-#include "app_core/help_window.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/dlg_kontakt.h"
-#include "recording_presenter.h"
 #include "screenshot.h"
 
 #include <QComboBox>
@@ -141,29 +139,22 @@ private slots:
     void screenshot();
 
 private:
-    std::unique_ptr<zxtest::DbFixture> m_fixture;
-    std::unique_ptr<zxtest::RecordingPresenter> m_presenter;
-    QList<int> m_helpTopics;
+    std::unique_ptr<zxtest::EditorEnv> m_env;
     QString m_meter;
 };
 
 void TestDlgKontakt::init()
 {
-    m_fixture = std::make_unique<zxtest::DbFixture>();
-    QVERIFY(m_fixture->isValid());
-    m_presenter = std::make_unique<zxtest::RecordingPresenter>();
-    m_helpTopics.clear();
-    zx::setHelpTopicHandler([this](int topic) { m_helpTopics << topic; });
+    m_env = std::make_unique<zxtest::EditorEnv>();
+    QVERIFY(m_env->isValid());
     zxtest::MeterValues meter;
     meter.bezeichnung = QStringLiteral("Strom Haus");
-    m_meter = m_fixture->addMeter(meter);
+    m_meter = m_env->fixture().addMeter(meter);
 }
 
 void TestDlgKontakt::cleanup()
 {
-    zx::setHelpTopicHandler({});
-    m_presenter.reset();
-    m_fixture.reset();
+    m_env.reset();
 }
 
 void TestDlgKontakt::titleFollowsKind_data()
@@ -183,7 +174,7 @@ void TestDlgKontakt::titleFollowsKind()
     QFETCH(QString, title);
 
     QCOMPARE(KontaktTyp(mode), typ);
-    TDLG_Kontakt dialog(m_fixture->db(), mode, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), mode, m_meter);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Kontakt"));
     QCOMPARE(child<QLabel>(&dialog, "Label_Kontakt")->text(), title);
     QVERIFY(!child<QLabel>(&dialog, "Image_Kontakt")->pixmap().isNull());
@@ -198,7 +189,7 @@ void TestDlgKontakt::newContactIsInsertedThenUpdated()
                                QStringLiteral("info@example.de"), QStringLiteral("Kundennr. 42\nTarif Basis")};
     QString key;
     {
-        TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+        TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
         dialog.show();
         QCOMPARE(shownFields(&dialog), QStringList(8, QString()));
         QVERIFY(dialog.GetKontaktID().isEmpty());
@@ -213,13 +204,13 @@ void TestDlgKontakt::newContactIsInsertedThenUpdated()
         key = dialog.GetKontaktID();
     }
     QVERIFY(key.startsWith(QStringLiteral("KT")));
-    QList<QStringList> rows = contactRows(m_fixture->db());
+    QList<QStringList> rows = contactRows(m_env->db());
     QCOMPARE(rows.size(), 1);
     QStringList expected = typed;
     expected[7] = QStringLiteral("Kundennr. 42\r\nTarif Basis");
     QCOMPARE(rows.at(0), QStringList({key, m_meter, QStringLiteral("1")}) + expected);
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     dialog.show();
     QCOMPARE(dialog.GetKontaktID(), key);
     QCOMPARE(shownFields(&dialog), typed);
@@ -228,18 +219,18 @@ void TestDlgKontakt::newContactIsInsertedThenUpdated()
     typeText(mail, QStringLiteral("service@example.de"));
     child<QPushButton>(&dialog, "Button_Save")->click();
     QCOMPARE(dialog.GetKontaktID(), key);
-    rows = contactRows(m_fixture->db());
+    rows = contactRows(m_env->db());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).at(9), QStringLiteral("service@example.de"));
 }
 
 void TestDlgKontakt::savingWithoutTypingStoresEmptyContact()
 {
-    TDLG_Kontakt dialog(m_fixture->db(), kmOwner, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmOwner, m_meter);
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QVERIFY(m_presenter->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    const QList<QStringList> rows = contactRows(m_fixture->db());
+    const QList<QStringList> rows = contactRows(m_env->db());
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0),
              QStringList({dialog.GetKontaktID(), m_meter, QStringLiteral("3")}) + QStringList(8, QString()));
@@ -247,34 +238,34 @@ void TestDlgKontakt::savingWithoutTypingStoresEmptyContact()
 
 void TestDlgKontakt::kindsOfOneMeterAreIndependent()
 {
-    const QString supplier = m_fixture->addContact(m_meter, contact(1, QStringLiteral("Stadtwerke")));
-    const QString service = m_fixture->addContact(m_meter, contact(2, QStringLiteral("Wartung GmbH")));
-    const QStringList supplierBefore = contactValues(m_fixture->db(), supplier);
-    const QStringList serviceBefore = contactValues(m_fixture->db(), service);
+    const QString supplier = m_env->fixture().addContact(m_meter, contact(1, QStringLiteral("Stadtwerke")));
+    const QString service = m_env->fixture().addContact(m_meter, contact(2, QStringLiteral("Wartung GmbH")));
+    const QStringList supplierBefore = contactValues(m_env->db(), supplier);
+    const QStringList serviceBefore = contactValues(m_env->db(), service);
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmOwner, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmOwner, m_meter);
     dialog.show();
     QCOMPARE(shownFields(&dialog), QStringList(8, QString()));
     typeText(child<QLineEdit>(&dialog, "Edit_Kontakt_Firma"), QStringLiteral("Vermieter"));
     child<QPushButton>(&dialog, "Button_Save")->click();
 
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 3);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 3);
     QVERIFY(dialog.GetKontaktID() != supplier && dialog.GetKontaktID() != service);
-    QCOMPARE(contactValues(m_fixture->db(), supplier), supplierBefore);
-    QCOMPARE(contactValues(m_fixture->db(), service), serviceBefore);
-    QCOMPARE(contactValues(m_fixture->db(), dialog.GetKontaktID()).at(0), QStringLiteral("Vermieter"));
+    QCOMPARE(contactValues(m_env->db(), supplier), supplierBefore);
+    QCOMPARE(contactValues(m_env->db(), service), serviceBefore);
+    QCOMPARE(contactValues(m_env->db(), dialog.GetKontaktID()).at(0), QStringLiteral("Vermieter"));
 
-    TDLG_Kontakt serviceDialog(m_fixture->db(), kmService, m_meter);
+    TDLG_Kontakt serviceDialog(m_env->db(), kmService, m_meter);
     QCOMPARE(serviceDialog.GetKontaktID(), service);
     QCOMPARE(child<QLineEdit>(&serviceDialog, "Edit_Kontakt_Firma")->text(), QStringLiteral("Wartung GmbH"));
 }
 
 void TestDlgKontakt::firstOfSeveralRowsIsShownAndUpdated()
 {
-    const QString first = m_fixture->addContact(m_meter, contact(1, QStringLiteral("Erster")));
-    const QString second = m_fixture->addContact(m_meter, contact(1, QStringLiteral("Zweiter")));
+    const QString first = m_env->fixture().addContact(m_meter, contact(1, QStringLiteral("Erster")));
+    const QString second = m_env->fixture().addContact(m_meter, contact(1, QStringLiteral("Zweiter")));
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     dialog.show();
     QCOMPARE(dialog.GetKontaktID(), first);
     auto *firma = child<QLineEdit>(&dialog, "Edit_Kontakt_Firma");
@@ -282,29 +273,29 @@ void TestDlgKontakt::firstOfSeveralRowsIsShownAndUpdated()
     firma->selectAll();
     typeText(firma, QStringLiteral("Geändert"));
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QCOMPARE(contactValues(m_fixture->db(), first).at(0), QStringLiteral("Geändert"));
-    QCOMPARE(contactValues(m_fixture->db(), second).at(0), QStringLiteral("Zweiter"));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 2);
+    QCOMPARE(contactValues(m_env->db(), first).at(0), QStringLiteral("Geändert"));
+    QCOMPARE(contactValues(m_env->db(), second).at(0), QStringLiteral("Zweiter"));
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 2);
 }
 
 void TestDlgKontakt::copyListOffersOtherMetersWithThisKind()
 {
     zxtest::MeterValues values;
     values.bezeichnung = QStringLiteral("Gas");
-    const QString gas = m_fixture->addMeter(values);
+    const QString gas = m_env->fixture().addMeter(values);
     values.bezeichnung = QStringLiteral("Wasser");
-    const QString water = m_fixture->addMeter(values);
-    const QString waterTwin = m_fixture->addMeter(values); // same name, listed twice
+    const QString water = m_env->fixture().addMeter(values);
+    const QString waterTwin = m_env->fixture().addMeter(values); // same name, listed twice
     values.bezeichnung = QStringLiteral("Heizung");
-    const QString heating = m_fixture->addMeter(values);
+    const QString heating = m_env->fixture().addMeter(values);
 
-    m_fixture->addContact(m_meter, contact(2, QStringLiteral("eigener Service")));
-    m_fixture->addContact(gas, contact(1, QStringLiteral("nur Lieferant")));
-    m_fixture->addContact(water, contact(2, QStringLiteral("Wartung A")));
-    m_fixture->addContact(waterTwin, contact(2, QStringLiteral("Wartung B")));
-    m_fixture->addContact(heating, contact(3, QStringLiteral("nur Eigentümer")));
+    m_env->fixture().addContact(m_meter, contact(2, QStringLiteral("eigener Service")));
+    m_env->fixture().addContact(gas, contact(1, QStringLiteral("nur Lieferant")));
+    m_env->fixture().addContact(water, contact(2, QStringLiteral("Wartung A")));
+    m_env->fixture().addContact(waterTwin, contact(2, QStringLiteral("Wartung B")));
+    m_env->fixture().addContact(heating, contact(3, QStringLiteral("nur Eigentümer")));
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmService, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmService, m_meter);
     auto *combo = child<QComboBox>(&dialog, "ComboBox_Zaehler");
     QVERIFY(!combo->isEditable());
     QCOMPARE(combo->maxVisibleItems(), 12);
@@ -313,11 +304,11 @@ void TestDlgKontakt::copyListOffersOtherMetersWithThisKind()
     QCOMPARE(comboKeys(combo), QStringList({QString(), water, waterTwin}));
     QCOMPARE(combo->currentIndex(), 0);
     QTest::qWait(0);
-    QVERIFY(m_presenter->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     // Filling the list copied nothing: the dialog shows the meter's own contact.
     QCOMPARE(child<QLineEdit>(&dialog, "Edit_Kontakt_Firma")->text(), QStringLiteral("eigener Service"));
 
-    TDLG_Kontakt supplierDialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt supplierDialog(m_env->db(), kmLieferant, m_meter);
     QCOMPARE(comboKeys(child<QComboBox>(&supplierDialog, "ComboBox_Zaehler")), QStringList({QString(), gas}));
 }
 
@@ -325,12 +316,13 @@ void TestDlgKontakt::copyingOverwritesEveryFieldButNotTheKey()
 {
     zxtest::MeterValues values;
     values.bezeichnung = QStringLiteral("Gas");
-    const QString gas = m_fixture->addMeter(values);
-    const QString source = m_fixture->addContact(gas, contact(1, QStringLiteral("Gaswerk"), QString()));
-    const QString own = m_fixture->addContact(m_meter, contact(1, QStringLiteral("Alt"), QStringLiteral("alt@x.de")));
-    const QStringList sourceValues = contactValues(m_fixture->db(), source);
+    const QString gas = m_env->fixture().addMeter(values);
+    const QString source = m_env->fixture().addContact(gas, contact(1, QStringLiteral("Gaswerk"), QString()));
+    const QString own =
+        m_env->fixture().addContact(m_meter, contact(1, QStringLiteral("Alt"), QStringLiteral("alt@x.de")));
+    const QStringList sourceValues = contactValues(m_env->db(), source);
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     dialog.show();
     QCOMPARE(child<QLineEdit>(&dialog, "Edit_Kontakt_Mail")->text(), QStringLiteral("alt@x.de"));
 
@@ -350,23 +342,23 @@ void TestDlgKontakt::copyingOverwritesEveryFieldButNotTheKey()
     typeText(firma, QStringLiteral("getippt"));
     emit combo->activated(1);
     QCOMPARE(firma->text(), QStringLiteral("Gaswerk"));
-    QVERIFY(m_presenter->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
 
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 2);
-    QCOMPARE(contactValues(m_fixture->db(), own), sourceValues);
-    QCOMPARE(contactValues(m_fixture->db(), source), sourceValues);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 2);
+    QCOMPARE(contactValues(m_env->db(), own), sourceValues);
+    QCOMPARE(contactValues(m_env->db(), source), sourceValues);
 }
 
 void TestDlgKontakt::copyThenCancelChangesNothing()
 {
     zxtest::MeterValues values;
     values.bezeichnung = QStringLiteral("Gas");
-    const QString gas = m_fixture->addMeter(values);
-    m_fixture->addContact(gas, contact(3, QStringLiteral("Vermieter")));
-    const QList<QStringList> before = contactRows(m_fixture->db());
+    const QString gas = m_env->fixture().addMeter(values);
+    m_env->fixture().addContact(gas, contact(3, QStringLiteral("Vermieter")));
+    const QList<QStringList> before = contactRows(m_env->db());
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmOwner, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmOwner, m_meter);
     dialog.show();
     auto *combo = child<QComboBox>(&dialog, "ComboBox_Zaehler");
     combo->setCurrentIndex(1);
@@ -375,38 +367,39 @@ void TestDlgKontakt::copyThenCancelChangesNothing()
     QVERIFY(dialog.GetKontaktID().isEmpty());
     child<QPushButton>(&dialog, "Button_Cancel")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
-    QCOMPARE(contactRows(m_fixture->db()), before);
+    QCOMPARE(contactRows(m_env->db()), before);
 }
 
 void TestDlgKontakt::copyFromMeterWhoseContactVanishedReports()
 {
-    const QString gas = m_fixture->addMeter();
-    const QString source = m_fixture->addContact(gas, contact(1, QStringLiteral("Gaswerk")));
+    const QString gas = m_env->fixture().addMeter();
+    const QString source = m_env->fixture().addContact(gas, contact(1, QStringLiteral("Gaswerk")));
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     dialog.show();
     auto *firma = child<QLineEdit>(&dialog, "Edit_Kontakt_Firma");
     typeText(firma, QStringLiteral("eigene Eingabe"));
-    m_fixture->db().execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Kontakt_ID = ?"), {source});
+    m_env->db().execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Kontakt_ID = ?"), {source});
 
     auto *combo = child<QComboBox>(&dialog, "ComboBox_Zaehler");
     combo->setCurrentIndex(1);
     emit combo->activated(1);
-    QCOMPARE(m_presenter->messages.size(), 1);
-    QCOMPARE(m_presenter->messages.at(0).text, QStringLiteral("Es sind keine entsprechenden Kontaktdaten vorhanden."));
-    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Information);
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).text,
+             QStringLiteral("Es sind keine entsprechenden Kontaktdaten vorhanden."));
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Information);
     QCOMPARE(firma->text(), QStringLiteral("eigene Eingabe"));
 
     // Entry 0 copies nothing and says nothing.
     combo->setCurrentIndex(0);
     emit combo->activated(0);
-    QCOMPARE(m_presenter->messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.size(), 1);
     QCOMPARE(firma->text(), QStringLiteral("eigene Eingabe"));
 }
 
 void TestDlgKontakt::ctrlSSaves()
 {
-    TDLG_Kontakt dialog(m_fixture->db(), kmService, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmService, m_meter);
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -414,7 +407,7 @@ void TestDlgKontakt::ctrlSSaves()
     typeText(memo, QStringLiteral("per Tastatur"));
     QTest::keyClick(memo, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(contactValues(m_fixture->db(), dialog.GetKontaktID()).at(7), QStringLiteral("per Tastatur"));
+    QCOMPARE(contactValues(m_env->db(), dialog.GetKontaktID()).at(7), QStringLiteral("per Tastatur"));
 }
 
 void TestDlgKontakt::injectionShapedInputIsStoredExactly_data()
@@ -433,7 +426,7 @@ void TestDlgKontakt::injectionShapedInputIsStoredExactly()
 
     QString key;
     {
-        TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+        TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
         dialog.show();
         for (const char *name : kEdits)
             typeText(child<QLineEdit>(&dialog, name), text);
@@ -442,16 +435,16 @@ void TestDlgKontakt::injectionShapedInputIsStoredExactly()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         key = dialog.GetKontaktID();
     }
-    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
-    QCOMPARE(contactValues(m_fixture->db(), key), QStringList(8, text));
+    QVERIFY(m_env->db().tableExists(QStringLiteral("tab_daten")));
+    QCOMPARE(contactValues(m_env->db(), key), QStringList(8, text));
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     QCOMPARE(shownFields(&dialog), QStringList(8, text));
 }
 
 void TestDlgKontakt::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
 {
-    zx::Database &db = m_fixture->db();
+    zx::Database &db = m_env->db();
     db.execute(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON tab_kontakte "
                               "BEGIN SELECT RAISE(ABORT, 'Kontakt gesperrt'); END"));
 
@@ -460,55 +453,55 @@ void TestDlgKontakt::refusedSaveKeepsDialogOpenAndDatabaseUnchanged()
     typeText(child<QLineEdit>(&dialog, "Edit_Kontakt_Firma"), QStringLiteral("Stadtwerke"));
     child<QPushButton>(&dialog, "Button_Save")->click();
 
-    QCOMPARE(m_presenter->messages.size(), 1);
-    QCOMPARE(m_presenter->messages.at(0).kind, zx::DialogKind::Error);
-    QVERIFY(m_presenter->messages.at(0).text.contains(QStringLiteral("Kontakt gesperrt")));
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
+    QVERIFY(m_env->messages().messages.at(0).text.contains(QStringLiteral("Kontakt gesperrt")));
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.result() != QDialog::Accepted);
     QVERIFY(dialog.GetKontaktID().isEmpty());
     QVERIFY(!db.inTransaction());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 0);
 
     db.execute(QStringLiteral("DROP TRIGGER refuse_insert"));
     child<QPushButton>(&dialog, "Button_Save")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 1);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 1);
     QCOMPARE(contactValues(db, dialog.GetKontaktID()).at(0), QStringLiteral("Stadtwerke"));
 }
 
 void TestDlgKontakt::withoutContactsTableNothingIsReadOrWritten()
 {
-    m_fixture->addMeter();
-    m_fixture->db().execute(QStringLiteral("DROP TABLE tab_kontakte"));
+    m_env->fixture().addMeter();
+    m_env->db().execute(QStringLiteral("DROP TABLE tab_kontakte"));
 
-    TDLG_Kontakt dialog(m_fixture->db(), kmLieferant, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmLieferant, m_meter);
     dialog.show();
     QCOMPARE(comboTexts(child<QComboBox>(&dialog, "ComboBox_Zaehler")), QStringList{QStringLiteral("Bitte wählen...")});
     typeText(child<QLineEdit>(&dialog, "Edit_Kontakt_Firma"), QStringLiteral("x"));
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QVERIFY(m_presenter->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(!m_fixture->db().tableExists(QStringLiteral("tab_kontakte")));
+    QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_kontakte")));
 }
 
 void TestDlgKontakt::helpButtonOpensContactsTopic()
 {
-    TDLG_Kontakt dialog(m_fixture->db(), kmOwner, m_meter);
+    TDLG_Kontakt dialog(m_env->db(), kmOwner, m_meter);
     child<QPushButton>(&dialog, "Button_Help")->click();
-    QCOMPARE(m_helpTopics, QList<int>{1005});
+    QCOMPARE(m_env->helpTopics(), QList<int>{1005});
 }
 
 void TestDlgKontakt::screenshot()
 {
     zxtest::MeterValues values;
     values.bezeichnung = QStringLiteral("Gas Keller");
-    const QString gas = m_fixture->addMeter(values);
-    m_fixture->addContact(gas, contact(1, QStringLiteral("Gaswerk")));
-    m_fixture->addContact(m_meter, contact(1, QStringLiteral("Stadtwerke Birkhain GmbH"),
-                                           QStringLiteral("kundenservice@stadtwerke-birkhain.de")));
+    const QString gas = m_env->fixture().addMeter(values);
+    m_env->fixture().addContact(gas, contact(1, QStringLiteral("Gaswerk")));
+    m_env->fixture().addContact(m_meter, contact(1, QStringLiteral("Stadtwerke Birkhain GmbH"),
+                                                 QStringLiteral("kundenservice@stadtwerke-birkhain.de")));
 
     for (TKontaktMode mode : {kmLieferant, kmService, kmOwner}) {
-        TDLG_Kontakt dialog(m_fixture->db(), mode, m_meter);
+        TDLG_Kontakt dialog(m_env->db(), mode, m_meter);
         dialog.show();
         QVERIFY(!zxtest::saveScreenshot(&dialog, QStringLiteral("dlg_kontakt_%1").arg(KontaktTyp(mode))).isEmpty());
     }

@@ -1,10 +1,8 @@
 // The object editor and the object chooser, driven offscreen against a real database file.
 #include "app_core/help_engine.h"
-#include "app_core/help_window.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/dlg_objekt.h"
 #include "editors/dlg_objekt_change.h"
-#include "recording_presenter.h"
 #include "screenshot.h"
 #include "store/database.h"
 
@@ -101,21 +99,18 @@ private slots:
     void chooserWithoutTable();
 
 private:
-    std::unique_ptr<zxtest::DbFixture> m_fixture;
-    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
+    std::unique_ptr<zxtest::EditorEnv> m_env;
 };
 
 void TestDlgObjekt::init()
 {
-    m_fixture = std::make_unique<zxtest::DbFixture>();
-    QVERIFY(m_fixture->isValid());
-    m_messages = std::make_unique<zxtest::RecordingPresenter>();
+    m_env = std::make_unique<zxtest::EditorEnv>();
+    QVERIFY(m_env->isValid());
 }
 
 void TestDlgObjekt::cleanup()
 {
-    m_messages.reset();
-    m_fixture.reset();
+    m_env.reset();
 }
 
 void TestDlgObjekt::newObjectStoresWhatWasTyped_data()
@@ -144,7 +139,7 @@ void TestDlgObjekt::newObjectStoresWhatWasTyped()
     QFETCH(QString, memoText);
     QFETCH(QString, memoStored);
 
-    TDLG_Objekt dialog(m_fixture->db(), QString());
+    TDLG_Objekt dialog(m_env->db(), QString());
     dialog.show();
     QCOMPARE(child<QLabel>(&dialog, QStringLiteral("Label_Objekt"))->text(), QStringLiteral("Neues Objekt anlegen"));
     QCOMPARE(dialog.GetObjektID(), QString());
@@ -159,10 +154,10 @@ void TestDlgObjekt::newObjectStoresWhatWasTyped()
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(m_messages->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     QCOMPARE(dialog.GetObjektID(), QStringLiteral("OB00000001"));
 
-    const auto row = objectRow(m_fixture->db(), dialog.GetObjektID());
+    const auto row = objectRow(m_env->db(), dialog.GetObjektID());
     QCOMPARE(row.value(QStringLiteral("Bezeichnung")), text);
     QCOMPARE(row.value(QStringLiteral("Art")), text);
     QCOMPARE(row.value(QStringLiteral("Strasse")), text);
@@ -172,10 +167,10 @@ void TestDlgObjekt::newObjectStoresWhatWasTyped()
     QCOMPARE(row.value(QStringLiteral("Mobil")), text.left(30));
     QCOMPARE(row.value(QStringLiteral("Merkmale")), memoStored);
     QCOMPARE(row.value(QStringLiteral("Bemerkung")), memoStored);
-    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
+    QVERIFY(m_env->db().tableExists(QStringLiteral("tab_daten")));
 
     // Shown again exactly as typed.
-    TDLG_Objekt again(m_fixture->db(), dialog.GetObjektID());
+    TDLG_Objekt again(m_env->db(), dialog.GetObjektID());
     QCOMPARE(child<QLabel>(&again, QStringLiteral("Label_Objekt"))->text(), QStringLiteral("Objektdaten bearbeiten"));
     QCOMPARE(child<QLineEdit>(&again, QStringLiteral("Edit_Objekt_Bezeichnung"))->text(), text);
     QCOMPARE(child<QLineEdit>(&again, QStringLiteral("Edit_Objekt_Verwalter"))->text(), text);
@@ -194,10 +189,10 @@ void TestDlgObjekt::editLoadsAndUpdatesTheRow()
     values.telefon = QStringLiteral("0123 456");
     values.mobil = QVariant(); // NULL shows as empty
     values.bemerkung = QStringLiteral("Schlüssel beim Nachbarn");
-    const QString id = m_fixture->addObject(values);
-    const QString other = m_fixture->addObject({});
+    const QString id = m_env->fixture().addObject(values);
+    const QString other = m_env->fixture().addObject({});
 
-    TDLG_Objekt dialog(m_fixture->db(), id);
+    TDLG_Objekt dialog(m_env->db(), id);
     dialog.show();
     QCOMPARE(dialog.GetObjektID(), id);
     QCOMPARE(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung"))->text(),
@@ -220,19 +215,19 @@ void TestDlgObjekt::editLoadsAndUpdatesTheRow()
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.GetObjektID(), id);
 
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 2);
-    const auto row = objectRow(m_fixture->db(), id);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 2);
+    const auto row = objectRow(m_env->db(), id);
     QCOMPARE(row.value(QStringLiteral("Ort")), QStringLiteral("54321 Anderswo"));
     QCOMPARE(row.value(QStringLiteral("Merkmale")), QStringLiteral("2. OG\r\nlinks"));
     QCOMPARE(row.value(QStringLiteral("Mobil")), QString());
-    QCOMPARE(objectRow(m_fixture->db(), other).value(QStringLiteral("Bezeichnung")), QStringLiteral("Haus"));
+    QCOMPARE(objectRow(m_env->db(), other).value(QStringLiteral("Bezeichnung")), QStringLiteral("Haus"));
 }
 
 void TestDlgObjekt::unknownIdentifierSavesANewObject()
 {
-    m_fixture->addObject({.id = QStringLiteral("OB00000007")});
+    m_env->fixture().addObject({.id = QStringLiteral("OB00000007")});
 
-    TDLG_Objekt dialog(m_fixture->db(), QStringLiteral("OB00000003"));
+    TDLG_Objekt dialog(m_env->db(), QStringLiteral("OB00000003"));
     dialog.show();
     QCOMPARE(child<QLabel>(&dialog, QStringLiteral("Label_Objekt"))->text(), QStringLiteral("Objektdaten bearbeiten"));
     QCOMPARE(dialog.GetObjektID(), QString());
@@ -242,14 +237,14 @@ void TestDlgObjekt::unknownIdentifierSavesANewObject()
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.GetObjektID(), QStringLiteral("OB00000008"));
-    QCOMPARE(objectRow(m_fixture->db(), QStringLiteral("OB00000008")).value(QStringLiteral("Bezeichnung")),
+    QCOMPARE(objectRow(m_env->db(), QStringLiteral("OB00000008")).value(QStringLiteral("Bezeichnung")),
              QStringLiteral("Neu"));
-    QVERIFY(objectRow(m_fixture->db(), QStringLiteral("OB00000003")).isEmpty());
+    QVERIFY(objectRow(m_env->db(), QStringLiteral("OB00000003")).isEmpty());
 }
 
 void TestDlgObjekt::blankNameIsRefused()
 {
-    TDLG_Objekt dialog(m_fixture->db(), QString());
+    TDLG_Objekt dialog(m_env->db(), QString());
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung")), QStringLiteral("   "));
     QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Ort")), QStringLiteral("Berlin"));
@@ -258,13 +253,13 @@ void TestDlgObjekt::blankNameIsRefused()
 
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(m_messages->messages.size(), 1);
-    const zx::MessageRequest &message = m_messages->messages.first();
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    const zx::MessageRequest &message = m_env->messages().messages.first();
     QCOMPARE(message.text, QStringLiteral("Folgende Angaben fehlen oder sind unvollständig:\n\n"
                                           "Geben Sie eine Bezeichnung für das Objekt an!\r\n"));
     QCOMPARE(message.kind, zx::DialogKind::Information);
     QCOMPARE(message.buttons, zx::MsgButtons(zx::BtnOk));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 0);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 0);
 }
 
 void TestDlgObjekt::fieldLimits_data()
@@ -280,7 +275,7 @@ void TestDlgObjekt::fieldLimits()
 {
     QFETCH(QString, name);
     QFETCH(int, limit);
-    TDLG_Objekt dialog(m_fixture->db(), QString());
+    TDLG_Objekt dialog(m_env->db(), QString());
     dialog.show();
     QLineEdit *edit = child<QLineEdit>(&dialog, name);
     QTest::keyClicks(edit, QString(limit + 5, QLatin1Char('x')));
@@ -289,7 +284,7 @@ void TestDlgObjekt::fieldLimits()
 
 void TestDlgObjekt::memoIsCutAtItsLimit()
 {
-    TDLG_Objekt dialog(m_fixture->db(), QString());
+    TDLG_Objekt dialog(m_env->db(), QString());
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung")), QStringLiteral("Haus"));
     // 250 characters and a line break (two stored characters) leave room for three more.
@@ -301,20 +296,20 @@ void TestDlgObjekt::memoIsCutAtItsLimit()
     QCOMPARE(memo->toPlainText(), QString(250, QLatin1Char('a')) + QStringLiteral("\nbcd"));
 
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
-    QCOMPARE(objectRow(m_fixture->db(), dialog.GetObjektID()).value(QStringLiteral("Bemerkung")).size(), 255);
+    QCOMPARE(objectRow(m_env->db(), dialog.GetObjektID()).value(QStringLiteral("Bemerkung")).size(), 255);
 }
 
 void TestDlgObjekt::overlongStoredValuesAreKept()
 {
     const QString longName(60, QLatin1Char('n'));
     const QString longMemo(300, QLatin1Char('m'));
-    const QString id = m_fixture->addObject({.bezeichnung = longName, .merkmale = longMemo});
+    const QString id = m_env->fixture().addObject({.bezeichnung = longName, .merkmale = longMemo});
 
-    TDLG_Objekt dialog(m_fixture->db(), id);
+    TDLG_Objekt dialog(m_env->db(), id);
     dialog.show();
     QCOMPARE(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung"))->text(), longName);
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
-    const auto row = objectRow(m_fixture->db(), id);
+    const auto row = objectRow(m_env->db(), id);
     QCOMPARE(row.value(QStringLiteral("Bezeichnung")), longName);
     QCOMPARE(row.value(QStringLiteral("Merkmale")), longMemo);
 }
@@ -329,13 +324,13 @@ void TestDlgObjekt::failingSaveKeepsDialogOpen_data()
 void TestDlgObjekt::failingSaveKeepsDialogOpen()
 {
     QFETCH(bool, existing);
-    const QString id = existing ? m_fixture->addObject({.bezeichnung = QStringLiteral("Alt")}) : QString();
-    m_fixture->db().execute(QStringLiteral(
+    const QString id = existing ? m_env->fixture().addObject({.bezeichnung = QStringLiteral("Alt")}) : QString();
+    m_env->db().execute(QStringLiteral(
         "CREATE TRIGGER refuse_insert BEFORE INSERT ON tab_objekte BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
-    m_fixture->db().execute(QStringLiteral(
+    m_env->db().execute(QStringLiteral(
         "CREATE TRIGGER refuse_update BEFORE UPDATE ON tab_objekte BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
 
-    TDLG_Objekt dialog(m_fixture->db(), id);
+    TDLG_Objekt dialog(m_env->db(), id);
     dialog.show();
     QLineEdit *name = child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung"));
     name->selectAll();
@@ -345,73 +340,69 @@ void TestDlgObjekt::failingSaveKeepsDialogOpen()
 
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(m_messages->messages.size(), 1);
-    QCOMPARE(m_messages->messages.first().kind, zx::DialogKind::Error);
-    QVERIFY2(m_messages->messages.first().text.contains(QLatin1String("kaputt")),
-             qPrintable(m_messages->messages.first().text));
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.first().kind, zx::DialogKind::Error);
+    QVERIFY2(m_env->messages().messages.first().text.contains(QLatin1String("kaputt")),
+             qPrintable(m_env->messages().messages.first().text));
     QCOMPARE(dialog.GetObjektID(), id);
-    QVERIFY(!m_fixture->db().inTransaction());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), existing ? 1 : 0);
+    QVERIFY(!m_env->db().inTransaction());
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), existing ? 1 : 0);
     if (existing)
-        QCOMPARE(objectRow(m_fixture->db(), id).value(QStringLiteral("Bezeichnung")), QStringLiteral("Alt"));
+        QCOMPARE(objectRow(m_env->db(), id).value(QStringLiteral("Bezeichnung")), QStringLiteral("Alt"));
 
     // Once the database accepts again, the same dialog saves.
-    m_fixture->db().execute(QStringLiteral("DROP TRIGGER refuse_insert"));
-    m_fixture->db().execute(QStringLiteral("DROP TRIGGER refuse_update"));
+    m_env->db().execute(QStringLiteral("DROP TRIGGER refuse_insert"));
+    m_env->db().execute(QStringLiteral("DROP TRIGGER refuse_update"));
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
     QCOMPARE(finished.count(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 1);
-    QCOMPARE(objectRow(m_fixture->db(), dialog.GetObjektID()).value(QStringLiteral("Bezeichnung")),
-             QStringLiteral("Neu"));
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 1);
+    QCOMPARE(objectRow(m_env->db(), dialog.GetObjektID()).value(QStringLiteral("Bezeichnung")), QStringLiteral("Neu"));
 }
 
 void TestDlgObjekt::withoutTableSaveWritesNothing()
 {
-    m_fixture->db().execute(QStringLiteral("DROP TABLE tab_objekte"));
-    TDLG_Objekt dialog(m_fixture->db(), QStringLiteral("OB00000001"));
+    m_env->db().execute(QStringLiteral("DROP TABLE tab_objekte"));
+    TDLG_Objekt dialog(m_env->db(), QStringLiteral("OB00000001"));
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung")), QStringLiteral("Haus"));
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(m_messages->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     QCOMPARE(dialog.GetObjektID(), QString());
-    QVERIFY(!m_fixture->db().tableExists(QStringLiteral("tab_objekte")));
+    QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_objekte")));
 }
 
 void TestDlgObjekt::helpButtonsOpenTopic1012()
 {
-    QList<int> topics;
-    zx::setHelpTopicHandler([&topics](int topic) { topics << topic; });
-    TDLG_Objekt editor(m_fixture->db(), QString());
+    TDLG_Objekt editor(m_env->db(), QString());
     child<QPushButton>(&editor, QStringLiteral("Button_Help"))->click();
-    TDLG_Objekt_Change chooser(m_fixture->db(), QString());
+    TDLG_Objekt_Change chooser(m_env->db(), QString());
     child<QPushButton>(&chooser, QStringLiteral("Button_Help"))->click();
-    zx::setHelpTopicHandler({});
-    QCOMPARE(topics, QList<int>({1012, 1012}));
+    QCOMPARE(m_env->helpTopics(), QList<int>({1012, 1012}));
 }
 
 void TestDlgObjekt::screenshots()
 {
     const QString id =
-        m_fixture->addObject({.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße"),
-                              .art = QStringLiteral("Mietshaus"),
-                              .merkmale = QStringLiteral("6 Wohnungen, Gaszentralheizung"),
-                              .strasse = QStringLiteral("Lindenstraße 12"),
-                              .ort = QStringLiteral("01234 Musterstadt"),
-                              .verwalter = QStringLiteral("Hausverwaltung Schulze"),
-                              .telefon = QStringLiteral("0351 1234567"),
-                              .mobil = QStringLiteral("0170 7654321"),
-                              .bemerkung = QStringLiteral("Zähler im Keller, Schlüssel beim Hausmeister")});
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Garage")});
+        m_env->fixture().addObject({.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße"),
+                                    .art = QStringLiteral("Mietshaus"),
+                                    .merkmale = QStringLiteral("6 Wohnungen, Gaszentralheizung"),
+                                    .strasse = QStringLiteral("Lindenstraße 12"),
+                                    .ort = QStringLiteral("01234 Musterstadt"),
+                                    .verwalter = QStringLiteral("Hausverwaltung Schulze"),
+                                    .telefon = QStringLiteral("0351 1234567"),
+                                    .mobil = QStringLiteral("0170 7654321"),
+                                    .bemerkung = QStringLiteral("Zähler im Keller, Schlüssel beim Hausmeister")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Garage")});
 
-    TDLG_Objekt editNew(m_fixture->db(), QString());
+    TDLG_Objekt editNew(m_env->db(), QString());
     editNew.show();
     QVERIFY(!zxtest::saveScreenshot(&editNew, QStringLiteral("dlg_objekt_new")).isEmpty());
-    TDLG_Objekt edit(m_fixture->db(), id);
+    TDLG_Objekt edit(m_env->db(), id);
     edit.show();
     QVERIFY(!zxtest::saveScreenshot(&edit, QStringLiteral("dlg_objekt_edit")).isEmpty());
-    TDLG_Objekt_Change chooser(m_fixture->db(), id);
+    TDLG_Objekt_Change chooser(m_env->db(), id);
     chooser.show();
     QVERIFY(!zxtest::saveScreenshot(&chooser, QStringLiteral("dlg_objekt_change")).isEmpty());
 }
@@ -429,10 +420,10 @@ void TestDlgObjekt::chooserPreselects()
 {
     QFETCH(QString, filter);
     QFETCH(int, row);
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Eins")});
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Zwei")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Eins")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Zwei")});
 
-    TDLG_Objekt_Change dialog(m_fixture->db(), filter);
+    TDLG_Objekt_Change dialog(m_env->db(), filter);
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Objekt wählen"));
     auto *list = child<QListWidget>(&dialog, QStringLiteral("ListBox_Objekte"));
@@ -453,7 +444,7 @@ void TestDlgObjekt::chooserPreselects()
 
 void TestDlgObjekt::chooserWithoutObjects()
 {
-    TDLG_Objekt_Change dialog(m_fixture->db(), QStringLiteral("OB00000001"));
+    TDLG_Objekt_Change dialog(m_env->db(), QStringLiteral("OB00000001"));
     dialog.show();
     auto *list = child<QListWidget>(&dialog, QStringLiteral("ListBox_Objekte"));
     QCOMPARE(list->count(), 1);
@@ -470,7 +461,7 @@ void TestDlgObjekt::chooserWithoutObjects()
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(dialog.GetObjektID(), QString());
 
-    TDLG_Objekt_Change cancelled(m_fixture->db(), QString());
+    TDLG_Objekt_Change cancelled(m_env->db(), QString());
     cancelled.show();
     child<QPushButton>(&cancelled, QStringLiteral("Button_Cancel"))->click();
     QCOMPARE(cancelled.result(), int(QDialog::Rejected));
@@ -478,11 +469,11 @@ void TestDlgObjekt::chooserWithoutObjects()
 
 void TestDlgObjekt::chooserDuplicateNamesKeepTheirKeys()
 {
-    const QString first = m_fixture->addObject({.bezeichnung = QStringLiteral("Wohnung")});
-    const QString second = m_fixture->addObject({.bezeichnung = QStringLiteral("Wohnung")});
+    const QString first = m_env->fixture().addObject({.bezeichnung = QStringLiteral("Wohnung")});
+    const QString second = m_env->fixture().addObject({.bezeichnung = QStringLiteral("Wohnung")});
 
     for (const QString &id : {first, second}) {
-        TDLG_Objekt_Change dialog(m_fixture->db(), id);
+        TDLG_Objekt_Change dialog(m_env->db(), id);
         auto *list = child<QListWidget>(&dialog, QStringLiteral("ListBox_Objekte"));
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->item(1)->text(), list->item(2)->text());
@@ -492,8 +483,8 @@ void TestDlgObjekt::chooserDuplicateNamesKeepTheirKeys()
 
 void TestDlgObjekt::chooserEnterChooses()
 {
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Eins")});
-    TDLG_Objekt_Change dialog(m_fixture->db(), QString());
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Eins")});
+    TDLG_Objekt_Change dialog(m_env->db(), QString());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     auto *list = child<QListWidget>(&dialog, QStringLiteral("ListBox_Objekte"));
@@ -507,12 +498,12 @@ void TestDlgObjekt::chooserEnterChooses()
 
 void TestDlgObjekt::chooserWithoutTable()
 {
-    m_fixture->db().execute(QStringLiteral("DROP TABLE tab_objekte"));
-    TDLG_Objekt_Change dialog(m_fixture->db(), QStringLiteral("OB00000001"));
+    m_env->db().execute(QStringLiteral("DROP TABLE tab_objekte"));
+    TDLG_Objekt_Change dialog(m_env->db(), QStringLiteral("OB00000001"));
     auto *list = child<QListWidget>(&dialog, QStringLiteral("ListBox_Objekte"));
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("Kein Objekt wählen (alle Zähler werden aufgelistet)"));
-    QVERIFY(m_messages->messages.isEmpty());
+    QVERIFY(m_env->messages().messages.isEmpty());
     dialog.Timer1Timer();
     QVERIFY(!child<QPushButton>(&dialog, QStringLiteral("Button_OK"))->isEnabled());
 }

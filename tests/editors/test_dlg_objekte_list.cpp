@@ -1,11 +1,9 @@
 // The object list and the object deletion, driven offscreen against a real database file.
-#include "app_core/help_window.h"
 #include "controls/tavo_dsg_list_view.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/dlg_objekt.h"
 #include "editors/dlg_objekt_delete.h"
 #include "editors/dlg_objekte_list.h"
-#include "recording_presenter.h"
 #include "screenshot.h"
 #include "store/database.h"
 
@@ -127,21 +125,18 @@ private slots:
     void screenshots();
 
 private:
-    std::unique_ptr<zxtest::DbFixture> m_fixture;
-    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
+    std::unique_ptr<zxtest::EditorEnv> m_env;
 };
 
 void TestDlgObjekteList::init()
 {
-    m_fixture = std::make_unique<zxtest::DbFixture>();
-    QVERIFY(m_fixture->isValid());
-    m_messages = std::make_unique<zxtest::RecordingPresenter>();
+    m_env = std::make_unique<zxtest::EditorEnv>();
+    QVERIFY(m_env->isValid());
 }
 
 void TestDlgObjekteList::cleanup()
 {
-    m_messages.reset();
-    m_fixture.reset();
+    m_env.reset();
 }
 
 void TestDlgObjekteList::deletionAnswers_data()
@@ -164,8 +159,8 @@ void TestDlgObjekteList::deletionAnswers()
     QFETCH(int, answer);
     QFETCH(bool, deleted);
     QFETCH(bool, metersKept);
-    zx::Database &db = m_fixture->db();
-    const Scene scene(*m_fixture);
+    zx::Database &db = m_env->db();
+    const Scene scene(m_env->fixture());
 
     TDLG_Objekt_Delete dialog(db, scene.objectA, QStringLiteral("Haus A"));
     dialog.show();
@@ -176,16 +171,16 @@ void TestDlgObjekteList::deletionAnswers()
     if (checkedBefore)
         box->click();
     if (answer >= 0)
-        m_messages->answers << zx::MsgButton(answer);
+        m_env->messages().answers << zx::MsgButton(answer);
 
     QSignalSpy finished(&dialog, &QDialog::finished);
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
 
     if (checkedBefore) {
-        QVERIFY(m_messages->messages.isEmpty());
+        QVERIFY(m_env->messages().messages.isEmpty());
     } else {
-        QCOMPARE(m_messages->messages.size(), 1);
-        const zx::MessageRequest &question = m_messages->messages.first();
+        QCOMPARE(m_env->messages().messages.size(), 1);
+        const zx::MessageRequest &question = m_env->messages().messages.first();
         QCOMPARE(question.text,
                  QStringLiteral("Sollen die objektbezogenen Daten wirklich in der Datenbank verbleiben?"));
         QCOMPARE(question.kind, zx::DialogKind::Confirmation);
@@ -240,27 +235,27 @@ void TestDlgObjekteList::objectWithoutMetersDeletesOnlyTheObject_data()
 void TestDlgObjekteList::objectWithoutMetersDeletesOnlyTheObject()
 {
     QFETCH(bool, checked);
-    const Scene scene(*m_fixture);
-    const QString empty = m_fixture->addObject({.bezeichnung = QStringLiteral("Leer")});
+    const Scene scene(m_env->fixture());
+    const QString empty = m_env->fixture().addObject({.bezeichnung = QStringLiteral("Leer")});
 
-    TDLG_Objekt_Delete dialog(m_fixture->db(), empty, QStringLiteral("Leer"));
+    TDLG_Objekt_Delete dialog(m_env->db(), empty, QStringLiteral("Leer"));
     child<QCheckBox>(&dialog, QStringLiteral("CheckBox_WithZaehler"))->setChecked(checked);
-    m_messages->answers << zx::BtnYes;
+    m_env->messages().answers << zx::BtnYes;
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
 
     QVERIFY(dialog.HasDeleteObjekt);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 2);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_zaehler")), 4);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 8);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 4);
-    QCOMPARE(text(m_fixture->db(), QStringLiteral("SELECT Objekt_ID FROM tab_zaehler WHERE Zaehler_ID = ?"),
-                  {scene.meterA1}),
-             scene.objectA);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 2);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_zaehler")), 4);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 8);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 4);
+    QCOMPARE(
+        text(m_env->db(), QStringLiteral("SELECT Objekt_ID FROM tab_zaehler WHERE Zaehler_ID = ?"), {scene.meterA1}),
+        scene.objectA);
 }
 
 void TestDlgObjekteList::labelClickTogglesCheckBox()
 {
-    TDLG_Objekt_Delete dialog(m_fixture->db(), QStringLiteral("OB00000001"), QStringLiteral("Haus"));
+    TDLG_Objekt_Delete dialog(m_env->db(), QStringLiteral("OB00000001"), QStringLiteral("Haus"));
     dialog.show();
     auto *box = child<QCheckBox>(&dialog, QStringLiteral("CheckBox_WithZaehler"));
     auto *label = child<QLabel>(&dialog, QStringLiteral("Label_WithZaehler"));
@@ -291,66 +286,67 @@ void TestDlgObjekteList::failingDeletionChangesNothing()
 {
     QFETCH(bool, checked);
     QFETCH(QString, trigger);
-    zx::Database &db = m_fixture->db();
-    const Scene scene(*m_fixture);
+    zx::Database &db = m_env->db();
+    const Scene scene(m_env->fixture());
     db.execute(trigger);
 
     TDLG_Objekt_Delete dialog(db, scene.objectA, QStringLiteral("Haus A"));
     dialog.show();
     child<QCheckBox>(&dialog, QStringLiteral("CheckBox_WithZaehler"))->setChecked(checked);
-    m_messages->answers << zx::BtnYes;
+    m_env->messages().answers << zx::BtnYes;
     QSignalSpy finished(&dialog, &QDialog::finished);
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
 
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.HasDeleteObjekt);
-    const zx::MessageRequest &error = m_messages->messages.last();
+    const zx::MessageRequest &error = m_env->messages().messages.last();
     QCOMPARE(error.text, QStringLiteral("Beim Löschen des Objektes sind Fehler aufgetreten!"));
     QCOMPARE(error.kind, zx::DialogKind::Error);
 
     // Exactly as before, and usable.
     QVERIFY(!db.inTransaction());
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 2);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_zaehler")), 4);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_daten")), 8);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_kontakte")), 4);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 2);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_zaehler")), 4);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 8);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_kontakte")), 4);
     QCOMPARE(text(db, QStringLiteral("SELECT Objekt_ID FROM tab_zaehler WHERE Zaehler_ID = ?"), {scene.meterA2}),
              scene.objectA);
     db.execute(QStringLiteral("DROP TRIGGER refuse"));
-    m_messages->answers << zx::BtnYes;
+    m_env->messages().answers << zx::BtnYes;
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
     QVERIFY(dialog.HasDeleteObjekt);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 1);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 1);
 }
 
 void TestDlgObjekteList::emptyIdentifierIsReported()
 {
-    m_fixture->addObject({});
-    TDLG_Objekt_Delete dialog(m_fixture->db(), QStringLiteral("  "), QStringLiteral("Haus"));
+    m_env->fixture().addObject({});
+    TDLG_Objekt_Delete dialog(m_env->db(), QStringLiteral("  "), QStringLiteral("Haus"));
     dialog.show();
     child<QCheckBox>(&dialog, QStringLiteral("CheckBox_WithZaehler"))->setChecked(true);
     child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->click();
-    QCOMPARE(m_messages->texts(), QStringList({QStringLiteral("Keine \"Objekt_ID\" zum Löschen vorhanden!"),
-                                               QStringLiteral("Beim Löschen des Objektes sind Fehler aufgetreten!")}));
+    QCOMPARE(m_env->messages().texts(),
+             QStringList({QStringLiteral("Keine \"Objekt_ID\" zum Löschen vorhanden!"),
+                          QStringLiteral("Beim Löschen des Objektes sind Fehler aufgetreten!")}));
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.HasDeleteObjekt);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 1);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 1);
 }
 
 void TestDlgObjekteList::listShowsAllObjects()
 {
     // Keys out of order: the list keeps the database's order, without sorting.
-    m_fixture->addObject({.id = QStringLiteral("OB00000005"),
-                          .bezeichnung = QStringLiteral("Zentrum"),
-                          .strasse = QStringLiteral("Ring 5"),
-                          .ort = QStringLiteral("55555 Fünfdorf")});
-    m_fixture->addObject({.id = QStringLiteral("OB00000002"),
-                          .bezeichnung = QStringLiteral("Altbau"),
-                          .strasse = QVariant(),
-                          .ort = QStringLiteral("22222 Zweistadt")});
+    m_env->fixture().addObject({.id = QStringLiteral("OB00000005"),
+                                .bezeichnung = QStringLiteral("Zentrum"),
+                                .strasse = QStringLiteral("Ring 5"),
+                                .ort = QStringLiteral("55555 Fünfdorf")});
+    m_env->fixture().addObject({.id = QStringLiteral("OB00000002"),
+                                .bezeichnung = QStringLiteral("Altbau"),
+                                .strasse = QVariant(),
+                                .ort = QStringLiteral("22222 Zweistadt")});
 
-    TDLG_Objekte_List dialog(m_fixture->db());
+    TDLG_Objekte_List dialog(m_env->db());
     dialog.show();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Objekte"));
     QVERIFY(!dialog.HasObjektDeleted);
@@ -403,8 +399,8 @@ void TestDlgObjekteList::listShowsAllObjects()
 
 void TestDlgObjekteList::addThroughEditorSelectsNewObject()
 {
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Erstes")});
-    TDLG_Objekte_List dialog(m_fixture->db());
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Erstes")});
+    TDLG_Objekte_List dialog(m_env->db());
     dialog.show();
     auto *view = child<TTavoDsgListView>(&dialog, QStringLiteral("ListView_Objekte"));
 
@@ -431,7 +427,7 @@ void TestDlgObjekteList::addThroughEditorSelectsNewObject()
     child<QPushButton>(&dialog, QStringLiteral("Button_Add"))->click();
     QVERIFY(ran);
     QCOMPARE(view->rowCount(), 2);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 2);
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 2);
 }
 
 void TestDlgObjekteList::editThroughEditor_data()
@@ -445,9 +441,9 @@ void TestDlgObjekteList::editThroughEditor_data()
 void TestDlgObjekteList::editThroughEditor()
 {
     QFETCH(QString, trigger);
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Eins")});
-    const QString second = m_fixture->addObject({.bezeichnung = QStringLiteral("Zwei")});
-    TDLG_Objekte_List dialog(m_fixture->db());
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Eins")});
+    const QString second = m_env->fixture().addObject({.bezeichnung = QStringLiteral("Zwei")});
+    TDLG_Objekte_List dialog(m_env->db());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     auto *view = child<TTavoDsgListView>(&dialog, QStringLiteral("ListView_Objekte"));
@@ -493,9 +489,9 @@ void TestDlgObjekteList::deleteThroughList_data()
 void TestDlgObjekteList::deleteThroughList()
 {
     QFETCH(bool, confirm);
-    const Scene scene(*m_fixture);
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Haus C")});
-    TDLG_Objekte_List dialog(m_fixture->db());
+    const Scene scene(m_env->fixture());
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Haus C")});
+    TDLG_Objekte_List dialog(m_env->db());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     auto *view = child<TTavoDsgListView>(&dialog, QStringLiteral("ListView_Objekte"));
@@ -504,7 +500,7 @@ void TestDlgObjekteList::deleteThroughList()
 
     bool ran = false;
     QString shownName;
-    m_messages->answers << zx::BtnYes; // the meters stay
+    m_env->messages().answers << zx::BtnYes; // the meters stay
     whenShown<TDLG_Objekt_Delete>(
         [confirm, &shownName](TDLG_Objekt_Delete *confirmDialog) {
             shownName = child<QLabel>(confirmDialog, QStringLiteral("Label_Bezeichnung"))->text();
@@ -529,11 +525,11 @@ void TestDlgObjekteList::deleteThroughList()
         dialog.Timer1Timer();
         QVERIFY(!child<QPushButton>(&dialog, QStringLiteral("Button_Edit"))->isEnabled());
         QVERIFY(!child<QPushButton>(&dialog, QStringLiteral("Button_Delete"))->isEnabled());
-        QCOMPARE(text(m_fixture->db(), QStringLiteral("SELECT Objekt_ID FROM tab_zaehler WHERE Zaehler_ID = ?"),
+        QCOMPARE(text(m_env->db(), QStringLiteral("SELECT Objekt_ID FROM tab_zaehler WHERE Zaehler_ID = ?"),
                       {scene.meterA1}),
                  QString());
     } else {
-        QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 3);
+        QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 3);
         QCOMPARE(view->selectedRow(), 0);
     }
 
@@ -549,54 +545,51 @@ void TestDlgObjekteList::deleteThroughList()
 void TestDlgObjekteList::injectionShapedNamesShownExactly()
 {
     const QString name = QStringLiteral("<b>'); DROP TABLE tab_daten; --\"");
-    const QString id = m_fixture->addObject({.bezeichnung = name, .strasse = QStringLiteral("a;b'c")});
-    TDLG_Objekte_List dialog(m_fixture->db());
+    const QString id = m_env->fixture().addObject({.bezeichnung = name, .strasse = QStringLiteral("a;b'c")});
+    TDLG_Objekte_List dialog(m_env->db());
     dialog.show();
     auto *view = child<TTavoDsgListView>(&dialog, QStringLiteral("ListView_Objekte"));
     QCOMPARE(view->cellText(0, 1), name);
     QCOMPARE(view->cellText(0, 2), QStringLiteral("a;b'c"));
 
-    TDLG_Objekt_Delete confirm(m_fixture->db(), id, name);
+    TDLG_Objekt_Delete confirm(m_env->db(), id, name);
     QCOMPARE(child<QLabel>(&confirm, QStringLiteral("Label_Bezeichnung"))->text(),
              QLatin1Char('"') + name + QLatin1Char('"'));
     child<QCheckBox>(&confirm, QStringLiteral("CheckBox_WithZaehler"))->setChecked(true);
     child<QPushButton>(&confirm, QStringLiteral("Button_Delete"))->click();
     QVERIFY(confirm.HasDeleteObjekt);
-    QCOMPARE(m_fixture->rowCount(QStringLiteral("tab_objekte")), 0);
-    QVERIFY(m_fixture->db().tableExists(QStringLiteral("tab_daten")));
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_objekte")), 0);
+    QVERIFY(m_env->db().tableExists(QStringLiteral("tab_daten")));
 }
 
 void TestDlgObjekteList::helpButtonsOpenTopic1012()
 {
-    QList<int> topics;
-    zx::setHelpTopicHandler([&topics](int topic) { topics << topic; });
-    TDLG_Objekte_List list(m_fixture->db());
+    TDLG_Objekte_List list(m_env->db());
     child<QPushButton>(&list, QStringLiteral("Button_Help"))->click();
-    TDLG_Objekt_Delete confirm(m_fixture->db(), QStringLiteral("OB00000001"), QStringLiteral("Haus"));
+    TDLG_Objekt_Delete confirm(m_env->db(), QStringLiteral("OB00000001"), QStringLiteral("Haus"));
     child<QPushButton>(&confirm, QStringLiteral("Button_Help"))->click();
-    zx::setHelpTopicHandler({});
-    QCOMPARE(topics, QList<int>({1012, 1012}));
+    QCOMPARE(m_env->helpTopics(), QList<int>({1012, 1012}));
 }
 
 void TestDlgObjekteList::screenshots()
 {
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße"),
-                          .strasse = QStringLiteral("Lindenstraße 12"),
-                          .ort = QStringLiteral("01234 Musterstadt")});
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Garage"),
-                          .strasse = QStringLiteral("Hofweg 3"),
-                          .ort = QStringLiteral("01234 Musterstadt")});
-    m_fixture->addObject({.bezeichnung = QStringLiteral("Ferienwohnung Ostsee"),
-                          .strasse = QStringLiteral("Strandallee 7"),
-                          .ort = QStringLiteral("23456 Seebad")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Mehrfamilienhaus Lindenstraße"),
+                                .strasse = QStringLiteral("Lindenstraße 12"),
+                                .ort = QStringLiteral("01234 Musterstadt")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Garage"),
+                                .strasse = QStringLiteral("Hofweg 3"),
+                                .ort = QStringLiteral("01234 Musterstadt")});
+    m_env->fixture().addObject({.bezeichnung = QStringLiteral("Ferienwohnung Ostsee"),
+                                .strasse = QStringLiteral("Strandallee 7"),
+                                .ort = QStringLiteral("23456 Seebad")});
 
-    TDLG_Objekte_List list(m_fixture->db());
+    TDLG_Objekte_List list(m_env->db());
     list.show();
     child<TTavoDsgListView>(&list, QStringLiteral("ListView_Objekte"))->selectRow(1);
     list.Timer1Timer();
     QVERIFY(!zxtest::saveScreenshot(&list, QStringLiteral("dlg_objekte_list")).isEmpty());
 
-    TDLG_Objekt_Delete confirm(m_fixture->db(), QStringLiteral("OB00000001"),
+    TDLG_Objekt_Delete confirm(m_env->db(), QStringLiteral("OB00000001"),
                                QStringLiteral("Mehrfamilienhaus Lindenstraße"));
     confirm.show();
     QVERIFY(!zxtest::saveScreenshot(&confirm, QStringLiteral("dlg_objekt_delete")).isEmpty());

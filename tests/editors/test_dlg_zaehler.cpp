@@ -1,12 +1,11 @@
-#include "app_core/help_window.h"
 #include "app_core/settings.h"
 #include "controls/tavo_date_picker_edit.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/decimal_key_filter.h"
 #include "editors/dlg_zaehler.h"
 #include "editors/title_pictures.h"
-#include "recording_presenter.h"
 #include "screenshot.h"
+#include "store/raw_rows.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -23,6 +22,7 @@
 #include <QtTest>
 
 using zxtest::DbFixture;
+using zxtest::EditorEnv;
 using zxtest::MeterValues;
 using zxtest::RecordingPresenter;
 
@@ -146,7 +146,8 @@ private slots:
 
 void TestDlgZaehler::newMeterOpensEmptyWithTitle()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     TDLG_Zaehler dlg(fx.db(), QString());
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Verbrauchszähler"));
     QCOMPARE(child<QLabel>(&dlg, "Label_Zaehler")->text(), QStringLiteral("Neuen Zähler hinzufügen"));
@@ -168,7 +169,8 @@ void TestDlgZaehler::newMeterOpensEmptyWithTitle()
 
 void TestDlgZaehler::editMeterLoadsRow()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     const QString objekt = fx.addObject({.bezeichnung = QStringLiteral("Ferienhaus")});
     MeterValues v;
     v.objektId = objekt;
@@ -234,7 +236,8 @@ void TestDlgZaehler::codesOutOfRangeOpenAsDefaults()
     QFETCH(QVariant, erinnerung);
     QFETCH(int, intervallIndex);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     MeterValues v;
     v.zaehlerTyp = typ;
     v.farbe = farbe;
@@ -253,7 +256,7 @@ void TestDlgZaehler::codesOutOfRangeOpenAsDefaults()
     QCOMPARE(zx::meterColour(farbe.toString()), zx::meterColour(expectedColour));
 
     // Saving unchanged writes the codes shown; an unlisted interval is kept, not turned into -1.
-    RecordingPresenter presenter; // answers the missing-price question with Ja
+    // The recorded messages answer the missing-price question with Ja.
     child<TTavoDatePickerEdit>(&dlg, "Edit_AnfangsDatum")->setDate(QDate(2024, 1, 1));
     dlg.show();
     child<QPushButton>(&dlg, "Button_Save")->click();
@@ -267,7 +270,8 @@ void TestDlgZaehler::codesOutOfRangeOpenAsDefaults()
 
 void TestDlgZaehler::priceShownWithFourDecimalsAndStoredBack()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     MeterValues v;
     v.kosten = QStringLiteral("0.25");
     v.anfangsStand = QStringLiteral("100.5");
@@ -280,7 +284,7 @@ void TestDlgZaehler::priceShownWithFourDecimalsAndStoredBack()
         QVERIFY(child<QLineEdit>(&dlg, "Edit_Kosten")->text().isEmpty()); // no number: empty field
     }
 
-    RecordingPresenter presenter;
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), id);
     QCOMPARE(child<QLineEdit>(&dlg, "Edit_Kosten")->text(), QStringLiteral("0,2500"));
     QCOMPARE(child<QLineEdit>(&dlg, "Edit_AnfangsStand")->text(), QStringLiteral("100.5"));
@@ -339,8 +343,9 @@ void TestDlgZaehler::missingInputMessage()
     QFETCH(QStringList, lines);
     QFETCH(QString, refusal);
 
-    DbFixture fx;
-    RecordingPresenter presenter;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     if (gas)
@@ -384,8 +389,9 @@ void TestDlgZaehler::generalMeterWithoutPriceAsks()
     QFETCH(int, answer);
     QFETCH(bool, stored);
 
-    DbFixture fx;
-    RecordingPresenter presenter;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    RecordingPresenter &presenter = env.messages();
     presenter.answers << zx::MsgButton(answer);
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
@@ -416,7 +422,8 @@ void TestDlgZaehler::generalMeterWithoutPriceAsks()
 
 void TestDlgZaehler::gasTypeSwitchesUnitAndLabel()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     auto *unit = child<QComboBox>(&dlg, "ComboBox_Einheit");
@@ -438,9 +445,9 @@ void TestDlgZaehler::gasTypeSwitchesUnitAndLabel()
 
 void TestDlgZaehler::enablingFollowsIntervalAndType()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     const QString id = fx.addMeter({.zusatzzahl = QStringLiteral("0.95"), .intervall = 0, .erinnerung = 1});
-    RecordingPresenter presenter;
     TDLG_Zaehler dlg(fx.db(), id);
     dlg.show();
     auto *reminder = child<QCheckBox>(&dlg, "CheckBox_Erinnerung");
@@ -477,11 +484,12 @@ void TestDlgZaehler::enablingFollowsIntervalAndType()
 
 void TestDlgZaehler::newMeterStoredWithCodesAndPosition()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     fx.addObject({.bezeichnung = QStringLiteral("Stadtwohnung")});
     const QString objekt = fx.addObject({.bezeichnung = QStringLiteral("Ferienhaus")});
 
-    RecordingPresenter presenter;
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     auto *objects = child<QComboBox>(&dlg, "ComboBox_Objekt");
@@ -550,7 +558,8 @@ void TestDlgZaehler::newMeterStoredWithCodesAndPosition()
 
 void TestDlgZaehler::objectChoice()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     {
         TDLG_Zaehler dlg(fx.db(), QString());
         auto *objects = child<QComboBox>(&dlg, "ComboBox_Objekt");
@@ -569,7 +578,6 @@ void TestDlgZaehler::objectChoice()
         TDLG_Zaehler dlg(fx.db(), lower);
         QCOMPARE(child<QComboBox>(&dlg, "ComboBox_Objekt")->currentIndex(), 0);
     }
-    RecordingPresenter presenter;
     TDLG_Zaehler dlg(fx.db(), id);
     auto *objects = child<QComboBox>(&dlg, "ComboBox_Objekt");
     QCOMPARE(objects->currentIndex(), 0);
@@ -604,11 +612,12 @@ void TestDlgZaehler::textStoredExactly()
 {
     QFETCH(QString, text);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     const QString meter = fx.addMeter();
     fx.addReading(meter, QStringLiteral("2024-01-01"), QStringLiteral("1"));
 
-    RecordingPresenter presenter;
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     typeText(child<QComboBox>(&dlg, "ComboBox_Bezeichnung")->lineEdit(), text);
@@ -645,8 +654,8 @@ void TestDlgZaehler::textStoredExactly()
 
 void TestDlgZaehler::descriptionLineBreaksAndLimit()
 {
-    DbFixture fx;
-    RecordingPresenter presenter;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     fillRequired(&dlg);
@@ -670,8 +679,7 @@ void TestDlgZaehler::descriptionLineBreaksAndLimit()
 
     // A longer description stored by another program opens and saves whole.
     const QString longText(300, QLatin1Char('y'));
-    fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET Beschreibung = ? WHERE Zaehler_ID = ?"),
-                    {longText, dlg.GetZaehlerID()});
+    zx::writeRawValue(fx.db(), zx::RawTable::Meters, dlg.GetZaehlerID(), QStringLiteral("Beschreibung"), longText);
     TDLG_Zaehler reopened(fx.db(), dlg.GetZaehlerID());
     reopened.show();
     QCOMPARE(child<QPlainTextEdit>(&reopened, "Memo_Beschreibung")->toPlainText(), longText);
@@ -694,7 +702,8 @@ void TestDlgZaehler::decimalKeyFilter()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     for (const char *name : {"Edit_Kosten", "Edit_AnfangsStand", "Edit_Zusatzzahl", "Edit_Brennwert"}) {
@@ -763,7 +772,8 @@ void TestDlgZaehler::storedValuesKeptWhole()
     QFETCH(QString, value);
     QFETCH(bool, gas);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     MeterValues v;
     v.zaehlerTyp = gas ? 1 : 0;
     v.einheit = gas ? QStringLiteral("m³") : QStringLiteral("kWh");
@@ -772,10 +782,10 @@ void TestDlgZaehler::storedValuesKeptWhole()
     v.zusatzzahl = QStringLiteral("0.95");
     v.brennwert = QStringLiteral("11.2");
     const QString id = fx.addMeter(v);
-    fx.db().execute(QStringLiteral("UPDATE tab_zaehler SET ") + column + QStringLiteral(" = ?"), {value});
+    zx::writeRawValue(fx.db(), zx::RawTable::Meters, id, column, value);
     const StoredMeter before = readMeter(fx.db(), id);
 
-    RecordingPresenter presenter;
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), id);
     dlg.show();
     dlg.activateWindow();
@@ -819,8 +829,9 @@ void TestDlgZaehler::invalidNumberRefused()
     QFETCH(bool, gas);
     QFETCH(QString, line);
 
-    DbFixture fx;
-    RecordingPresenter presenter;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     dlg.activateWindow();
@@ -854,7 +865,8 @@ void TestDlgZaehler::pasteGoesThroughFilter()
 {
     QFETCH(QString, way);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     auto *edit = child<QLineEdit>(&dlg, "Edit_AnfangsStand");
@@ -904,8 +916,9 @@ void TestDlgZaehler::unstorableCharactersAsked()
     QFETCH(int, answer);
     QFETCH(bool, stored);
 
-    DbFixture fx;
-    RecordingPresenter presenter;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    RecordingPresenter &presenter = env.messages();
     presenter.answers << zx::MsgButton(answer);
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
@@ -945,7 +958,8 @@ void TestDlgZaehler::failingSaveKeepsDialogOpen()
 {
     QFETCH(bool, newMeter);
 
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     const QString existing = fx.addMeter({.bezeichnung = QStringLiteral("Alt"),
                                           .kosten = QStringLiteral("1"),
                                           .anfangsDatum = QStringLiteral("2024-01-01")});
@@ -954,7 +968,7 @@ void TestDlgZaehler::failingSaveKeepsDialogOpen()
     fx.db().execute(QStringLiteral("CREATE TRIGGER block_update BEFORE UPDATE ON tab_zaehler "
                                    "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
 
-    RecordingPresenter presenter;
+    RecordingPresenter &presenter = env.messages();
     TDLG_Zaehler dlg(fx.db(), newMeter ? QString() : existing);
     dlg.show();
     if (newMeter) {
@@ -990,17 +1004,15 @@ void TestDlgZaehler::failingSaveKeepsDialogOpen()
 
 void TestDlgZaehler::ctrlSSavesAndHelpOpensTopic()
 {
-    DbFixture fx;
-    QList<int> topics;
-    zx::setHelpTopicHandler([&topics](int topic) { topics << topic; });
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
 
-    RecordingPresenter presenter;
     TDLG_Zaehler dlg(fx.db(), QString());
     dlg.show();
     dlg.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dlg));
     child<QPushButton>(&dlg, "Button_Help")->click();
-    QCOMPARE(topics, QList<int>{1002});
+    QCOMPARE(env.helpTopics(), QList<int>{1002});
 
     fillRequired(&dlg);
     auto *kosten = child<QLineEdit>(&dlg, "Edit_Kosten");
@@ -1012,7 +1024,6 @@ void TestDlgZaehler::ctrlSSavesAndHelpOpensTopic()
     QTest::keyClick(kosten, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 1);
-    zx::setHelpTopicHandler({});
 
     // Escape cancels without writing.
     TDLG_Zaehler other(fx.db(), QString());
@@ -1054,7 +1065,8 @@ void TestDlgZaehler::titlePicturesAreDrawn()
 
 void TestDlgZaehler::screenshots()
 {
-    DbFixture fx;
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
     fx.addObject({.bezeichnung = QStringLiteral("Einfamilienhaus Lindenweg")});
     const QString id = fx.addMeter({.bezeichnung = QStringLiteral("Gas"),
                                     .zaehlerTyp = 1,

@@ -1,12 +1,10 @@
-#include "app_core/help_window.h"
 #include "controls/tavo_dsg_list_view.h"
-#include "db_fixture.h"
+#include "editor_env.h"
 #include "editors/dlg_zaehler.h"
 #include "modal_helper.h"
-#include "platform/clock.h"
-#include "recording_presenter.h"
 #include "schedule/dlg_termine.h"
 #include "screenshot.h"
+#include "store/raw_rows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,25 +85,15 @@ class TestDlgTermine : public QObject
 private slots:
     void init()
     {
-        zx::setNowOverride(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
-        m_fx = std::make_unique<zxtest::DbFixture>();
-        QVERIFY(m_fx->isValid());
-        m_ids = populate(*m_fx);
-        m_messages = std::make_unique<zxtest::RecordingPresenter>();
-        m_topics.clear();
-        zx::setHelpTopicHandler([this](int topic) { m_topics << topic; });
+        m_env = std::make_unique<zxtest::EditorEnv>(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+        QVERIFY(m_env->isValid());
+        m_ids = populate(m_env->fixture());
     }
-    void cleanup()
-    {
-        zx::setHelpTopicHandler({});
-        m_messages.reset();
-        m_fx.reset();
-        zx::setNowOverride(QDateTime());
-    }
+    void cleanup() { m_env.reset(); }
 
     void layoutAndRows()
     {
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Nächste Ablesungstermine"));
@@ -142,7 +130,7 @@ private slots:
     void checkBoxReloadsEachClickAndIsNotKept()
     {
         {
-            TDLG_Termine dlg(m_fx->db());
+            TDLG_Termine dlg(m_env->db());
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
             QTest::mouseClick(dlg.CheckBox_Erinnerung, Qt::LeftButton, {},
@@ -150,8 +138,7 @@ private slots:
             QVERIFY(dlg.CheckBox_Erinnerung->isChecked());
             QCOMPARE(dlg.ListView_Termine->snapshot().keys, (QStringList{m_ids.power, m_ids.water}));
             // A meter whose reminder was switched off meanwhile drops out at the next click.
-            m_fx->db().execute(QStringLiteral("UPDATE tab_zaehler SET Erinnerung = NULL WHERE Zaehler_ID = ?"),
-                               {m_ids.water});
+            zx::writeRawValue(m_env->db(), zx::RawTable::Meters, m_ids.water, QStringLiteral("Erinnerung"), QVariant());
             QTest::mouseClick(dlg.CheckBox_Erinnerung, Qt::LeftButton, {},
                               QPoint(8, dlg.CheckBox_Erinnerung->height() / 2));
             QVERIFY(!dlg.CheckBox_Erinnerung->isChecked());
@@ -161,15 +148,15 @@ private slots:
             QCOMPARE(dlg.ListView_Termine->snapshot().keys, (QStringList{m_ids.power}));
             QVERIFY(!dlg.ZaehlerDatenChange());
         }
-        TDLG_Termine again(m_fx->db());
+        TDLG_Termine again(m_env->db());
         QVERIFY(!again.CheckBox_Erinnerung->isChecked());
         QCOMPARE(again.ListView_Termine->rowCount(), 3);
     }
 
     void emptyListWithoutSchedule()
     {
-        m_fx->db().execute(QStringLiteral("UPDATE tab_zaehler SET Intervall = 0"));
-        TDLG_Termine dlg(m_fx->db());
+        m_env->db().execute(QStringLiteral("UPDATE tab_zaehler SET Intervall = 0"));
+        TDLG_Termine dlg(m_env->db());
         QCOMPARE(dlg.ListView_Termine->rowCount(), 0);
         QVERIFY(!dlg.LoadTermine());
         QVERIFY(dlg.Label_PathChange->isVisibleTo(&dlg));
@@ -177,12 +164,12 @@ private slots:
 
     void f1ShowsHelpAndEscCloses()
     {
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::keyClick(dlg.ListView_Termine, Qt::Key_F1);
         QTest::mouseClick(dlg.Button_Help, Qt::LeftButton);
-        QCOMPARE(m_topics, (QList<int>{1011, 1011}));
+        QCOMPARE(m_env->helpTopics(), (QList<int>{1011, 1011}));
         QTest::keyClick(dlg.ListView_Termine, Qt::Key_Escape);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
@@ -190,7 +177,7 @@ private slots:
 
     void closeButtonCloses()
     {
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
@@ -208,7 +195,7 @@ private slots:
     void openMeterAndSave()
     {
         QFETCH(QString, how);
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         TTavoDsgListView *list = dlg.ListView_Termine;
@@ -246,12 +233,12 @@ private slots:
         QCOMPARE(shownRows(list).last(),
                  (QStringList{"01.12.2027", "Wasser Garten", "Ferienwohnung Ostsee", "Schacht", "jährlich"}));
         QCOMPARE(list->selectedKey(), m_ids.water);
-        QVERIFY(m_messages->messages.isEmpty());
+        QVERIFY(m_env->messages().messages.isEmpty());
     }
 
     void cancelledEditorChangesNothing()
     {
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.ListView_Termine->selectRow(0);
@@ -267,7 +254,7 @@ private slots:
 
     void enterWithoutSelectionDoesNothing()
     {
-        TDLG_Termine dlg(m_fx->db());
+        TDLG_Termine dlg(m_env->db());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.ListView_Termine->selectRow(-1);
@@ -279,10 +266,8 @@ private slots:
     }
 
 private:
-    std::unique_ptr<zxtest::DbFixture> m_fx;
-    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
+    std::unique_ptr<zxtest::EditorEnv> m_env;
     Fixture m_ids;
-    QList<int> m_topics;
 };
 
 QTEST_MAIN(TestDlgTermine)

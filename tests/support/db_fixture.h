@@ -65,7 +65,11 @@ struct ContactValues
 
 // A program database with all four tables in a fresh temporary folder (or at a given path, e.g.
 // zxtest::TempHome::databasePath()), made by the program's own table creation and upgrade. The helpers
-// insert rows and return their keys; they throw zx::DbError when a statement fails.
+// store rows through the store's records and return their keys; values a record would never write
+// (NULL, codes out of range, chosen keys and positions, Status) are then written as given
+// (store/raw_rows.h). Each row is saved in a transaction of its own, as the program saves it, so the
+// helpers cannot be called inside an open transaction. They throw zx::DbError when a row cannot be
+// stored.
 class DbFixture
 {
 public:
