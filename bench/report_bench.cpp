@@ -1,5 +1,10 @@
 // The readings report laid out and saved as PDF, against a bare QPainter loop that draws the same
-// texts and rectangles into a QPdfWriter.
+// texts and rectangles into a QPdfWriter:
+//   ReportPdf/N       "Als PDF speichern" in an open preview: the report laid out again straight
+//                     into the file, written and closed
+//   ReportPreview/N   opening the preview: the report laid out and recorded page by page for the
+//                     window (shown for information; the user waits for it before saving)
+//   ReportPdfFloor/N  the bare loop
 
 #include "app_core/printers.h"
 #include "controls/tavo_dsg_list_view.h"
@@ -14,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -54,11 +61,27 @@ void ReportPdf(benchmark::State &state)
     const NoPrinter noPrinter;
     const TListSnapshot table = reportTable(int(state.range(0)));
     QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZX_BENCH_KEEP"));
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     for (auto _ : state) {
-        TDLG_Preview preview(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
-        if (!preview.PrintPreview->SaveAsPDF(path))
+        state.PauseTiming();
+        auto preview = std::make_unique<TDLG_Preview>(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        state.ResumeTiming();
+        if (!preview->PrintPreview->SaveAsPDF(path))
             state.SkipWithError("PDF not written");
+        state.PauseTiming();
+        benchmark::DoNotOptimize(preview->PrintPreview->pageCount());
+        preview.reset();
+        state.ResumeTiming();
+    }
+}
+
+void ReportPreview(benchmark::State &state)
+{
+    const NoPrinter noPrinter;
+    const TListSnapshot table = reportTable(int(state.range(0)));
+    for (auto _ : state) {
+        TDLG_Preview preview(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
         benchmark::DoNotOptimize(preview.PrintPreview->pageCount());
     }
 }
@@ -68,6 +91,7 @@ void ReportPdfFloor(benchmark::State &state)
 {
     const TListSnapshot table = reportTable(int(state.range(0)));
     QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZX_BENCH_KEEP"));
     const QString path = dir.filePath(QStringLiteral("floor.pdf"));
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(qRound(10 * 2540.0 / 72.0));
@@ -126,4 +150,5 @@ void ReportPdfFloor(benchmark::State &state)
 } // namespace
 
 BENCHMARK(ReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReportPreview)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReportPdfFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
