@@ -8,7 +8,6 @@
 #include <QBarSet>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
-#include <QGraphicsSceneResizeEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -23,8 +22,6 @@ namespace {
 constexpr qreal kMarkGap = 4;
 // Room the value axis leaves above the largest value, besides its mark.
 constexpr qreal kTopOffset = 20;
-// Category names must be unique; readings of the same day get invisible zero-width spaces.
-const QChar kZeroWidthSpace(0x200B);
 
 QFont markFont()
 {
@@ -178,10 +175,12 @@ void TAuswertungChart::layoutNow()
     placeMarks(plotArea());
 }
 
-void TAuswertungChart::resizeEvent(QGraphicsSceneResizeEvent *event)
+void TAuswertungChart::setGeometry(const QRectF &rect)
 {
-    applyMargins(event->newSize().height());
-    QChart::resizeEvent(event);
+    // The margins for the new height go in before the chart lays itself out at that size; set in
+    // the resize event, they would come after that layout and cost a second one.
+    applyMargins(rect.height());
+    QChart::setGeometry(rect);
 }
 
 void TAuswertungChart::applyMargins(qreal height)
@@ -210,13 +209,13 @@ void TAuswertungChart::redraw()
     setTitle(QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
              QStringLiteral("</div>"));
 
+    // The axis only spaces the points and never shows its categories, but it measures every one
+    // of them on each layout: the points' numbers are unique (two readings may share a day) and
+    // cheap to measure.
     QStringList categories;
-    for (const TChartEntry &e : m_data) {
-        QString label = e.text.isEmpty() ? QString(kZeroWidthSpace) : e.text;
-        while (categories.contains(label))
-            label += kZeroWidthSpace;
-        categories << label;
-    }
+    categories.reserve(m_data.size());
+    for (int i = 0; i < m_data.size(); ++i)
+        categories << QString::number(i + 1);
     m_axisX->clear();
     m_axisX->append(categories);
 

@@ -54,8 +54,7 @@ public:
     // this by itself on the next event loop turn, a printout needs it at once.
     void layoutNow();
 
-protected:
-    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+    void setGeometry(const QRectF &rect) override;
 
 private:
     void redraw();
