@@ -177,10 +177,23 @@ void TAuswertungChart::layoutNow()
 
 void TAuswertungChart::setGeometry(const QRectF &rect)
 {
-    // The margins for the new height go in before the chart lays itself out at that size; set in
-    // the resize event, they would come after that layout and cost a second one.
+    // Margins and ticks for the new size go in before the chart lays itself out at that size:
+    // changed after that layout, they would cost a second one. The ticks are fitted to the
+    // drawing area the size is expected to give; the drawing area, once known, only corrects the
+    // axis' range, which needs no new layout.
     applyMargins(rect.height());
+    const bool resized = rect.size() != size() && !m_fitting;
+    if (resized) {
+        const QMargins m = margins();
+        const QSizeF chrome = expectedChrome();
+        fitValueAxis(QSizeF(rect.width() - m.left() - m.right() - chrome.width(),
+                            rect.height() - m.top() - m.bottom() - chrome.height()));
+    }
     QChart::setGeometry(rect);
+    // The drawing area's signal fits the axis to the area the layout gave, but only when the area
+    // itself changed: fitted here as well, the guess is never left standing.
+    if (resized && layout() && layout()->isActivated())
+        fitToPlotArea(plotArea());
 }
 
 void TAuswertungChart::applyMargins(qreal height)
@@ -293,32 +306,56 @@ void TAuswertungChart::fitToPlotArea(const QRectF &plotArea)
     if (m_fitting)
         return;
     m_fitting = true;
+    if (plotArea.isValid()) {
+        const QMargins m = margins();
+        m_chrome = QSizeF(size().width() - m.left() - m.right() - plotArea.width(),
+                          size().height() - m.top() - m.bottom() - plotArea.height());
+    }
+    m_marksUpright = fitValueAxis(plotArea.size());
+    placeMarks(plotArea);
+    m_fitting = false;
+}
 
+bool TAuswertungChart::fitValueAxis(const QSizeF &plotSize)
+{
     qreal widest = 0;
     for (const QGraphicsSimpleTextItem *m : m_marks)
         widest = std::max(widest, m->boundingRect().width());
     const qreal textHeight = QFontMetricsF(markFont()).height();
-    const qreal spacing = m_data.isEmpty() ? plotArea.width() : plotArea.width() / m_data.size();
+    const qreal spacing = m_data.isEmpty() ? plotSize.width() : plotSize.width() / m_data.size();
     // Marks that would run into each other side by side stand upright instead.
-    m_marksUpright = widest + 4 > spacing;
-    const qreal extent = m_marksUpright ? widest : textHeight;
+    const bool upright = widest + 4 > spacing;
+    const qreal extent = upright ? widest : textHeight;
     const qreal room = std::max(kTopOffset, extent + markGap() + 4);
 
     double largest = 0;
     for (const TChartEntry &e : m_data)
         largest = std::max(largest, e.data.Sumary);
-    const double height = plotArea.height();
+    const double height = plotSize.height();
     double top = 1.0;
     if (largest > 0)
         top = height > room + 20 ? largest * height / (height - room) : largest * 1.5;
     if (std::abs(m_axisY->max() - top) > 1e-9 * std::max(1.0, top) || m_axisY->min() != 0) {
         m_axisY->setRange(0, top);
         const double step = niceStep(top, std::max(height, 100.0));
-        m_axisY->setTickInterval(step);
-        m_axisY->setLabelFormat(QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f"));
+        // Ticks or format set anew make the chart lay itself out again, even when they stay the same.
+        if (m_axisY->tickInterval() != step)
+            m_axisY->setTickInterval(step);
+        const QString format = QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f");
+        if (m_axisY->labelFormat() != format)
+            m_axisY->setLabelFormat(format);
     }
-    placeMarks(plotArea);
-    m_fitting = false;
+    return upright;
+}
+
+QSizeF TAuswertungChart::expectedChrome() const
+{
+    if (m_chrome.isValid())
+        return m_chrome;
+    // Not laid out yet: the title lines with the title's padding above the drawing area, the date
+    // axis' line below it and the value axis' marks to its left.
+    const int lines = std::max<int>(1, m_titleLines.size());
+    return QSizeF(40, lines * QFontMetricsF(titleFont()).lineSpacing() + 32);
 }
 
 void TAuswertungChart::placeMarks(const QRectF &plotArea)
