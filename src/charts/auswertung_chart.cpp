@@ -8,7 +8,6 @@
 #include <QBarSet>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
-#include <QGraphicsSceneResizeEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLineSeries>
 #include <QValueAxis>
@@ -23,8 +22,6 @@ namespace {
 constexpr qreal kMarkGap = 4;
 // Room the value axis leaves above the largest value, besides its mark.
 constexpr qreal kTopOffset = 20;
-// Category names must be unique; readings of the same day get invisible zero-width spaces.
-const QChar kZeroWidthSpace(0x200B);
 
 QFont markFont()
 {
@@ -178,10 +175,25 @@ void TAuswertungChart::layoutNow()
     placeMarks(plotArea());
 }
 
-void TAuswertungChart::resizeEvent(QGraphicsSceneResizeEvent *event)
+void TAuswertungChart::setGeometry(const QRectF &rect)
 {
-    applyMargins(event->newSize().height());
-    QChart::resizeEvent(event);
+    // Margins and ticks for the new size go in before the chart lays itself out at that size:
+    // changed after that layout, they would cost a second one. The ticks are fitted to the
+    // drawing area the size is expected to give; the drawing area, once known, only corrects the
+    // axis' range, which needs no new layout.
+    applyMargins(rect.height());
+    const bool resized = rect.size() != size() && !m_fitting;
+    if (resized) {
+        const QMargins m = margins();
+        const QSizeF chrome = expectedChrome();
+        fitValueAxis(QSizeF(rect.width() - m.left() - m.right() - chrome.width(),
+                            rect.height() - m.top() - m.bottom() - chrome.height()));
+    }
+    QChart::setGeometry(rect);
+    // The drawing area's signal fits the axis to the area the layout gave, but only when the area
+    // itself changed: fitted here as well, the guess is never left standing.
+    if (resized && layout() && layout()->isActivated())
+        fitToPlotArea(plotArea());
 }
 
 void TAuswertungChart::applyMargins(qreal height)
@@ -210,13 +222,13 @@ void TAuswertungChart::redraw()
     setTitle(QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
              QStringLiteral("</div>"));
 
+    // The axis only spaces the points and never shows its categories, but it measures every one
+    // of them on each layout: the points' numbers are unique (two readings may share a day) and
+    // cheap to measure.
     QStringList categories;
-    for (const TChartEntry &e : m_data) {
-        QString label = e.text.isEmpty() ? QString(kZeroWidthSpace) : e.text;
-        while (categories.contains(label))
-            label += kZeroWidthSpace;
-        categories << label;
-    }
+    categories.reserve(m_data.size());
+    for (int i = 0; i < m_data.size(); ++i)
+        categories << QString::number(i + 1);
     m_axisX->clear();
     m_axisX->append(categories);
 
@@ -294,32 +306,56 @@ void TAuswertungChart::fitToPlotArea(const QRectF &plotArea)
     if (m_fitting)
         return;
     m_fitting = true;
+    if (plotArea.isValid()) {
+        const QMargins m = margins();
+        m_chrome = QSizeF(size().width() - m.left() - m.right() - plotArea.width(),
+                          size().height() - m.top() - m.bottom() - plotArea.height());
+    }
+    m_marksUpright = fitValueAxis(plotArea.size());
+    placeMarks(plotArea);
+    m_fitting = false;
+}
 
+bool TAuswertungChart::fitValueAxis(const QSizeF &plotSize)
+{
     qreal widest = 0;
     for (const QGraphicsSimpleTextItem *m : m_marks)
         widest = std::max(widest, m->boundingRect().width());
     const qreal textHeight = QFontMetricsF(markFont()).height();
-    const qreal spacing = m_data.isEmpty() ? plotArea.width() : plotArea.width() / m_data.size();
+    const qreal spacing = m_data.isEmpty() ? plotSize.width() : plotSize.width() / m_data.size();
     // Marks that would run into each other side by side stand upright instead.
-    m_marksUpright = widest + 4 > spacing;
-    const qreal extent = m_marksUpright ? widest : textHeight;
+    const bool upright = widest + 4 > spacing;
+    const qreal extent = upright ? widest : textHeight;
     const qreal room = std::max(kTopOffset, extent + markGap() + 4);
 
     double largest = 0;
     for (const TChartEntry &e : m_data)
         largest = std::max(largest, e.data.Sumary);
-    const double height = plotArea.height();
+    const double height = plotSize.height();
     double top = 1.0;
     if (largest > 0)
         top = height > room + 20 ? largest * height / (height - room) : largest * 1.5;
     if (std::abs(m_axisY->max() - top) > 1e-9 * std::max(1.0, top) || m_axisY->min() != 0) {
         m_axisY->setRange(0, top);
         const double step = niceStep(top, std::max(height, 100.0));
-        m_axisY->setTickInterval(step);
-        m_axisY->setLabelFormat(QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f"));
+        // Ticks or format set anew make the chart lay itself out again, even when they stay the same.
+        if (m_axisY->tickInterval() != step)
+            m_axisY->setTickInterval(step);
+        const QString format = QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f");
+        if (m_axisY->labelFormat() != format)
+            m_axisY->setLabelFormat(format);
     }
-    placeMarks(plotArea);
-    m_fitting = false;
+    return upright;
+}
+
+QSizeF TAuswertungChart::expectedChrome() const
+{
+    if (m_chrome.isValid())
+        return m_chrome;
+    // Not laid out yet: the title lines with the title's padding above the drawing area, the date
+    // axis' line below it and the value axis' marks to its left.
+    const int lines = std::max<int>(1, m_titleLines.size());
+    return QSizeF(40, lines * QFontMetricsF(titleFont()).lineSpacing() + 32);
 }
 
 void TAuswertungChart::placeMarks(const QRectF &plotArea)

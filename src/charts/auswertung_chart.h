@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QColor>
 #include <QList>
+#include <QSizeF>
 #include <QStringList>
 
 class QAbstractSeries;
@@ -54,12 +55,16 @@ public:
     // this by itself on the next event loop turn, a printout needs it at once.
     void layoutNow();
 
-protected:
-    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+    void setGeometry(const QRectF &rect) override;
 
 private:
     void redraw();
     void fitToPlotArea(const QRectF &plotArea);
+    // Sets the value axis' range and ticks for a drawing area of that size; true when the marks
+    // have to stand upright there.
+    bool fitValueAxis(const QSizeF &plotSize);
+    // What the chart's size holds besides its margins and the drawing area (title, axes).
+    QSizeF expectedChrome() const;
     void placeMarks(const QRectF &plotArea);
     void applyMargins(qreal height);
     // Diameter of the dots of a line or area, and the space from a point to its mark's foot.
@@ -82,4 +87,5 @@ private:
     qreal m_labelExtent = 0;     // length of the longest date label
     bool m_marksUpright = false; // turned by 90° because they do not fit side by side
     bool m_fitting = false;
+    QSizeF m_chrome; // as found by the last layout; invalid before the first
 };

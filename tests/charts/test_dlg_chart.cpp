@@ -478,6 +478,53 @@ private slots:
             QVERIFY(marks.at(i - 1)->sceneBoundingRect().right() <= marks.at(i)->sceneBoundingRect().left() + 2);
     }
 
+    // A window resized after it opened shows the same axis, marks and dates as one opened at that
+    // size: the chart fits its value axis ahead of each layout and must not keep that guess.
+    void resizedLikeOpenedAtThatSize_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::addRow("bars grow") << 3 << 60 << QSize(600, 500) << QSize(1100, 800);
+        QTest::addRow("bars shrink") << 3 << 60 << QSize(1100, 800) << QSize(600, 500);
+        QTest::addRow("line, only taller") << 1 << 12 << QSize(900, 500) << QSize(900, 780);
+        QTest::addRow("area, only narrower") << 2 << 12 << QSize(1000, 650) << QSize(620, 650);
+    }
+    void resizedLikeOpenedAtThatSize()
+    {
+        QFETCH(int, typ);
+        QFETCH(int, points);
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        writeIni(zx::settingsFilePath(), QStringLiteral("[CHART]\nTyp=%1\n").arg(typ).toLatin1());
+        auto open = [&](TDLG_Chart &dlg, QSize size) {
+            dlg.CreateChart(false, titles(), Qt::red, monthly(points));
+            dlg.resize(size);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QCoreApplication::processEvents();
+        };
+        TDLG_Chart opened;
+        open(opened, to);
+        TDLG_Chart resized;
+        open(resized, from);
+        resized.resize(to);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(resized.Chart1->size(), opened.Chart1->size());
+        TAuswertungChart *a = opened.chart();
+        TAuswertungChart *b = resized.chart();
+        QCOMPARE(b->plotArea(), a->plotArea());
+        QCOMPARE(b->axisValues()->max(), a->axisValues()->max());
+        QCOMPARE(b->axisValues()->tickInterval(), a->axisValues()->tickInterval());
+        QCOMPARE(b->axisValues()->labelFormat(), a->axisValues()->labelFormat());
+        for (int i = 0; i < points; ++i) {
+            QCOMPARE(b->marks().at(i)->sceneBoundingRect(), a->marks().at(i)->sceneBoundingRect());
+            QCOMPARE(b->dateLabels().at(i)->sceneBoundingRect(), a->dateLabels().at(i)->sceneBoundingRect());
+        }
+    }
+
     void emptyDataShowsTitleAndAxes()
     {
         TDLG_Chart dlg;
