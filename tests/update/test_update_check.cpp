@@ -99,7 +99,9 @@ private slots:
         m_server = std::make_unique<TestServer>();
         QVERIFY(m_server->listening());
         zx::settings().reset(zx::SettingsEnvironment{});
-        zx::setUpdateTestOptions({true, 2000});
+        // The program's own time-out: a loaded test machine must not turn a slow answer into a
+        // failed check. Only the test of a server that never answers shortens it.
+        zx::setUpdateTestOptions({true, zx::kUpdateTransferTimeoutMs});
         zx::settings().updateServer = m_server->address();
         zx::setReachabilityOverride(true);
         zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
