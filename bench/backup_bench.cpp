@@ -1,7 +1,8 @@
 // The backup of a 50 MB database next to what the system's own tools take for the same file:
 //   BackupCopy        the backup's file work: copy into a temporary file beside the old backup,
 //                     flush it to disk, compare sizes, open it read-only for SQLite's quick check,
-//                     rename it over the old backup (counter MB: the file's size)
+//                     rename it over the old backup (counter MB: the file's size); the old
+//                     backup's space is given back after the user's wait, outside the timing
 //   BackupCopyFloor   `cp` of the same file onto an old copy, then `sync`
 // bench/run prints both medians with the ratio and the budget.
 
@@ -95,6 +96,10 @@ void BackupCopy(benchmark::State &state)
             state.SkipWithError("the backup failed");
             return;
         }
+        // Not timed, and not left to slow the next run or the baseline.
+        state.PauseTiming();
+        zx::finishBackgroundCloses();
+        state.ResumeTiming();
     }
     state.counters["MB"] = double(d->size) / 1e6;
 }

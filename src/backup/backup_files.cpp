@@ -10,6 +10,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zx {
@@ -46,6 +47,8 @@ public:
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
+    // Hands the descriptor over; this object no longer closes it.
+    int release() { return std::exchange(m_fd, -1); }
     bool valid() const { return m_fd >= 0; }
     // Closes now and tells whether the system accepted it (a late write error shows up here).
     bool close()
@@ -121,7 +124,30 @@ void syncFolder(const QString &folder)
     }
 }
 
+// The last close of a replaced file gives its blocks back, which for a large file takes about as
+// long as copying it. Done on a thread of its own, that work is not part of the user's wait; each
+// one first waits for the one before, and the program's end for the last.
+std::future<void> &pendingClose()
+{
+    static std::future<void> pending;
+    return pending;
+}
+
+void closeInBackground(Descriptor &replaced)
+{
+    if (!replaced.valid())
+        return;
+    finishBackgroundCloses();
+    pendingClose() = std::async(std::launch::async, [fd = replaced.release()] { ::close(fd); });
+}
+
 } // namespace
+
+void finishBackgroundCloses()
+{
+    if (pendingClose().valid())
+        pendingClose().get();
+}
 
 QString withTrailingSlash(const QString &folder)
 {
@@ -200,10 +226,13 @@ SafeCopyResult copyFileSafely(const QString &source, const QString &target,
     if (!sound)
         return SafeCopyResult::CheckFailed;
 
+    // Held open across the rename, so that giving back the old file's blocks can wait.
+    Descriptor replaced(::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC));
     if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
         return SafeCopyResult::ReplaceFailed;
     temp.keep = true;
     syncFolder(folder);
+    closeInBackground(replaced);
     return SafeCopyResult::Ok;
 }
 

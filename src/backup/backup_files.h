@@ -28,7 +28,12 @@ enum class SafeCopyResult {
 // whole by a checked copy: the data goes into a new temporary file beside `target`, is flushed
 // to disk, must have the source's size and pass `check` (given the temporary file's path), and
 // only then is renamed over `target`. On every failure the temporary file is removed.
+// The replaced target is closed, and its blocks given back, after this returns.
 SafeCopyResult copyFileSafely(const QString &source, const QString &target,
                               const std::function<bool(const QString &)> &check);
+
+// Waits until the file a copy replaced is closed and its space given back. The next copy and the
+// program's end wait by themselves; this is for measurements that must not run into that work.
+void finishBackgroundCloses();
 
 } // namespace zx

@@ -835,6 +835,31 @@ private slots:
                  zx::SafeCopyResult::Ok);
         QCOMPARE(bytesOf(dir + QStringLiteral("/ziel")), QByteArray(100000, 'q'));
     }
+
+    // The replaced file is closed after the copy returns; afterwards no descriptor of this process
+    // may still hold it (its space would never be given back while the program runs).
+    void replacedFileIsClosed()
+    {
+        const QString dir = folder(QStringLiteral("closed"));
+        QVERIFY(QDir().mkpath(dir));
+        writeBytes(dir + QStringLiteral("/quelle"), QByteArray(100000, 'q'));
+        writeBytes(dir + QStringLiteral("/ziel"), QByteArray(50000, 'a'));
+        const auto heldDeletedTargets = [&] {
+            int held = 0;
+            const QDir fds(QStringLiteral("/proc/self/fd"));
+            for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+                held += QFile::symLinkTarget(fds.filePath(fd)).startsWith(dir + QStringLiteral("/ziel"));
+            return held;
+        };
+        for (int round = 0; round < 3; ++round) {
+            QCOMPARE(zx::copyFileSafely(dir + QStringLiteral("/quelle"), dir + QStringLiteral("/ziel"), {}),
+                     zx::SafeCopyResult::Ok);
+            QCOMPARE(bytesOf(dir + QStringLiteral("/ziel")), QByteArray(100000, 'q'));
+        }
+        zx::finishBackgroundCloses();
+        QCOMPARE(heldDeletedTargets(), 0);
+        QCOMPARE(entriesOf(dir), (QStringList{QStringLiteral("quelle"), QStringLiteral("ziel")}));
+    }
 };
 
 int main(int argc, char **argv)
