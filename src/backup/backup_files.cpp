@@ -226,8 +226,12 @@ SafeCopyResult copyFileSafely(const QString &source, const QString &target,
     if (!sound)
         return SafeCopyResult::CheckFailed;
 
-    // Held open across the rename, so that giving back the old file's blocks can wait.
-    Descriptor replaced(::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC));
+    // Held open across the rename, so that giving back the old file's blocks can wait. Only a
+    // plain file: opening whatever else bears the name (a pipe, a device) could block or act.
+    Descriptor replaced(::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    struct stat replacedStat;
+    if (replaced.valid() && (::fstat(replaced.get(), &replacedStat) != 0 || !S_ISREG(replacedStat.st_mode)))
+        replaced.close();
     if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
         return SafeCopyResult::ReplaceFailed;
     temp.keep = true;

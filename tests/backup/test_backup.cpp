@@ -32,10 +32,14 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -859,6 +863,31 @@ private slots:
         zx::finishBackgroundCloses();
         QCOMPARE(heldDeletedTargets(), 0);
         QCOMPARE(entriesOf(dir), (QStringList{QStringLiteral("quelle"), QStringLiteral("ziel")}));
+    }
+
+    // Whatever bears the target's name is replaced; a pipe there must not make the copy wait for
+    // a writer.
+    void pipeInTargetsPlaceReplacedAtOnce()
+    {
+        const QString dir = folder(QStringLiteral("pipe"));
+        QVERIFY(QDir().mkpath(dir));
+        writeBytes(dir + QStringLiteral("/quelle"), QByteArray(1000, 'q'));
+        const QByteArray pipe = QFile::encodeName(dir + QStringLiteral("/ziel"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        auto copied = std::async(std::launch::async, [&] {
+            return zx::copyFileSafely(dir + QStringLiteral("/quelle"), dir + QStringLiteral("/ziel"), {});
+        });
+        if (copied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Lets a copy stuck on the pipe go on, so that the failure is reported, not a hang.
+            const int writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            copied.wait();
+            if (writer >= 0)
+                ::close(writer);
+            QFAIL("the copy waited for a writer to the pipe in the target's place");
+        }
+        QCOMPARE(copied.get(), zx::SafeCopyResult::Ok);
+        zx::finishBackgroundCloses();
+        QCOMPARE(bytesOf(dir + QStringLiteral("/ziel")), QByteArray(1000, 'q'));
     }
 };
 
