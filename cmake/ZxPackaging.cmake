@@ -73,9 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.birkhain-online.de/")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the libraries' own dependencies do not show: the display plugins, the help engine's SQLite
-# driver, Qt's German texts, the Arial stand-in, the event sounds and the opener for files.
+# driver, Qt's German texts, the Arial stand-in, the event sounds, the opener for files and the
+# office-file libraries the exports open at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation2, sound-theme-freedesktop, xdg-utils")
+  "qt6-qpa-plugins, libqt6sql6-sqlite, qt6-translations-l10n, fonts-liberation2, sound-theme-freedesktop, xdg-utils, libxlsxwriter4, libzip4")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -1,9 +1,9 @@
 #include "output/office_docx.h"
 
+#include "output/office_libs.h"
+
 #include <QFile>
 #include <QXmlStreamWriter>
-
-#include <zip.h>
 
 namespace zx::office {
 
@@ -377,9 +377,13 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
     const QByteArray parts[] = {contentTypes(), packageRels(), documentRels(), styles(), settings(), documentXml()};
     const char *names[] = {"[Content_Types].xml", "_rels/.rels",       "word/_rels/document.xml.rels",
                            "word/styles.xml",     "word/settings.xml", "word/document.xml"};
+    const ZipLibrary *library = ZipLibrary::get(error);
+    if (!library)
+        return false;
+    const ZipLibrary &z = *library;
     int zerr = 0;
     const QByteArray file = QFile::encodeName(path);
-    zip_t *za = zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
+    zip_t *za = z.zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
@@ -388,24 +392,24 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
     };
     if (!za) {
         zip_error_t ze;
-        zip_error_init_with_code(&ze, zerr);
-        const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
-        zip_error_fini(&ze);
+        z.zip_error_init_with_code(&ze, zerr);
+        const QString why = QString::fromLocal8Bit(z.zip_error_strerror(&ze));
+        z.zip_error_fini(&ze);
         return fail(why);
     }
     for (size_t i = 0; i < std::size(parts); ++i) {
-        zip_source_t *src = zip_source_buffer(za, parts[i].constData(), zip_uint64_t(parts[i].size()), 0);
-        if (!src || zip_file_add(za, names[i], src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        zip_source_t *src = z.zip_source_buffer(za, parts[i].constData(), zip_uint64_t(parts[i].size()), 0);
+        if (!src || z.zip_file_add(za, names[i], src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
             if (src)
-                zip_source_free(src);
-            const QString why = QString::fromLocal8Bit(zip_strerror(za));
-            zip_discard(za);
+                z.zip_source_free(src);
+            const QString why = QString::fromLocal8Bit(z.zip_strerror(za));
+            z.zip_discard(za);
             return fail(why);
         }
     }
-    if (zip_close(za) != 0) {
-        const QString why = QString::fromLocal8Bit(zip_strerror(za));
-        zip_discard(za);
+    if (z.zip_close(za) != 0) {
+        const QString why = QString::fromLocal8Bit(z.zip_strerror(za));
+        z.zip_discard(za);
         return fail(why);
     }
     return true;

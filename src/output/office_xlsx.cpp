@@ -1,9 +1,9 @@
 #include "output/office_xlsx.h"
 
+#include "output/office_libs.h"
+
 #include <QFile>
 #include <QHash>
-
-#include <xlsxwriter.h>
 
 namespace zx::office {
 
@@ -124,34 +124,34 @@ size_t qHash(const StyleKey &k, size_t seed = 0)
                       k.borderWeight);
 }
 
-lxw_format *makeFormat(lxw_workbook *wb, const StyleKey &k)
+lxw_format *makeFormat(const XlsxLibrary &x, lxw_workbook *wb, const StyleKey &k)
 {
-    lxw_format *f = workbook_add_format(wb);
+    lxw_format *f = x.workbook_add_format(wb);
     if (!k.numberFormat.isEmpty())
-        format_set_num_format(f, k.numberFormat.toUtf8().constData());
+        x.format_set_num_format(f, k.numberFormat.toUtf8().constData());
     if (!k.fontName.isEmpty())
-        format_set_font_name(f, k.fontName.toUtf8().constData());
+        x.format_set_font_name(f, k.fontName.toUtf8().constData());
     if (k.fontSize > 0)
-        format_set_font_size(f, k.fontSize);
+        x.format_set_font_size(f, k.fontSize);
     if (k.bold)
-        format_set_bold(f);
+        x.format_set_bold(f);
     if (k.alignment == xlLeft)
-        format_set_align(f, LXW_ALIGN_LEFT);
+        x.format_set_align(f, LXW_ALIGN_LEFT);
     else if (k.alignment == xlRight)
-        format_set_align(f, LXW_ALIGN_RIGHT);
+        x.format_set_align(f, LXW_ALIGN_RIGHT);
     else if (k.alignment == xlCenter)
-        format_set_align(f, LXW_ALIGN_CENTER);
+        x.format_set_align(f, LXW_ALIGN_CENTER);
     if (k.interiorColor >= 0) {
         // The colour value is blue-green-red; the file wants red-green-blue.
         const int c = k.interiorColor;
         const lxw_color_t rgb = lxw_color_t(((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff));
-        format_set_pattern(f, LXW_PATTERN_SOLID);
-        format_set_bg_color(f, rgb);
+        x.format_set_pattern(f, LXW_PATTERN_SOLID);
+        x.format_set_bg_color(f, rgb);
     }
     if (k.borderWeight > 0)
-        format_set_border(f, k.borderWeight >= 4   ? LXW_BORDER_THICK
-                             : k.borderWeight == 3 ? LXW_BORDER_MEDIUM
-                                                   : LXW_BORDER_THIN);
+        x.format_set_border(f, k.borderWeight >= 4   ? LXW_BORDER_THICK
+                               : k.borderWeight == 3 ? LXW_BORDER_MEDIUM
+                                                     : LXW_BORDER_THIN);
     return f;
 }
 
@@ -159,25 +159,29 @@ lxw_format *makeFormat(lxw_workbook *wb, const StyleKey &k)
 
 bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
 {
+    const XlsxLibrary *library = XlsxLibrary::get(error);
+    if (!library)
+        return false;
+    const XlsxLibrary &x = *library;
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *wb = workbook_new(file.constData());
+    lxw_workbook *wb = x.workbook_new(file.constData());
     if (!wb) {
         if (error)
             *error = QStringLiteral("Die Datei kann nicht angelegt werden.");
         return false;
     }
     const XlsxSheet &sheet = *m_sheet;
-    lxw_worksheet *ws = workbook_add_worksheet(wb, sheet.name().toUtf8().constData());
+    lxw_worksheet *ws = x.workbook_add_worksheet(wb, sheet.name().toUtf8().constData());
     bool ok = ws != nullptr;
     if (ok) {
         const auto &widths = sheet.columnWidths();
         for (size_t c = 0; c < widths.size(); ++c)
             if (widths[c] >= 0)
-                worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
+                x.worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths[c], nullptr);
         if (sheet.orientation() == xlLandscape)
-            worksheet_set_landscape(ws);
+            x.worksheet_set_landscape(ws);
         else
-            worksheet_set_portrait(ws);
+            x.worksheet_set_portrait(ws);
 
         QHash<StyleKey, lxw_format *> formats;
         lxw_format *lastFormat = nullptr;
@@ -192,29 +196,29 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
                 lxw_format *fmt = lastFormat;
                 if (!(key == last)) {
                     auto it = formats.constFind(key);
-                    fmt = it != formats.constEnd() ? it.value() : formats.insert(key, makeFormat(wb, key)).value();
+                    fmt = it != formats.constEnd() ? it.value() : formats.insert(key, makeFormat(x, wb, key)).value();
                     last = key;
                     lastFormat = fmt;
                 }
                 lxw_error e;
                 if (d->value.isEmpty())
-                    e = worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt);
+                    e = x.worksheet_write_blank(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), fmt);
                 else
-                    e = worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d->value.toUtf8().constData(),
-                                               fmt);
+                    e = x.worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(c - 1), d->value.toUtf8().constData(),
+                                                 fmt);
                 if (e != LXW_NO_ERROR) {
                     ok = false;
                     if (error)
-                        *error = QString::fromUtf8(lxw_strerror(e));
+                        *error = QString::fromUtf8(x.lxw_strerror(e));
                     break;
                 }
             }
         }
     }
-    const lxw_error closed = workbook_close(wb);
+    const lxw_error closed = x.workbook_close(wb);
     if (closed != LXW_NO_ERROR) {
         if (ok && error)
-            *error = QString::fromUtf8(lxw_strerror(closed));
+            *error = QString::fromUtf8(x.lxw_strerror(closed));
         ok = false;
     }
     if (!ok)
