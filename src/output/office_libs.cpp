@@ -59,23 +59,23 @@ const XlsxLibrary *XlsxLibrary::get(QString *error)
         OpenedLibrary lib("libxlsxwriter.so.4");
         XlsxLibrary x;
         const bool complete = lib.resolve("workbook_new", &x.workbook_new) &&
-                   lib.resolve("workbook_add_worksheet", &x.workbook_add_worksheet) &&
-                   lib.resolve("workbook_add_format", &x.workbook_add_format) &&
-                   lib.resolve("workbook_close", &x.workbook_close) &&
-                   lib.resolve("worksheet_set_column", &x.worksheet_set_column) &&
-                   lib.resolve("worksheet_set_landscape", &x.worksheet_set_landscape) &&
-                   lib.resolve("worksheet_set_portrait", &x.worksheet_set_portrait) &&
-                   lib.resolve("worksheet_write_blank", &x.worksheet_write_blank) &&
-                   lib.resolve("worksheet_write_string", &x.worksheet_write_string) &&
-                   lib.resolve("format_set_font_name", &x.format_set_font_name) &&
-                   lib.resolve("format_set_font_size", &x.format_set_font_size) &&
-                   lib.resolve("format_set_bold", &x.format_set_bold) &&
-                   lib.resolve("format_set_num_format", &x.format_set_num_format) &&
-                   lib.resolve("format_set_align", &x.format_set_align) &&
-                   lib.resolve("format_set_pattern", &x.format_set_pattern) &&
-                   lib.resolve("format_set_bg_color", &x.format_set_bg_color) &&
-                   lib.resolve("format_set_border", &x.format_set_border) &&
-                   lib.resolve("lxw_strerror", &x.lxw_strerror);
+                              lib.resolve("workbook_add_worksheet", &x.workbook_add_worksheet) &&
+                              lib.resolve("workbook_add_format", &x.workbook_add_format) &&
+                              lib.resolve("workbook_close", &x.workbook_close) &&
+                              lib.resolve("worksheet_set_column", &x.worksheet_set_column) &&
+                              lib.resolve("worksheet_set_landscape", &x.worksheet_set_landscape) &&
+                              lib.resolve("worksheet_set_portrait", &x.worksheet_set_portrait) &&
+                              lib.resolve("worksheet_write_blank", &x.worksheet_write_blank) &&
+                              lib.resolve("worksheet_write_string", &x.worksheet_write_string) &&
+                              lib.resolve("format_set_font_name", &x.format_set_font_name) &&
+                              lib.resolve("format_set_font_size", &x.format_set_font_size) &&
+                              lib.resolve("format_set_bold", &x.format_set_bold) &&
+                              lib.resolve("format_set_num_format", &x.format_set_num_format) &&
+                              lib.resolve("format_set_align", &x.format_set_align) &&
+                              lib.resolve("format_set_pattern", &x.format_set_pattern) &&
+                              lib.resolve("format_set_bg_color", &x.format_set_bg_color) &&
+                              lib.resolve("format_set_border", &x.format_set_border) &&
+                              lib.resolve("lxw_strerror", &x.lxw_strerror);
         return std::make_pair(x, complete ? QString() : lib.failure());
     }();
     return outcome(loaded, error);
@@ -86,13 +86,14 @@ const ZipLibrary *ZipLibrary::get(QString *error)
     static const std::pair<ZipLibrary, QString> loaded = [] {
         OpenedLibrary lib("libzip.so.4");
         ZipLibrary z;
-        const bool complete = lib.resolve("zip_open", &z.zip_open) && lib.resolve("zip_source_buffer", &z.zip_source_buffer) &&
-                   lib.resolve("zip_source_free", &z.zip_source_free) && lib.resolve("zip_file_add", &z.zip_file_add) &&
-                   lib.resolve("zip_close", &z.zip_close) && lib.resolve("zip_discard", &z.zip_discard) &&
-                   lib.resolve("zip_strerror", &z.zip_strerror) &&
-                   lib.resolve("zip_error_init_with_code", &z.zip_error_init_with_code) &&
-                   lib.resolve("zip_error_strerror", &z.zip_error_strerror) &&
-                   lib.resolve("zip_error_fini", &z.zip_error_fini);
+        const bool complete =
+            lib.resolve("zip_open", &z.zip_open) && lib.resolve("zip_source_buffer", &z.zip_source_buffer) &&
+            lib.resolve("zip_source_free", &z.zip_source_free) && lib.resolve("zip_file_add", &z.zip_file_add) &&
+            lib.resolve("zip_close", &z.zip_close) && lib.resolve("zip_discard", &z.zip_discard) &&
+            lib.resolve("zip_strerror", &z.zip_strerror) &&
+            lib.resolve("zip_error_init_with_code", &z.zip_error_init_with_code) &&
+            lib.resolve("zip_error_strerror", &z.zip_error_strerror) &&
+            lib.resolve("zip_error_fini", &z.zip_error_fini);
         return std::make_pair(z, complete ? QString() : lib.failure());
     }();
     return outcome(loaded, error);
