@@ -6,6 +6,7 @@
 #include "app_core/help_engine.h"
 #include "app_core/printers.h"
 #include "app_core/settings.h"
+#include "backup/backup_files.h"
 #include "calc/program_formats.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
@@ -55,6 +56,7 @@ void runStartupSteps(StartupResult &result)
         result.exitCode = 1;
         return;
     }
+    removeLeftoverCopies(dataFolder, QStringLiteral("Rivadivir.dbs")); // of a restore that was killed
 
     // The printers are asked for once the window is on screen: the print system takes a while to answer.
     settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));

@@ -4,10 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
+#include <limits>
 #include <optional>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -16,6 +22,10 @@
 namespace zx {
 
 namespace {
+
+// Temporary copies are "<target name>" + kTempInfix + "<pid>-XXXXXX" + kTempSuffix.
+constexpr char kTempInfix[] = ".zaehlix-";
+constexpr char kTempSuffix[] = ".tmp";
 
 struct FileId
 {
@@ -180,19 +190,35 @@ bool isSameFolder(const QString &folderA, const QString &folderB, const QString 
 }
 
 SafeCopyResult copyFileSafely(const QString &source, const QString &target,
-                              const std::function<bool(const QString &)> &check)
+                              const std::function<bool(const QString &)> &check, CopyFailure *failure)
 {
+    const auto failed = [failure](SafeCopyResult result, int err) {
+        if (failure) {
+            failure->err = err;
+            failure->detail = err != 0 ? QString::fromLocal8Bit(std::strerror(err)) : QString();
+        }
+        return result;
+    };
+
     Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid())
+        return failed(SafeCopyResult::SourceUnreadable, errno);
     struct stat sourceStat;
-    if (!in.valid() || ::fstat(in.get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
-        return SafeCopyResult::SourceUnreadable;
+    if (::fstat(in.get(), &sourceStat) != 0)
+        return failed(SafeCopyResult::SourceUnreadable, errno);
+    if (!S_ISREG(sourceStat.st_mode))
+        return failed(SafeCopyResult::SourceUnreadable, EISDIR);
 
     const QFileInfo targetInfo(target);
     const QString folder = targetInfo.absolutePath();
-    QByteArray name = QFile::encodeName(withTrailingSlash(folder) + targetInfo.fileName()) + ".XXXXXX";
-    Descriptor out(::mkostemp(name.data(), O_CLOEXEC));
+    removeLeftoverCopies(folder, targetInfo.fileName());
+    QByteArray name = QFile::encodeName(withTrailingSlash(folder) + targetInfo.fileName()) + kTempInfix +
+                      QByteArray::number(qint64(::getpid())) + "-XXXXXX" + kTempSuffix;
+    Descriptor out(::mkostemps(name.data(), int(std::strlen(kTempSuffix)), O_CLOEXEC));
     if (!out.valid())
-        return SafeCopyResult::CopyFailed;
+        return failed(SafeCopyResult::CopyFailed, errno);
+    // Held until the copy is closed: a later cleanup leaves a locked copy alone.
+    ::flock(out.get(), LOCK_EX | LOCK_NB);
 
     // From here on every failure leaves nothing behind but the untouched target.
     struct TempFile
@@ -208,23 +234,24 @@ SafeCopyResult copyFileSafely(const QString &source, const QString &target,
 
     const qint64 copied = copyAll(in.get(), out.get());
     if (copied < 0)
-        return SafeCopyResult::CopyFailed;
+        return failed(SafeCopyResult::CopyFailed, errno);
     // The copy gets the source's permissions rather than the temporary file's private ones.
     ::fchmod(out.get(), sourceStat.st_mode & 0777);
     // Flushing to disk waits for the device while the check works the processor, so both run at
     // once; the check reads the very bytes the flush writes. The copy replaces the target only
     // when both succeeded, and a failed flush counts first, as a failed copy.
-    std::future<bool> flushed = std::async(std::launch::async, [fd = out.get()] { return ::fsync(fd) == 0; });
+    std::future<int> flushed =
+        std::async(std::launch::async, [fd = out.get()] { return ::fsync(fd) == 0 ? 0 : errno; });
     struct stat copyStat;
     const bool sameSize = ::fstat(out.get(), &copyStat) == 0 && copied == qint64(sourceStat.st_size) &&
                           copyStat.st_size == sourceStat.st_size;
     const bool sound = sameSize && (!check || check(QFile::decodeName(name)));
-    if (!flushed.get())
-        return SafeCopyResult::CopyFailed;
+    if (const int flushError = flushed.get(); flushError != 0)
+        return failed(SafeCopyResult::CopyFailed, flushError);
     if (!out.close())
-        return SafeCopyResult::CopyFailed;
+        return failed(SafeCopyResult::CopyFailed, errno);
     if (!sound)
-        return SafeCopyResult::CheckFailed;
+        return failed(SafeCopyResult::CheckFailed, 0);
 
     // Held open across the rename, so that giving back the old file's blocks can wait. Only a
     // plain file: opening whatever else bears the name (a pipe, a device) could block or act.
@@ -233,11 +260,88 @@ SafeCopyResult copyFileSafely(const QString &source, const QString &target,
     if (replaced.valid() && (::fstat(replaced.get(), &replacedStat) != 0 || !S_ISREG(replacedStat.st_mode)))
         replaced.close();
     if (::rename(name.constData(), QFile::encodeName(target).constData()) != 0)
-        return SafeCopyResult::ReplaceFailed;
+        return failed(SafeCopyResult::ReplaceFailed, errno);
     temp.keep = true;
     syncFolder(folder);
     closeInBackground(replaced);
     return SafeCopyResult::Ok;
+}
+
+int removeLeftoverCopies(const QString &folder, const QString &fileName)
+{
+    const QByteArray prefix = QFile::encodeName(fileName) + kTempInfix;
+    const QByteArray dirPath = QFile::encodeName(withTrailingSlash(folder));
+    DIR *dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return 0;
+    QList<QByteArray> candidates;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (entryName.startsWith(prefix) && entryName.endsWith(kTempSuffix))
+            candidates << entryName;
+    }
+    ::closedir(dir);
+
+    int removed = 0;
+    for (const QByteArray &entryName : candidates) {
+        // "<pid>-XXXXXX" between the prefix and the suffix, exactly as copies are named.
+        const QByteArray middle =
+            entryName.mid(prefix.size(), entryName.size() - prefix.size() - qsizetype(std::strlen(kTempSuffix)));
+        const qsizetype dash = middle.indexOf('-');
+        if (dash < 1 || dash > 10 || middle.size() - dash - 1 != 6)
+            continue;
+        bool numeric = false;
+        const qint64 pid = middle.left(dash).toLongLong(&numeric);
+        const bool digitsOnly =
+            std::all_of(middle.begin(), middle.begin() + dash, [](char c) { return c >= '0' && c <= '9'; });
+        if (!numeric || !digitsOnly || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno == EPERM)
+            continue; // the writer still runs (or its number went to another process: later, then)
+        const QByteArray path = dirPath + entryName;
+        Descriptor held(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st;
+        if (!held.valid() || ::fstat(held.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // A writer on another computer sharing the folder still holds its lock.
+        if (::flock(held.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+bool makeFolder(const QString &folder, int *err)
+{
+    const QString clean = QDir::cleanPath(folder);
+    QString built;
+    const QStringList parts = clean.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            built += QLatin1Char('/');
+        built += parts.at(i);
+        if (parts.at(i).isEmpty())
+            continue; // the root
+        const QByteArray path = QFile::encodeName(built);
+        struct stat st;
+        if (::stat(path.constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                continue;
+            *err = EEXIST;
+            return false;
+        }
+        if (errno != ENOENT) {
+            *err = errno;
+            return false;
+        }
+        if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST) {
+            *err = errno;
+            return false;
+        }
+    }
+    *err = 0;
+    return true;
 }
 
 } // namespace zx

@@ -7,6 +7,7 @@
 #include "backup/folder_dialog.h"
 #include "editors/editor_common.h"
 #include "platform/clock.h"
+#include "platform/error_cause.h"
 #include "platform/message_seam.h"
 #include "store/backup_check.h"
 #include "store/database.h"
@@ -26,12 +27,23 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kDatabaseFile = QStringLiteral("Rivadivir.dbs");
 constexpr int kTimerMs = 300;
 
 const QString kIdentical = QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!");
+const QString kCopyFailed = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!");
+const QString kRestoreFailed = QStringLiteral("Fehler beim Wiederherstellen der Daten!");
+
+// Causes the system cannot name, because they are about what the files hold.
+const QString kBackupDamaged = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
+const QString kCopyNotSound =
+    QStringLiteral("Die Kopie hat die Prüfung nicht bestanden: die Daten oder der Datenträger sind beschädigt.");
+const QString kFileInFoldersPlace = QStringLiteral("An der Stelle des Ordners liegt eine Datei.");
 
 // The hourglass while files are worked on. It goes before a message appears, so the user
 // answers with the normal pointer, and in any case when the operation ends.
@@ -229,6 +241,17 @@ QString TDLG_Backup::withCauseLines(const QString &message)
                                     "- Datenträger ist schreibgeschützt\n- Es fehlen die nötigen Zugriffsrechte");
 }
 
+QString TDLG_Backup::withCause(const QString &message, int err, const QString &detail, const QString &cause)
+{
+    if (!cause.isEmpty())
+        return message + QStringLiteral("\n\n") + cause + (detail.isEmpty() ? QString() : QLatin1Char('\n') + detail);
+    // The list of likely causes only when the system named none the user could act on.
+    const QString known = err != 0 ? zx::errnoCause(err) : zx::causeFromText(detail);
+    if (known.isEmpty())
+        return withCauseLines(message) + (detail.isEmpty() ? QString() : QStringLiteral("\n\n") + detail);
+    return message + QStringLiteral("\n\n") + zx::explainFailure(detail, err);
+}
+
 void TDLG_Backup::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
@@ -305,23 +328,29 @@ bool TDLG_Backup::CopyToBackup()
     // The source is checked before anything in the backup folder is touched.
     if (!QFileInfo(dataFolder).isDir())
         return fail(QStringLiteral("Datenverzeichnis wurde nicht gefunden!"));
-    if (!QFileInfo(backupFolder).isDir() && !QDir().mkpath(backupFolder))
-        return fail(withCauseLines(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!")));
+    int folderError = 0;
+    if (!QFileInfo(backupFolder).isDir() && !zx::makeFolder(backupFolder, &folderError))
+        return fail(withCause(QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!"),
+                              folderError, QString::fromLocal8Bit(std::strerror(folderError)),
+                              folderError == EEXIST ? kFileInFoldersPlace : QString()));
 
     // The old backup stays until the new one is complete, on disk and checked.
     const QString target = backupFolder + kDatabaseFile;
     const bool hadBackup = QFileInfo::exists(target);
-    switch (zx::copyFileSafely(dataFolder + kDatabaseFile, target, &zx::isSoundDatabaseFile)) {
+    zx::CopyFailure why;
+    switch (zx::copyFileSafely(dataFolder + kDatabaseFile, target, &zx::isSoundDatabaseFile, &why)) {
     case zx::SafeCopyResult::Ok:
         return true;
+    case zx::SafeCopyResult::CheckFailed:
+        return fail(withCause(kCopyFailed, 0, QString(), kCopyNotSound));
     case zx::SafeCopyResult::ReplaceFailed:
         if (hadBackup)
-            return fail(withCauseLines(QStringLiteral("Fehler beim Entfernen alter Sicherungsdaten!")));
+            return fail(withCause(QStringLiteral("Fehler beim Entfernen alter Sicherungsdaten!"), why.err, why.detail));
         break;
     default:
         break;
     }
-    return fail(withCauseLines(QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!")));
+    return fail(withCause(kCopyFailed, why.err, why.detail));
 }
 
 bool TDLG_Backup::CopyFromBackup()
@@ -344,16 +373,27 @@ bool TDLG_Backup::CopyFromBackup()
     // No folder chosen means no backup, not the root folder.
     if (backupPath.trimmed().isEmpty() || !QFileInfo(backupFile).isFile())
         return fail(QStringLiteral("Es wurden keine gesicherten Daten gefunden!"));
-    // A backup that is no sound database is refused while the current data is still in use.
-    if (!zx::isSoundDatabaseFile(backupFile))
-        return fail(withCauseLines(QStringLiteral("Fehler beim Wiederherstellen der Daten!")));
+    // A backup that is no sound database of this program is refused while the current data is
+    // still in use.
+    const zx::BackupFileCheck checked = zx::checkBackupFile(backupFile);
+    switch (checked.state) {
+    case zx::BackupFileState::Usable:
+        break;
+    case zx::BackupFileState::NotProgramData:
+        return fail(QStringLiteral("Die Sicherung enthält keine Zaehlix-Daten"));
+    case zx::BackupFileState::Unreadable:
+        return fail(withCause(kRestoreFailed, checked.err, checked.detail));
+    case zx::BackupFileState::Damaged:
+        return fail(withCause(kRestoreFailed, 0, checked.detail, kBackupDamaged));
+    }
 
     const QString reopenPath = m_db.isOpen() ? m_db.path() : liveFile;
     m_db.close();
     if (m_db.isOpen())
         return fail(QStringLiteral("Datenbankverbindung konnte nicht beendet werden!"));
 
-    const zx::SafeCopyResult copied = zx::copyFileSafely(backupFile, liveFile, &zx::isSoundDatabaseFile);
+    zx::CopyFailure why;
+    const zx::SafeCopyResult copied = zx::copyFileSafely(backupFile, liveFile, &zx::isSoundDatabaseFile, &why);
     if (copied == zx::SafeCopyResult::Ok)
         return true;
 
@@ -364,9 +404,13 @@ bool TDLG_Backup::CopyFromBackup()
     } catch (const zx::DbError &e) {
         reopenError = e.reason();
     }
-    fail(withCauseLines(copied == zx::SafeCopyResult::ReplaceFailed
-                            ? QStringLiteral("Fehler beim Entfernen der aktuellen Daten!")
-                            : QStringLiteral("Fehler beim Wiederherstellen der Daten!")));
+    if (copied == zx::SafeCopyResult::CheckFailed)
+        fail(withCause(kRestoreFailed, 0, QString(), kCopyNotSound));
+    else
+        fail(withCause(copied == zx::SafeCopyResult::ReplaceFailed
+                           ? QStringLiteral("Fehler beim Entfernen der aktuellen Daten!")
+                           : kRestoreFailed,
+                       why.err, why.detail));
     if (!m_db.isOpen()) {
         zx::showError(zx::openFailureMessage(reopenPath, reopenError));
         m_programMustEnd = true;

@@ -35,6 +35,10 @@ public:
 
     // The text that follows a message when the cause may be the medium or the access rights.
     static QString withCauseLines(const QString &message);
+    // The message, an empty line, then the cause: `cause` when given, else the German cause of
+    // `err` (or of the text `detail`) followed by `detail`; the likely causes of withCauseLines()
+    // when none is known.
+    static QString withCause(const QString &message, int err, const QString &detail, const QString &cause = QString());
 
     QLabel *Image_Title = nullptr;
     QLabel *Label_Title = nullptr;

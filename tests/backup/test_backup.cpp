@@ -32,22 +32,78 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <linux/capability.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kIdentical = QStringLiteral("Backup- und Datenverzeichnis dürfen nicht identisch sein!");
 const QString kNotFound = QStringLiteral("Es wurden keine gesicherten Daten gefunden!");
-const QString kCauses = QStringLiteral("\n\nMögliche Ursachen:\n- Kein Datenträger vorhanden\n"
-                                       "- Datenträger ist schreibgeschützt\n- Es fehlen die nötigen Zugriffsrechte");
+const QString kCopyFailed = QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!");
+const QString kRestoreFailed = QStringLiteral("Fehler beim Wiederherstellen der Daten!");
+const QString kFolderFailed = QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!");
+const QString kNoZaehlixData = QStringLiteral("Die Sicherung enthält keine Zaehlix-Daten");
+const QString kRestoreQuestion = QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!");
+const QString kNoSpace = QStringLiteral("Auf dem Datenträger ist nicht genügend freier Speicherplatz.");
+const QString kNoPermission =
+    QStringLiteral("Es fehlt die Berechtigung für den Zugriff auf die Datei oder den Ordner.");
+const QString kNameTooLong = QStringLiteral("Der Dateiname oder der Pfad ist zu lang.");
+const QString kBackupDamaged = QStringLiteral("Die Sicherungsdatei ist beschädigt.");
+
+// "<message>\n\n<cause>\n<the system's text for err>"
+QString causedBy(const QString &message, const QString &cause, int err)
+{
+    return message + QStringLiteral("\n\n") + cause + QLatin1Char('\n') + QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The first three lines of a message: what failed, an empty line, the cause.
+QString headAndCause(const QString &message)
+{
+    return message.section(QLatin1Char('\n'), 0, 2);
+}
+
+// Root passes every permission check. For a while, the calling thread (the one the dialog runs
+// in) gives up that power, so that folder and file modes are obeyed as for any user.
+class PermissionsObeyed
+{
+public:
+    PermissionsObeyed()
+    {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        m_ok = ::syscall(SYS_capget, &m_header, m_saved) == 0;
+        if (!m_ok)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            reduced[cap / 32].effective &= ~(1u << (cap % 32));
+        m_ok = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~PermissionsObeyed()
+    {
+        if (m_ok)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    PermissionsObeyed(const PermissionsObeyed &) = delete;
+    PermissionsObeyed &operator=(const PermissionsObeyed &) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
 
 // Records, besides the message, whether the hourglass was still up when it appeared.
 class CursorPresenter : public zxtest::RecordingPresenter
@@ -97,12 +153,27 @@ QByteArray makeBackupFile(const QString &folder, const QString &meterName, int r
 
 // ------------------------------------------------------------ child process for the copy faults
 
+// Where the file size limit is reached in a child that is to be killed: it kills itself there,
+// with SIGKILL, in the middle of writing the copy.
+void killAtFileSizeLimit(int)
+{
+    static const char kLine[] = "KILLED\n";
+    (void)!::write(STDOUT_FILENO, kLine, sizeof kLine - 1);
+    ::kill(::getpid(), SIGKILL);
+}
+
 // The test program runs itself as the backup program with a file size limit: "--copy-child
-// backup|restore FOLDER". It prints each message and then whether its connection still works.
+// backup|restore FOLDER [kill]". It prints each message and then whether its connection still
+// works; with "kill" it is killed where the copy reaches the limit.
 int runCopyChild(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString mode = QString::fromLocal8Bit(argv[2]);
+    if (argc >= 5 && qstrcmp(argv[4], "kill") == 0) {
+        struct sigaction action = {};
+        action.sa_handler = &killAtFileSizeLimit;
+        ::sigaction(SIGXFSZ, &action, nullptr);
+    }
     QTextStream out(stdout);
 
     struct Printer : zxtest::RecordingPresenter
@@ -135,17 +206,22 @@ int runCopyChild(int argc, char **argv)
 struct ChildRun
 {
     bool finished = false;
+    bool killed = false; // killed itself at the file size limit
+    qint64 pid = 0;
     QStringList messages;
     QString open;
     QString meters;
     QString mustEnd;
 };
 
-ChildRun runChildWithSizeLimit(const QString &mode, const QString &folder, qint64 limit)
+ChildRun runChildWithSizeLimit(const QString &mode, const QString &folder, qint64 limit, bool kill = false)
 {
     QProcess p;
     p.setProgram(QCoreApplication::applicationFilePath());
-    p.setArguments({QStringLiteral("--copy-child"), mode, folder});
+    QStringList args{QStringLiteral("--copy-child"), mode, folder};
+    if (kill)
+        args << QStringLiteral("kill");
+    p.setArguments(args);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.setChildProcessModifier([limit] {
         struct rlimit rl;
@@ -157,8 +233,10 @@ ChildRun runChildWithSizeLimit(const QString &mode, const QString &folder, qint6
     });
     p.start();
     ChildRun run;
-    run.finished = p.waitForFinished(180000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!run.finished)
+    run.pid = p.processId();
+    const bool ended = p.waitForFinished(180000);
+    run.finished = ended && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!run.finished && !kill)
         qWarning().noquote() << p.readAllStandardError();
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     for (const QString &line : lines) {
@@ -170,6 +248,8 @@ ChildRun runChildWithSizeLimit(const QString &mode, const QString &folder, qint6
             run.meters = line.mid(7);
         else if (line.startsWith(QLatin1String("MUSTEND:")))
             run.mustEnd = line.mid(8);
+        else if (line == QLatin1String("KILLED"))
+            run.killed = ended && p.exitStatus() == QProcess::CrashExit;
     }
     return run;
 }
@@ -537,9 +617,9 @@ private slots:
         QTest::mouseClick(dlg.Button_Backup, Qt::LeftButton);
 
         QCOMPARE(m_messages->texts(),
-                 (QStringList{QStringLiteral("Soll die Datensicherung jetzt durchgeführt werden?"),
-                              QStringLiteral("Verzeichnis für die Datensicherung konnte nicht angelegt werden!") +
-                                  kCauses}));
+                 (QStringList{
+                     QStringLiteral("Soll die Datensicherung jetzt durchgeführt werden?"),
+                     causedBy(kFolderFailed, QStringLiteral("An der Stelle des Ordners liegt eine Datei."), EEXIST)}));
         QCOMPARE(m_messages->messages.at(1).kind, zx::DialogKind::Error);
         QCOMPARE(bytesOf(file), QByteArray("kein Verzeichnis"));
         QCOMPARE(zx::settings().backupDate, QString());
@@ -578,7 +658,7 @@ private slots:
         const ChildRun run = runChildWithSizeLimit(QStringLiteral("backup"), target, live.size() / 2);
         QVERIFY(run.finished);
         QCOMPARE(run.messages, (QStringList{QStringLiteral("Soll die Datensicherung jetzt durchgeführt werden?"),
-                                            QStringLiteral("Fehler beim Kopieren der Sicherungsdaten!") + kCauses}));
+                                            causedBy(kCopyFailed, kNoSpace, EFBIG)}));
         QCOMPARE(run.open, QStringLiteral("1"));
         QCOMPARE(run.meters, QStringLiteral("1"));
         QCOMPARE(bytesOf(target + QStringLiteral("/Rivadivir.dbs")), old);
@@ -659,9 +739,9 @@ private slots:
         dlg.show();
         QTest::mouseClick(dlg.Button_Restore, Qt::LeftButton);
 
-        QCOMPARE(m_messages->texts(),
-                 (QStringList{QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!"),
-                              QStringLiteral("Fehler beim Wiederherstellen der Daten!") + kCauses}));
+        QCOMPARE(m_messages->texts().size(), 2);
+        QCOMPARE(m_messages->texts().at(0), kRestoreQuestion);
+        QCOMPARE(headAndCause(m_messages->texts().at(1)), kRestoreFailed + QStringLiteral("\n\n") + kBackupDamaged);
         QCOMPARE(m_messages->messages.at(1).kind, zx::DialogKind::Error);
         QVERIFY(m_data->db().isOpen());
         QVERIFY(m_data->db().inTransaction());
@@ -707,9 +787,7 @@ private slots:
 
         const ChildRun run = runChildWithSizeLimit(QStringLiteral("restore"), source, backup.size() / 2);
         QVERIFY(run.finished);
-        QCOMPARE(run.messages,
-                 (QStringList{QStringLiteral("Beim Wiederherstellen werden die aktuellen Daten überschrieben!"),
-                              QStringLiteral("Fehler beim Wiederherstellen der Daten!") + kCauses}));
+        QCOMPARE(run.messages, (QStringList{kRestoreQuestion, causedBy(kRestoreFailed, kNoSpace, EFBIG)}));
         // The program goes on with its own data.
         QCOMPARE(run.open, QStringLiteral("1"));
         QCOMPARE(run.meters, QStringLiteral("1"));
@@ -717,6 +795,215 @@ private slots:
         QCOMPARE(bytesOf(livePath()), live);
         QCOMPARE(bytesOf(source + QStringLiteral("/Rivadivir.dbs")), backup);
         QCOMPARE(entriesOf(dataFolder()), QStringList{QStringLiteral("Rivadivir.dbs")});
+    }
+
+    // A sound SQLite file is no backup unless it holds the program's four tables with their key
+    // columns; a file of an older version, without the meter columns added later, is one.
+    void restoreTakesOnlyProgramData_data()
+    {
+        QTest::addColumn<QStringList>("changes"); // made to a backup of the program
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("another program's database")
+            << QStringList{QStringLiteral("DROP TABLE tab_objekte"),
+                           QStringLiteral("DROP TABLE tab_zaehler"),
+                           QStringLiteral("DROP TABLE tab_daten"),
+                           QStringLiteral("DROP TABLE tab_kontakte"),
+                           QStringLiteral("CREATE TABLE notizen (id INTEGER PRIMARY KEY, text TEXT)"),
+                           QStringLiteral("INSERT INTO notizen VALUES (1, 'Einkauf')")}
+            << false;
+        QTest::newRow("one table missing") << QStringList{QStringLiteral("DROP TABLE tab_kontakte")} << false;
+        QTest::newRow("readings without their meter column")
+            << QStringList{QStringLiteral("ALTER TABLE tab_daten DROP COLUMN Zaehler_ID")} << false;
+        QTest::newRow("a view in a table's place")
+            << QStringList{QStringLiteral("DROP TABLE tab_objekte"),
+                           QStringLiteral("CREATE VIEW tab_objekte AS SELECT Zaehler_ID AS Objekt_ID FROM tab_zaehler")}
+            << false;
+        QTest::newRow("an older file without the later meter columns")
+            << QStringList{QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Brennwert"),
+                           QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Objekt_ID")}
+            << true;
+    }
+    void restoreTakesOnlyProgramData()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(bool, accepted);
+        const QString source = folder(QStringLiteral("Stick"));
+        QVERIFY(!makeBackupFile(source, QStringLiteral("Gesichert")).isEmpty());
+        {
+            zx::Database other;
+            other.open(source + QStringLiteral("/Rivadivir.dbs"));
+            for (const QString &sql : changes)
+                other.execute(sql);
+        }
+        const QByteArray backup = bytesOf(source + QStringLiteral("/Rivadivir.dbs"));
+        zx::settings().backupPath = source;
+        const QByteArray live = bytesOf(livePath());
+        if (!accepted)
+            m_data->db().beginTransaction(); // survives only if the connection is never closed
+
+        TDLG_Backup dlg(m_data->db());
+        dlg.show();
+        QTest::mouseClick(dlg.Button_Restore, Qt::LeftButton);
+
+        QCOMPARE(bytesOf(source + QStringLiteral("/Rivadivir.dbs")), backup);
+        QCOMPARE(entriesOf(dataFolder()), QStringList{QStringLiteral("Rivadivir.dbs")});
+        if (accepted) {
+            QVERIFY(dlg.programMustEnd());
+            QCOMPARE(bytesOf(livePath()), backup);
+            return;
+        }
+        QCOMPARE(m_messages->texts(), (QStringList{kRestoreQuestion, kNoZaehlixData}));
+        QCOMPARE(m_messages->messages.at(1).kind, zx::DialogKind::Error);
+        QVERIFY(m_data->db().inTransaction());
+        m_data->db().rollback();
+        QCOMPARE(bytesOf(livePath()), live);
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.programMustEnd());
+    }
+
+    // Each fault is named for what it is, the system's or SQLite's own text after it; nothing
+    // changes. (A full disk: backupCopyFailingHalfWayKeepsOldBackup, restoreCopyFailingKeepsDatabase.)
+    void faultNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("backup, folder not writable") << false << 0 << causedBy(kCopyFailed, kNoPermission, EACCES);
+        QTest::newRow("backup, folder name too long")
+            << false << 1 << causedBy(kFolderFailed, kNameTooLong, ENAMETOOLONG);
+        QTest::newRow("restore, backup not readable") << true << 2 << causedBy(kRestoreFailed, kNoPermission, EACCES);
+        QTest::newRow("restore, data folder not writable")
+            << true << 3 << causedBy(kRestoreFailed, kNoPermission, EACCES);
+        QTest::newRow("restore, backup no database")
+            << true << 4
+            << kRestoreFailed + QStringLiteral("\n\n") + kBackupDamaged + QStringLiteral("\nfile is not a database");
+    }
+    void faultNamesItsCause()
+    {
+        QFETCH(bool, restore);
+        QFETCH(int, fault);
+        QFETCH(QString, message);
+        QString stick = folder(QStringLiteral("Stick"));
+        QVERIFY(!makeBackupFile(stick, QStringLiteral("Alt")).isEmpty());
+        const QString backupFile = stick + QStringLiteral("/Rivadivir.dbs");
+        // Modes to put back, whatever the test comes to.
+        struct Modes
+        {
+            QList<QPair<QByteArray, mode_t>> saved;
+            void set(const QString &path, mode_t mode)
+            {
+                struct stat st;
+                const QByteArray p = QFile::encodeName(path);
+                QCOMPARE(::stat(p.constData(), &st), 0);
+                saved.prepend({p, st.st_mode & 07777});
+                QCOMPARE(::chmod(p.constData(), mode), 0);
+            }
+            ~Modes()
+            {
+                for (const auto &[p, mode] : saved)
+                    ::chmod(p.constData(), mode);
+            }
+        } modes;
+        switch (fault) {
+        case 0:
+            modes.set(stick, 0555);
+            break;
+        case 1:
+            stick += QLatin1Char('/') + QString(300, QLatin1Char('n'));
+            break;
+        case 2:
+            modes.set(backupFile, 0);
+            break;
+        case 3:
+            modes.set(dataFolder(), 0555);
+            break;
+        default:
+            writeBytes(backupFile, "Zählerstände 2025\r\nStrom;100\r\n");
+            break;
+        }
+        const QByteArray backup = bytesOf(backupFile);
+        zx::settings().backupPath = stick;
+        const QByteArray live = bytesOf(livePath());
+
+        TDLG_Backup dlg(m_data->db());
+        dlg.show();
+        {
+            PermissionsObeyed obeyed;
+            QVERIFY(obeyed.ok() || ::geteuid() != 0);
+            QTest::mouseClick(restore ? dlg.Button_Restore : dlg.Button_Backup, Qt::LeftButton);
+        }
+
+        QCOMPARE(m_messages->texts().size(), 2);
+        QCOMPARE(m_messages->texts().at(1), message);
+        QCOMPARE(m_messages->messages.at(1).kind, zx::DialogKind::Error);
+        QVERIFY(m_data->db().isOpen());
+        QVERIFY(!dlg.programMustEnd());
+        QCOMPARE(bytesOf(livePath()), live);
+        QCOMPARE(bytesOf(backupFile), backup);
+        QCOMPARE(entriesOf(dataFolder()), QStringList{QStringLiteral("Rivadivir.dbs")});
+        QCOMPARE(entriesOf(folder(QStringLiteral("Stick"))), QStringList{QStringLiteral("Rivadivir.dbs")});
+        QCOMPARE(zx::settings().backupDate, QString());
+    }
+
+    // A copy killed half-way leaves its file behind; the next backup into that folder, or the
+    // next start for a restore, removes it, and nothing else.
+    void leftoverOfKilledCopyRemoved_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("killed during a backup, then a backup") << false;
+        QTest::newRow("killed during a restore, then a start") << true;
+    }
+    void leftoverOfKilledCopyRemoved()
+    {
+        QFETCH(bool, restore);
+        const QString stick = folder(QStringLiteral("Stick"));
+        QByteArray backup;
+        if (restore) {
+            backup = makeBackupFile(stick, QStringLiteral("Gesichert"), 1500);
+        } else {
+            for (int i = 0; i < 1500; ++i)
+                m_data->addReading(m_meter, QStringLiteral("2025-02-01"), QString::number(i),
+                                   QString(200, QLatin1Char('y')));
+            backup = makeBackupFile(stick, QStringLiteral("Alt"));
+        }
+        m_data.reset(); // the child is the program now
+        const QByteArray live = bytesOf(livePath());
+        const QString tempFolder = restore ? dataFolder() : stick;
+        // What else lies there stays: the user's own files, one named like a copy of another
+        // make, and a copy still being written by a live process (this one).
+        QStringList expected{QStringLiteral("Notizen.txt"), QStringLiteral("Rivadivir.dbs.a1B2c3"),
+                             QStringLiteral("Rivadivir.dbs.zaehlix-%1-Ab12Cd.tmp").arg(::getpid())};
+        for (const QString &name : expected)
+            writeBytes(tempFolder + QLatin1Char('/') + name, "nicht anfassen");
+        expected << QStringLiteral("Rivadivir.dbs");
+        expected.sort();
+
+        const qint64 copySize = restore ? backup.size() : live.size();
+        QVERIFY(copySize > 200 * 1024);
+        const ChildRun run = runChildWithSizeLimit(restore ? QStringLiteral("restore") : QStringLiteral("backup"),
+                                                   stick, copySize / 2, true);
+        QVERIFY(run.killed);
+        QCOMPARE(entriesOf(tempFolder).size(), expected.size() + 1); // the half-written copy
+        QCOMPARE(bytesOf(livePath()), live);
+        QCOMPARE(bytesOf(stick + QStringLiteral("/Rivadivir.dbs")), backup);
+
+        if (restore) {
+            zx::StartupResult started = zx::startMainProgram();
+            QVERIFY(started.ok());
+        } else {
+            m_data = std::make_unique<zxtest::DbFixture>(livePath());
+            zx::settings().backupPath = stick;
+            TDLG_Backup dlg(m_data->db());
+            dlg.show();
+            QTest::mouseClick(dlg.Button_Backup, Qt::LeftButton);
+            QCOMPARE(m_messages->texts().value(1),
+                     QStringLiteral("Die Datensicherung wurde erfolgreich abgeschlossen."));
+            QCOMPARE(bytesOf(stick + QStringLiteral("/Rivadivir.dbs")), live);
+        }
+        QCOMPARE(entriesOf(tempFolder), expected);
+        for (const QString &name : expected)
+            if (name != QLatin1String("Rivadivir.dbs"))
+                QCOMPARE(bytesOf(tempFolder + QLatin1Char('/') + name), QByteArray("nicht anfassen"));
     }
 
     // ------------------------------------------------------------ from the main window
