@@ -7,6 +7,7 @@
 #include "reminder/dlg_ablesewecker.h"
 #include "schedule/next_termin.h"
 #include "store/database.h"
+#include "store/db_error_text.h"
 #include "store/schema.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,17 @@ static void initReminderResources()
 namespace zx {
 
 namespace {
+
+// The reminder does not roll back a journal left by a save that was stopped: it never writes the
+// user's file, and the journal may belong to a main program that is only slow to finish (a
+// network drive, a lock this machine cannot see). Rivadivir rolls it back at its next read.
+void showBeingWritten()
+{
+    showInformation(QStringLiteral("Die Zählerdaten werden gerade gespeichert, oder ein Speichervorgang wurde "
+                                   "unterbrochen. Bitte starten Sie die Erinnerung in Kürze noch einmal.\n"
+                                   "Erscheint diese Meldung wieder, starten Sie einmal Rivadivir: Es stellt den "
+                                   "zuletzt gespeicherten Stand wieder her."));
+}
 
 } // namespace
 
@@ -54,7 +66,9 @@ ReminderStart startReminder()
     auto db = std::make_unique<Database>();
     try {
         db->open(path, Database::OpenMode::ReadOnly);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        if (dbBeingWritten(e))
+            showBeingWritten();
         return result;
     }
 
@@ -63,7 +77,11 @@ ReminderStart startReminder()
     try {
         due = dueTermine(*db, today());
     } catch (const DbError &e) {
-        showError(e.message());
+        if (dbBeingWritten(e)) {
+            showBeingWritten();
+            return result;
+        }
+        showError(dbErrorText(e));
         result.exitCode = 1;
         return result;
     }

@@ -24,7 +24,9 @@ struct ReminderStart
 // The steps after the single-instance check: program formats, the program-data folder (missing:
 // error message, exit code 1), the database opened read-only (missing or unreadable: silent end),
 // the due readings (none: silent end), then the sound. A query that fails on a damaged file is
-// shown as an error (exit code 1). The database file is never written.
+// shown as an error, its German cause first (exit code 1). While the main program writes, or
+// after it was stopped in the middle of a save, a note says so (exit code 0). The database file
+// is never written.
 ReminderStart startReminder();
 
 // The warning sound WAVE_WARNING: RIFF WAVE, PCM, mono, 22050 Hz, 16 bit, about 0.36 s.

@@ -217,6 +217,9 @@ void Database::open(const QString &path, OpenMode mode)
         path.toUtf8().constData(), &db,
         mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
+        // The wait for a lock covers this first read too: a save in another program must not
+        // make the open fail.
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // SQLite reads the file header only at the first statement; read the catalogue now so that
         // a file that is no database is refused here. Reading never writes to the file.
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
@@ -230,8 +233,8 @@ void Database::open(const QString &path, OpenMode mode)
     // copied over it, a sync tool) would end the process with SIGBUS; plain reads give an error.
     sqlite3_exec(db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     // The reminder reads the same file at log-on, and a backup copy may read it too: a lock held
-    // for a moment must not fail a save. A lock that lasts longer fails with "database is locked".
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // for a moment must not fail a save (the wait set above). A lock that lasts longer fails with
+    // "database is locked".
     m_db = db;
     m_path = path;
     m_mode = mode;

@@ -1,5 +1,6 @@
 #include "store/db_error_text.h"
 
+#include "platform/error_cause.h"
 #include "store/database.h"
 
 #include <sqlite3.h>
@@ -31,15 +32,39 @@ QString dbErrorCause(int code)
     }
 }
 
-QString dbErrorText(const DbError &error)
+namespace {
+
+// A statement that fails with SQLite's plain error code (a missing column or table in a file
+// written elsewhere) carries its cause in the text only.
+QString causeOf(const DbError &error)
 {
     const QString cause = dbErrorCause(error.code());
+    return cause.isEmpty() ? causeFromText(error.reason()) : cause;
+}
+
+} // namespace
+
+QString dbErrorText(const DbError &error)
+{
+    const QString cause = causeOf(error);
     return cause.isEmpty() ? error.message() : cause + QStringLiteral("\n\n") + error.message();
+}
+
+bool dbBeingWritten(const DbError &error)
+{
+    switch (error.code() & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY: // reading needs a rollback first (a "hot" journal)
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString dbErrorReason(const DbError &error)
 {
-    const QString cause = dbErrorCause(error.code());
+    const QString cause = causeOf(error);
     return cause.isEmpty() ? error.reason() : cause + QLatin1Char('\n') + error.reason();
 }
 

@@ -104,15 +104,22 @@ private slots:
     void damagedDatabaseEndsTheProgram_data()
     {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("cause"); // in German, before SQLite's text
         QTest::addColumn<QString>("detail");
-        QTest::newRow("column Stand dropped") << QStringLiteral("dropColumn") << QStringLiteral("Stand");
+        QTest::newRow("column Stand dropped")
+            << QStringLiteral("dropColumn")
+            << QStringLiteral("Der Datei fehlt eine erwartete Tabelle oder Spalte; sie stammt vermutlich von einem "
+                              "anderen Programm oder ist beschädigt.")
+            << QStringLiteral("no such column: d.Stand");
         QTest::newRow("noise in a page of the readings")
             << QStringLiteral("damagePage")
-            << QStringLiteral("Die Datenbankdatei ist beschädigt oder keine gültige Datenbank.\n\n");
+            << QStringLiteral("Die Datenbankdatei ist beschädigt oder keine gültige Datenbank.")
+            << QStringLiteral("database disk image is malformed");
     }
     void damagedDatabaseEndsTheProgram()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, cause);
         QFETCH(QString, detail);
         zxtest::TempHome home;
         createDatabase(home);
@@ -132,7 +139,7 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
 
         const QString text = QString::fromUtf8(fileBytes(log));
-        QVERIFY2(text.startsWith(QStringLiteral("Fehler: ")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("Fehler: ") + cause + QStringLiteral("\n\n")), qPrintable(text));
         QVERIFY2(text.contains(detail), qPrintable(text));
         QVERIFY2(text.endsWith(QStringLiteral("\n\nDas Programm wird beendet.\n")), qPrintable(text));
         QCOMPARE(text.count(QStringLiteral("Fehler: ")), 1);

@@ -11,9 +11,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QtEndian>
+
+#include <memory>
 
 namespace {
 
@@ -24,11 +28,54 @@ QByteArray fileBytes(const QString &path)
 }
 
 // What the start-up finds in the program folder.
-enum class Setup { NoFolder, NoFile, NotADatabase, NoMeterTable, NothingDue, Due };
+enum class Setup {
+    NoFolder,
+    NoFile,
+    NotADatabase,
+    NoMeterTable,
+    ColumnMissing, // the meters' Standort dropped, as another tool may leave the file
+    DamagedPage,
+    NothingDue,
+    Due,
+    WriterKilled,    // the main program was killed in the middle of a save
+    WriterHoldsLock, // the main program is writing
+    WriterBriefLock, // the main program finishes a save
+};
+
+const QString kBeingWritten = QStringLiteral(
+    "Die Zählerdaten werden gerade gespeichert, oder ein Speichervorgang wurde unterbrochen. Bitte starten Sie die "
+    "Erinnerung in Kürze noch einmal.\nErscheint diese Meldung wieder, starten Sie einmal Rivadivir: Es stellt den "
+    "zuletzt gespeicherten Stand wieder her.");
+
+QString writerChild()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/zx_reminder_writer_child");
+}
+
+// Noise over the head of the readings table's root page.
+void damageReadings(const QString &path)
+{
+    int root = 0;
+    int pageSize = 0;
+    {
+        zx::Database db;
+        db.open(path, zx::Database::OpenMode::ReadOnly);
+        root = db.query(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tab_daten'"))
+                   .fieldAsText(0)
+                   .toInt();
+        pageSize = db.query(QStringLiteral("PRAGMA page_size")).fieldAsText(0).toInt();
+    }
+    QVERIFY(root > 1);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(qint64(root - 1) * pageSize));
+    QCOMPARE(f.write("\xC3\x5A\x91\x0E\x7B\xE4\x22\xD8", 8), qint64(8));
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(zx::DialogKind)
 
 class TestAblesewecker : public QObject
 {
@@ -73,24 +120,45 @@ private slots:
         QTest::addColumn<Setup>("setup");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<zx::DialogKind>("kind");      // of the message
         QTest::addColumn<QStringList>("listedMeters"); // empty: no window
         const QStringList none;
+        const zx::DialogKind error = zx::DialogKind::Error;
         QTest::newRow("program folder missing")
             << Setup::NoFolder << 1 << QStringList{"Das Verzeichnis für die Programmdaten wurde nicht gefunden!"}
-            << none;
-        QTest::newRow("database file missing") << Setup::NoFile << 0 << none << none;
-        QTest::newRow("file is no database") << Setup::NotADatabase << 0 << none << none;
-        QTest::newRow("no meter table") << Setup::NoMeterTable << 0 << none << none;
-        QTest::newRow("nothing due") << Setup::NothingDue << 0 << none << none;
-        QTest::newRow("two due") << Setup::Due << 0 << none << QStringList{"Wasser", "Strom"};
+            << error << none;
+        QTest::newRow("database file missing") << Setup::NoFile << 0 << none << error << none;
+        QTest::newRow("file is no database") << Setup::NotADatabase << 0 << none << error << none;
+        QTest::newRow("no meter table") << Setup::NoMeterTable << 0 << none << error << none;
+        QTest::newRow("column of the meters missing")
+            << Setup::ColumnMissing << 1
+            << QStringList{"Der Datei fehlt eine erwartete Tabelle oder Spalte; sie stammt vermutlich von einem "
+                           "anderen Programm oder ist beschädigt.\n\nAnweisung vorbereiten: no such column: "
+                           "z.Standort"}
+            << error << none;
+        QTest::newRow("damaged page of the readings")
+            << Setup::DamagedPage << 1
+            << QStringList{"Die Datenbankdatei ist beschädigt oder keine gültige Datenbank.\n\nAbfrage lesen: "
+                           "database disk image is malformed"}
+            << error << none;
+        QTest::newRow("nothing due") << Setup::NothingDue << 0 << none << error << none;
+        QTest::newRow("two due") << Setup::Due << 0 << none << error << QStringList{"Wasser", "Strom"};
+        QTest::newRow("main program killed while saving")
+            << Setup::WriterKilled << 0 << QStringList{kBeingWritten} << zx::DialogKind::Information << none;
+        QTest::newRow("main program writing")
+            << Setup::WriterHoldsLock << 0 << QStringList{kBeingWritten} << zx::DialogKind::Information << none;
+        QTest::newRow("main program ends its save")
+            << Setup::WriterBriefLock << 0 << none << error << QStringList{"Wasser", "Strom"};
     }
     void startUp()
     {
         QFETCH(Setup, setup);
         QFETCH(int, exitCode);
         QFETCH(QStringList, messages);
+        QFETCH(zx::DialogKind, kind);
         QFETCH(QStringList, listedMeters);
         const QString path = m_home->databasePath();
+        const QString journal = path + QStringLiteral("-journal");
         if (setup != Setup::NoFolder)
             QVERIFY(QDir().mkpath(m_home->dataFolder()));
         if (setup == Setup::NotADatabase) {
@@ -101,7 +169,7 @@ private slots:
             zx::Database db;
             db.open(path);
             db.execute(QStringLiteral("CREATE TABLE notizen (text TEXT)"));
-        } else if (setup == Setup::NothingDue || setup == Setup::Due) {
+        } else if (setup != Setup::NoFolder && setup != Setup::NoFile) {
             zxtest::DbFixture fx(path);
             QVERIFY(fx.isValid());
             zxtest::MeterValues strom;
@@ -126,15 +194,42 @@ private slots:
                 fx.db().execute(QStringLiteral("DELETE FROM tab_zaehler WHERE Zaehler_ID = ?"), {wasserId});
             }
         }
+        if (setup == Setup::DamagedPage)
+            damageReadings(path);
+        if (setup == Setup::ColumnMissing) {
+            zx::Database db;
+            db.open(path);
+            db.execute(QStringLiteral("ALTER TABLE tab_zaehler DROP COLUMN Standort"));
+        }
+        std::unique_ptr<QProcess> writer;
+        if (setup == Setup::WriterKilled || setup == Setup::WriterHoldsLock || setup == Setup::WriterBriefLock) {
+            writer = std::make_unique<QProcess>();
+            const bool dies = setup == Setup::WriterKilled;
+            QStringList args{dies ? QStringLiteral("die-while-saving") : QStringLiteral("hold-lock"), path};
+            if (setup == Setup::WriterBriefLock)
+                args << QStringLiteral("300");
+            writer->start(writerChild(), args);
+            QVERIFY2(writer->waitForStarted(), qPrintable(writer->errorString()));
+            if (dies) {
+                QVERIFY(writer->waitForFinished(30000));
+                QCOMPARE(writer->exitStatus(), QProcess::CrashExit);
+                QVERIFY2(QFileInfo(journal).size() > 0, writer->readAllStandardError().constData());
+            } else {
+                QVERIFY(writer->waitForReadyRead(30000));
+                QCOMPARE(writer->readAllStandardOutput(), QByteArray("locked\n"));
+            }
+        }
         const bool fileBefore = QFile::exists(path);
         const QByteArray before = fileBytes(path);
+        const QByteArray journalBefore = fileBytes(journal);
 
         zx::ReminderStart started = zx::startReminder();
         QCOMPARE(started.exitCode, exitCode);
         QCOMPARE(m_messages->texts(), messages);
         if (!messages.isEmpty()) {
-            QCOMPARE(m_messages->messages.first().kind, zx::DialogKind::Error);
-            QCOMPARE(m_messages->messages.first().sound, zx::SoundKind::Error);
+            QCOMPARE(m_messages->messages.first().kind, kind);
+            QCOMPARE(m_messages->messages.first().sound,
+                     kind == zx::DialogKind::Error ? zx::SoundKind::Error : zx::SoundKind::Information);
             QCOMPARE(m_messages->messages.first().buttons, zx::MsgButtons(zx::BtnOk));
         }
         QCOMPARE(started.ok(), !listedMeters.isEmpty());
@@ -148,10 +243,17 @@ private slots:
             QVERIFY(m_sounds->wavs.isEmpty());
         }
         started = {};
-        // Read-only in every case: a missing file stays missing, an existing one keeps its bytes.
+        // Read-only in every case: a missing file stays missing, an existing one keeps its bytes,
+        // and a journal left by a killed writer stays for the main program to roll back.
         QCOMPARE(QFile::exists(path), fileBefore);
         QCOMPARE(fileBytes(path), before);
-        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        QCOMPARE(QFile::exists(journal), setup == Setup::WriterKilled);
+        QCOMPARE(fileBytes(journal), journalBefore);
+        if (writer && writer->state() != QProcess::NotRunning) {
+            writer->closeWriteChannel();
+            QVERIFY(writer->waitForFinished(30000));
+            QCOMPARE(writer->exitCode(), 0);
+        }
     }
 
     void windowLayout()

@@ -25,6 +25,8 @@ const QString kFull = QStringLiteral("Der Datenträger ist voll. Bitte schaffen 
 const QString kDamaged = QStringLiteral("Die Datenbankdatei ist beschädigt oder keine gültige Datenbank.");
 const QString kIo = QStringLiteral("Beim Lesen oder Schreiben der Datenbankdatei ist ein Fehler aufgetreten. Bitte "
                                    "prüfen Sie den Datenträger.");
+const QString kMissing = QStringLiteral("Der Datei fehlt eine erwartete Tabelle oder Spalte; sie stammt vermutlich von "
+                                        "einem anderen Programm oder ist beschädigt.");
 
 } // namespace
 
@@ -71,6 +73,41 @@ private slots:
                                                        : cause + QStringLiteral("\ndatabase is locked"));
     }
 
+    // What the user reads first for the errors met on real files: the German cause, never SQLite's
+    // English text; the step and that text follow after an empty line.
+    void firstLineOfText_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("column missing at start") << SQLITE_ERROR << QStringLiteral("Anweisung vorbereiten")
+                                                 << QStringLiteral("no such column: d.Stand") << kMissing;
+        QTest::newRow("table missing") << SQLITE_ERROR << QStringLiteral("Anweisung vorbereiten")
+                                       << QStringLiteral("no such table: tab_daten") << kMissing;
+        QTest::newRow("malformed in the reminder") << SQLITE_CORRUPT << QStringLiteral("Abfrage lesen")
+                                                   << QStringLiteral("database disk image is malformed") << kDamaged;
+        QTest::newRow("malformed, code of the plain error")
+            << SQLITE_ERROR << QStringLiteral("Abfrage lesen") << QStringLiteral("database disk image is malformed")
+            << QStringLiteral("Die Datei ist beschädigt.");
+        QTest::newRow("the code's cause wins over the text")
+            << SQLITE_FULL << QStringLiteral("Abfrage lesen") << QStringLiteral("no such column: x") << kFull;
+        QTest::newRow("syntax error: no cause")
+            << SQLITE_ERROR << QStringLiteral("Anweisung vorbereiten") << QStringLiteral("near \"SELEC\": syntax error")
+            << QStringLiteral("Anweisung vorbereiten: near \"SELEC\": syntax error");
+    }
+    void firstLineOfText()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, step);
+        QFETCH(QString, reason);
+        QFETCH(QString, firstLine);
+        const DbError e(step, reason, code);
+        const QStringList lines = zx::dbErrorText(e).split(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), firstLine);
+        QCOMPARE(lines.last(), e.message());
+    }
+
     // The codes the layer really reports for faults met on real files.
     void realFaults_data()
     {
@@ -82,6 +119,7 @@ private slots:
         QTest::newRow("page limit reached") << QStringLiteral("full") << kFull;
         QTest::newRow("no database") << QStringLiteral("notadb") << kDamaged;
         QTest::newRow("damaged page") << QStringLiteral("corrupt") << kDamaged;
+        QTest::newRow("column missing") << QStringLiteral("column") << kMissing;
     }
     void realFaults()
     {
@@ -130,6 +168,9 @@ private slots:
                 f.close();
                 db.open(path);
                 db.query(QStringLiteral("SELECT * FROM t"));
+            } else if (fault == QLatin1String("column")) {
+                db.open(path, Database::OpenMode::ReadOnly);
+                db.query(QStringLiteral("SELECT d.Stand FROM t d"));
             }
         };
         try {
