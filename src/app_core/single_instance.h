@@ -3,7 +3,10 @@
 #include <QLockFile>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QSocketNotifier;
 
 namespace zx {
 
@@ -24,12 +27,28 @@ public:
     bool holdsLock() const { return m_lock->isLocked(); }
     QString lockFilePath() const { return m_path; }
 
+    // For the holder of the lock: a copy started later (and refused) may ask this one to show
+    // itself; `onRequest` then runs in the event loop, once for the requests that arrived
+    // together. Requests made before the event loop runs wait for it. The channel is a local
+    // socket beside the lock file, reachable by this user only (the runtime folder is private).
+    // False when this process holds no lock or the socket cannot be made.
+    bool listenForActivation(std::function<void()> onRequest);
+    // For a refused copy: asks the running one to show itself. True when the request reached a
+    // copy that listens.
+    bool requestActivation() const;
+    QString activationPath() const { return m_socketPath; }
+
 private:
     // The lock file names a process of this machine that is running.
     bool heldByLiveProcess() const;
+    void acceptRequests();
 
     QString m_path;
+    QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
+    int m_listenFd = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    std::function<void()> m_onRequest;
 };
 
 } // namespace zx

@@ -56,22 +56,35 @@ int main(int argc, char *argv[])
     else
         zx::installMessageBoxPresenter();
 
-    // Its own lock, apart from the main program's: both may run at once.
+    // Its own lock, apart from the main program's: both may run at once. A second copy ends at once and brings the
+    // first one's window forward: a note of its own would lie under that window, which stays on top, and wait there for
+    // an OK nobody sees.
     zx::SingleInstance instance(QStringLiteral("Zaehlix - Erinnerung"));
     if (!instance.acquire()) {
-        zx::messageBox(QStringLiteral("Das Programm wurde bereits gestartet!"), zx::DialogKind::Plain,
-                       zx::SoundKind::None, zx::BtnOk);
+        if (!instance.requestActivation())
+            std::fputs("Ablesewecker läuft bereits; das laufende Programm war nicht erreichbar.\n", stderr);
         return 0;
     }
+    TDLG_Ablesewecker *shown = nullptr;
+    // Listening before the start-up: a copy started meanwhile is answered once the window is up.
+    instance.listenForActivation([&shown] {
+        if (shown && shown->isVisible()) { // once closed, the program is ending
+            shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
+            shown->raise();
+            shown->activateWindow();
+        }
+    });
 
     zx::ReminderStart started = zx::startReminder();
     if (!started.ok())
         return started.exitCode;
+    shown = started.window.get();
     QuitAfterFirstPaint quitAfterShow(started.window.get());
     if (args.contains(QStringLiteral("--quit-after-show")))
         started.window->Image_Screen->installEventFilter(&quitAfterShow); // covers the whole window
     started.window->show();
     const int rc = app.exec();
+    shown = nullptr;
     started.window.reset();
     return rc;
 }

@@ -4,9 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTest>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // The real program, started as a second process next to a running first instance.
 class TestSingleInstance : public QObject
@@ -159,6 +165,58 @@ private slots:
         QVERIFY(first.waitForFinished());
         QVERIFY(probe.acquire());
         QVERIFY(probe.holdsLock());
+    }
+
+    // A copy that is refused asks the running one to show itself; a request waits for the running
+    // copy's event loop, and only the holder of the lock listens.
+    void refusedCopyBringsRunningOneForward()
+    {
+        zxtest::TempHome home;
+        const QString name = QStringLiteral("Zaehlix - Erinnerung");
+        zx::SingleInstance first(name);
+        QVERIFY(first.acquire());
+        int requests = 0;
+        QVERIFY(first.listenForActivation([&requests] { ++requests; }));
+
+        zx::SingleInstance second(name);
+        QVERIFY(!second.acquire());
+        QVERIFY(!second.listenForActivation([] {}));
+        QVERIFY(second.requestActivation());
+        QCOMPARE(requests, 0);
+        QTRY_COMPARE(requests, 1);
+    }
+
+    // A socket left by a copy that was killed reaches nobody, and the next holder takes its place.
+    void socketOfDeadCopyIsReplaced()
+    {
+        zxtest::TempHome home;
+        const QString name = QStringLiteral("Zaehlix - Erinnerung");
+        const QString socketPath = zx::SingleInstance(name).activationPath();
+        {
+            zx::SingleInstance dead(name);
+            QVERIFY(dead.acquire());
+            QVERIFY(dead.listenForActivation([] {}));
+            QVERIFY(QFileInfo::exists(socketPath));
+        }
+        QVERIFY(!QFileInfo::exists(socketPath)); // removed on a normal end
+        // As a kill leaves it: a bound socket nobody listens on.
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray bytes = QFile::encodeName(socketPath);
+        std::memcpy(addr.sun_path, bytes.constData(), size_t(bytes.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd);
+        QVERIFY(QFileInfo::exists(socketPath));
+        QVERIFY(!zx::SingleInstance(name).requestActivation());
+
+        zx::SingleInstance next(name);
+        QVERIFY(next.acquire());
+        int requests = 0;
+        QVERIFY(next.listenForActivation([&requests] { ++requests; }));
+        QVERIFY(zx::SingleInstance(name).requestActivation());
+        QTRY_COMPARE(requests, 1);
     }
 
     void lockIsPerName()

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -148,15 +151,66 @@ private slots:
         QCOMPARE(QDir(m_home->dataFolder()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     }
 
-    void secondInstanceIsRefused()
+    // A second copy ends by itself at once, with no message box of its own, which would wait
+    // under the first copy's window (it stays on top) for an OK nobody can see. It runs with the
+    // real message boxes: one shown would keep it running into the time-out.
+    void secondCopyEndsAtOnce_data()
     {
-        zx::SingleInstance first(QStringLiteral("Zaehlix - Erinnerung"));
-        QVERIFY(first.acquire());
-        const Run run = runReminder(*m_home);
-        QVERIFY(run.finished);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.log, QStringLiteral("Zaehlix - Erinnerung: Das Programm wurde bereits gestartet!\n"));
-        QVERIFY(first.acquire());
+        QTest::addColumn<bool>("firstShowsWindow"); // else a lock alone, nobody listening
+        QTest::newRow("first copy shows its window") << true;
+        QTest::newRow("lock held, first copy unreachable") << false;
+    }
+    void secondCopyEndsAtOnce()
+    {
+        QFETCH(bool, firstShowsWindow);
+        const QString name = QStringLiteral("Zaehlix - Erinnerung");
+        QProcess first;
+        std::unique_ptr<zx::SingleInstance> lockOnly;
+        if (firstShowsWindow) {
+            {
+                zxtest::DbFixture fx(m_home->databasePath());
+                QVERIFY(fx.isValid());
+                zxtest::MeterValues strom;
+                strom.bezeichnung = QStringLiteral("Strom");
+                strom.anfangsDatum = zx::dateToStored(today().addDays(-30));
+                strom.intervall = 2;
+                strom.erinnerung = 1;
+                fx.addMeter(strom);
+            }
+            first.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Ablesewecker"));
+            first.setArguments({QStringLiteral("--message-log"), m_home->path() + QStringLiteral("/first.log")});
+            first.start();
+            QVERIFY(first.waitForStarted());
+            // The first copy listens for the others as soon as it holds the lock.
+            const QString socket = zx::SingleInstance(name).activationPath();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 30000);
+        } else {
+            lockOnly = std::make_unique<zx::SingleInstance>(name);
+            QVERIFY(lockOnly->acquire());
+        }
+
+        QProcess second;
+        second.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/Ablesewecker"));
+        second.start();
+        const bool ended = second.waitForFinished(20000);
+        if (!ended) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY2(ended, "the second copy waits for an answer");
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(second.readAllStandardOutput(), QByteArray());
+        if (firstShowsWindow) {
+            QCOMPARE(second.readAllStandardError(), QByteArray());
+            // The first copy goes on showing its window.
+            QCOMPARE(first.state(), QProcess::Running);
+            first.kill();
+            QVERIFY(first.waitForFinished(30000));
+            QCOMPARE(fileBytes(m_home->path() + QStringLiteral("/first.log")), QByteArray());
+        } else {
+            QVERIFY(lockOnly->acquire()); // still its lock
+        }
     }
 
 private:
