@@ -1,6 +1,12 @@
 #include "app_core/ini_file.h"
 
+#include "platform/safe_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 
 namespace zx {
 
@@ -9,9 +15,29 @@ QString keyPath(const QString &section, const QString &key)
 {
     return section + QLatin1Char('/') + key;
 }
+
+bool readWhole(const QString &path, QByteArray *out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    *out = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// A new scratch file holding exactly these bytes: read back, as a full disk can cut a write short
+// without QFile noticing.
+bool putScratch(QTemporaryFile &file, const QByteArray &bytes)
+{
+    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
+        return false;
+    file.close();
+    QByteArray back;
+    return readWhole(file.fileName(), &back) && back == bytes;
+}
 } // namespace
 
-IniFile::IniFile(const QString &path) : m_settings(path, QSettings::IniFormat) {}
+IniFile::IniFile(const QString &path) : m_path(path), m_settings(path, QSettings::IniFormat) {}
 
 QString IniFile::rawValue(const QString &section, const QString &key) const
 {
@@ -65,7 +91,7 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
     const QString path = keyPath(section, key);
     if (storedAs(path, QString::number(value)))
         return;
-    m_settings.setValue(path, value);
+    m_pending.append({path, value});
 }
 
 void IniFile::writeBool(const QString &section, const QString &key, bool value)
@@ -79,7 +105,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (storedAs(path, value.isNull() ? QString(QLatin1String("")) : value))
         return;
     // A null QString would be stored as an invalid variant ("@Invalid()").
-    m_settings.setValue(path, value.isNull() ? QString(QLatin1String("")) : value);
+    m_pending.append({path, value.isNull() ? QString(QLatin1String("")) : value});
 }
 
 bool IniFile::storedAs(const QString &path, const QString &text) const
@@ -94,8 +120,45 @@ bool IniFile::storedAs(const QString &path, const QString &text) const
 
 bool IniFile::sync()
 {
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
+    if (m_pending.isEmpty())
+        return m_settings.status() == QSettings::NoError;
+    // QSettings writes its own format but takes a short write for a complete one: it edits a
+    // scratch copy beside the file, whose keys are read back from a second copy (a new QSettings
+    // on the same name would only see its cache) before the bytes replace the file whole.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return false;
+    QByteArray old;
+    if (QFile::exists(m_path) && !readWhole(m_path, &old))
+        return false;
+    const QString pattern = folder + QStringLiteral("/.zaehlix-ini-XXXXXX");
+    QTemporaryFile scratch(pattern);
+    if (!putScratch(scratch, old))
+        return false;
+    QByteArray bytes;
+    {
+        QSettings edit(scratch.fileName(), QSettings::IniFormat);
+        for (const auto &[key, value] : std::as_const(m_pending))
+            edit.setValue(key, value);
+        edit.sync();
+        if (edit.status() != QSettings::NoError || !readWhole(scratch.fileName(), &bytes))
+            return false;
+        QTemporaryFile check(pattern);
+        if (!putScratch(check, bytes))
+            return false;
+        const QSettings written(check.fileName(), QSettings::IniFormat);
+        const QStringList keys = edit.allKeys();
+        if (written.status() != QSettings::NoError || written.allKeys() != keys)
+            return false;
+        for (const QString &k : keys)
+            if (written.value(k) != edit.value(k))
+                return false;
+    }
+    if (!writeFileSafely(m_path, bytes, nullptr))
+        return false;
+    m_pending.clear();
+    m_settings.sync(); // takes in the new file
+    return true;
 }
 
 WindowPlace WindowPlace::read(const IniFile &ini, const QString &section, const WindowPlace &defaults)

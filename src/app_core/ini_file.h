@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSettings>
 #include <QString>
+#include <QVariant>
 
 namespace zx {
 
@@ -24,7 +27,8 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
     void writeString(const QString &section, const QString &key, const QString &value);
 
-    // Writes pending changes to disk; false when the file could not be written.
+    // Writes pending changes to disk; false when the file could not be written, and then the file
+    // keeps the bytes it had.
     bool sync();
 
 private:
@@ -33,7 +37,10 @@ private:
     // True when the key exists exactly so and holds this text.
     bool storedAs(const QString &path, const QString &text) const;
 
+    QString m_path;
+    // Only read: QSettings would replace the file even when a write came up short.
     mutable QSettings m_settings;
+    QList<QPair<QString, QVariant>> m_pending;
 };
 
 // Position, size and maximised state of one window in a section of its own.

@@ -3,12 +3,12 @@
 #include "controls/tavo_dsg_list_view.h"
 #include "platform/codepage.h"
 #include "platform/message_seam.h"
+#include "platform/safe_file.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zx {
 
@@ -105,18 +105,12 @@ bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TLis
         return false;
     WaitCursor cursor;
     const QByteArray bytes = buildCsv(*infoLines, *table);
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok)
-        ok = file.write(bytes) == bytes.size();
-    if (ok)
-        ok = file.commit();
-    else
-        file.cancelWriting();
+    QString error;
+    const bool ok = writeFileSafely(fileName, bytes, &error);
     cursor.restore();
     if (!ok) {
         showError(QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\n%2")
-                      .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+                      .arg(QDir::toNativeSeparators(fileName), error));
         return false;
     }
     showInformation(QStringLiteral("Die Daten wurden als CSV-Datei gespeichert."));

@@ -1,6 +1,7 @@
 #include "output/office_docx.h"
 
 #include "output/office_libs.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QXmlStreamWriter>
@@ -381,21 +382,27 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
     if (!library)
         return false;
     const ZipLibrary &z = *library;
-    int zerr = 0;
-    const QByteArray file = QFile::encodeName(path);
-    zip_t *za = z.zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
-    auto fail = [&](const QString &why) {
+    // The archive is written under a temporary name beside the target and takes its place only
+    // once it was closed without an error.
+    SafeFile target(path);
+    auto fail = [&](const QString &why, int err) {
+        target.fail(why, err);
+        target.discard();
         if (error)
-            *error = why;
-        QFile::remove(path);
+            *error = target.errorText();
         return false;
     };
+    if (!target.create())
+        return fail(QString(), 0);
+    int zerr = 0;
+    const QByteArray file = QFile::encodeName(target.temporaryPath());
+    zip_t *za = z.zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
     if (!za) {
         zip_error_t ze;
         z.zip_error_init_with_code(&ze, zerr);
         const QString why = QString::fromLocal8Bit(z.zip_error_strerror(&ze));
         z.zip_error_fini(&ze);
-        return fail(why);
+        return fail(why, 0);
     }
     for (size_t i = 0; i < std::size(parts); ++i) {
         zip_source_t *src = z.zip_source_buffer(za, parts[i].constData(), zip_uint64_t(parts[i].size()), 0);
@@ -404,13 +411,18 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
                 z.zip_source_free(src);
             const QString why = QString::fromLocal8Bit(z.zip_strerror(za));
             z.zip_discard(za);
-            return fail(why);
+            return fail(why, 0);
         }
     }
     if (z.zip_close(za) != 0) {
         const QString why = QString::fromLocal8Bit(z.zip_strerror(za));
         z.zip_discard(za);
-        return fail(why);
+        return fail(why, 0);
+    }
+    if (!target.commit()) {
+        if (error)
+            *error = target.errorText();
+        return false;
     }
     return true;
 }

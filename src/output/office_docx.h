@@ -105,8 +105,8 @@ public:
     // Moves the selection to the end of the document.
     void endKey();
 
-    // Writes the document; the file is complete when this returns true. On failure a partly
-    // written file is removed and *error holds the reason.
+    // Writes the document; the file is complete when this returns true. On failure a file already
+    // at `path` keeps its bytes, nothing else is left, and *error holds the reason, cause first.
     bool saveAs(const QString &path, QString *error) const;
     // The main part (word/document.xml), for tests and the benchmark.
     QByteArray documentXml() const;

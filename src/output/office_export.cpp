@@ -101,6 +101,8 @@ bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
     QString error;
     const QString path = newExportPath(infoLines.isEmpty() ? QString() : infoLines.first(), kind.extension);
     const bool written = !path.isEmpty() && build(path, &error);
+    if (!path.isEmpty() && !written)
+        QFile::remove(path); // the empty file that claimed the name
     if (path.isEmpty())
         error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
                     .arg(QDir::toNativeSeparators(exportFolder()));

@@ -1,9 +1,12 @@
 #include "output/office_xlsx.h"
 
 #include "output/office_libs.h"
+#include "platform/safe_file.h"
 
 #include <QFile>
 #include <QHash>
+
+#include <cerrno>
 
 namespace zx::office {
 
@@ -163,16 +166,26 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
     if (!library)
         return false;
     const XlsxLibrary &x = *library;
-    const QByteArray file = QFile::encodeName(path);
+    // The library writes a file of its own name: a temporary one beside the target, which takes
+    // the target's place only once the library has closed it without an error.
+    SafeFile target(path);
+    if (!target.create()) {
+        if (error)
+            *error = target.errorText();
+        return false;
+    }
+    const QByteArray file = QFile::encodeName(target.temporaryPath());
     lxw_workbook *wb = x.workbook_new(file.constData());
     if (!wb) {
+        target.fail(QStringLiteral("workbook_new"), errno);
         if (error)
-            *error = QStringLiteral("Die Datei kann nicht angelegt werden.");
+            *error = target.errorText();
         return false;
     }
     const XlsxSheet &sheet = *m_sheet;
     lxw_worksheet *ws = x.workbook_add_worksheet(wb, sheet.name().toUtf8().constData());
     bool ok = ws != nullptr;
+    QString failure;
     if (ok) {
         const auto &widths = sheet.columnWidths();
         for (size_t c = 0; c < widths.size(); ++c)
@@ -208,22 +221,26 @@ bool XlsxWorkbook::saveAs(const QString &path, QString *error) const
                                                  fmt);
                 if (e != LXW_NO_ERROR) {
                     ok = false;
-                    if (error)
-                        *error = QString::fromUtf8(x.lxw_strerror(e));
+                    failure = QString::fromUtf8(x.lxw_strerror(e));
                     break;
                 }
             }
         }
     }
+    // The system's reason for a failed close (a full disk, say) is what the user can act on.
+    errno = 0;
     const lxw_error closed = x.workbook_close(wb);
-    if (closed != LXW_NO_ERROR) {
-        if (ok && error)
-            *error = QString::fromUtf8(x.lxw_strerror(closed));
-        ok = false;
-    }
+    const int closeErrno = errno;
     if (!ok)
-        QFile::remove(path);
-    return ok;
+        target.fail(failure);
+    else if (closed != LXW_NO_ERROR)
+        target.fail(QString::fromUtf8(x.lxw_strerror(closed)), closeErrno);
+    if (!target.commit()) {
+        if (error)
+            *error = target.errorText();
+        return false;
+    }
+    return true;
 }
 
 } // namespace zx::office

@@ -89,8 +89,8 @@ public:
     ~XlsxWorkbook();
     XlsxSheet &activeSheet() { return *m_sheet; }
 
-    // Writes the workbook; the file is complete when this returns true. On failure a partly
-    // written file is removed and *error holds the reason.
+    // Writes the workbook; the file is complete when this returns true. On failure a file already
+    // at `path` keeps its bytes, nothing else is left, and *error holds the reason, cause first.
     bool saveAs(const QString &path, QString *error) const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "app_core/printers.h"
 #include "output/print_printer.h"
+#include "platform/safe_file.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,7 +12,6 @@
 #include <QPaintEvent>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
 
@@ -300,10 +300,10 @@ bool TPrintPreview::SaveAsPDF(const QString &fileName)
     TBusyCursor busy;
     // Written beside the target and moved over it at the end, so a failure leaves an existing
     // file as it was.
-    QSaveFile file(fileName);
-    bool ok = file.open(QIODevice::WriteOnly);
+    zx::SafeFile file(fileName);
+    bool ok = file.create();
     if (!ok) {
-        m_lastError = file.errorString();
+        m_lastError = file.errorText();
     } else {
         {
             QPdfWriter pdf(&file);
@@ -325,16 +325,16 @@ bool TPrintPreview::SaveAsPDF(const QString &fileName)
                 ok = replay(pdf, m_pages, m_shownPaper, nullptr);
             }
         }
-        if (ok && file.error() != QFileDevice::NoError) {
-            ok = false;
-            m_lastError = file.errorString();
-        }
+        // The writer ignores what the device answers: the file's own record of a failed write
+        // decides, before and after the rest reaches the disk.
         if (ok && !file.commit()) {
             ok = false;
-            m_lastError = file.errorString();
+            m_lastError = file.errorText();
+        } else if (!ok) {
+            if (file.errorCode() != 0)
+                m_lastError = file.errorText();
+            file.discard();
         }
-        if (!ok)
-            file.cancelWriting();
     }
     m_state = psReady;
     return ok;
