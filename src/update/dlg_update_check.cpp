@@ -6,16 +6,28 @@
 #include "update/update_check.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString kNoConnection = QStringLiteral("Für den Update-Check ist eine Internet-Verbindung erforderlich!");
+
+const QString kFailed = QStringLiteral("Es konnte kein Update-Check durchgeführt werden!");
+
+// A quick answer is waited for without a window, so none flashes up; a slower one gets a window
+// with "Abbrechen".
+constexpr int kQuietWaitMs = 400;
+// The longest part of a refused setting quoted back to the user.
+constexpr qsizetype kQuotedSettingLimit = 200;
 
 // The hourglass for the time the request takes, also when it fails.
 class WaitCursor
@@ -26,6 +38,58 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// Asks for the version file while the event loop runs. For the first moment user input waits, as
+// for any short command; then a modal window offers "Abbrechen" (closing it or Escape does the
+// same), and the rest of the program stays painted and responsive behind it.
+zx::VersionFileReply waitForVersionFile(const QUrl &url, QWidget *owner)
+{
+    zx::VersionFileFetch fetch(url, zx::updateDeadlineMs());
+    QEventLoop loop;
+    QObject::connect(&fetch, &zx::VersionFileFetch::finished, &loop, &QEventLoop::quit);
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    WaitCursor wait;
+    fetch.start();
+    if (!fetch.isFinished()) {
+        quiet.start(kQuietWaitMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!fetch.isFinished() && quiet.remainingTime() < 0) {
+        QProgressDialog progress(QStringLiteral("Der Update-Server wird gefragt …"), QStringLiteral("Abbrechen"), 0, 0,
+                                 owner ? owner->window() : QApplication::activeWindow());
+        progress.setObjectName(QStringLiteral("DLG_UpdateWait"));
+        progress.setWindowTitle(QStringLiteral("Update-Check"));
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setAutoReset(false);
+        progress.setAutoClose(false);
+        progress.setMinimumDuration(0);
+        QObject::connect(&progress, &QProgressDialog::canceled, &fetch, &zx::VersionFileFetch::cancel);
+        QObject::connect(&progress, &QDialog::rejected, &fetch, &zx::VersionFileFetch::cancel);
+        progress.show();
+        // The busy pointer: the window can be used, the check goes on behind it.
+        QApplication::changeOverrideCursor(Qt::BusyCursor);
+        if (!fetch.isFinished())
+            loop.exec();
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    }
+    // The loops also end when the program is told to quit: the check ends with them.
+    if (!fetch.isFinished())
+        fetch.cancel();
+    return fetch.reply();
+}
+
+QString refusedSettingText(const QString &setting)
+{
+    QString quoted = setting.trimmed();
+    if (quoted.size() > kQuotedSettingLimit)
+        quoted = quoted.left(kQuotedSettingLimit) + QStringLiteral("…");
+    return QStringLiteral("Für den Update-Check sind nur https-Adressen zulässig.\n\nDie Einstellung [UPDATE] "
+                          "Server in der Datei „%1“ lautet „%2“. Es wurde keine Anfrage gesendet.")
+        .arg(QDir::toNativeSeparators(zx::settingsFilePath()), quoted);
+}
 
 QLabel *plainLabel(const QString &name, const QString &text, QWidget *parent)
 {
@@ -115,17 +179,21 @@ bool TDLG_UpdateCheck::runCheck()
         return false;
     }
 
-    m_server = zx::updateServerUrl(zx::settings().updateServer);
-    zx::VersionFileReply reply;
-    {
-        WaitCursor wait;
-        reply = zx::fetchVersionFile(zx::versionFileUrl(m_server), zx::updateTransferTimeoutMs());
+    const QString setting = zx::settings().updateServer;
+    const std::optional<QUrl> server = zx::updateServerUrl(setting);
+    if (!server) {
+        zx::updateMessageBox(refusedSettingText(setting), zx::UpdIconStop | zx::UpdOk);
+        return false;
     }
+    m_server = *server;
+    const zx::VersionFileReply reply = waitForVersionFile(zx::versionFileUrl(m_server), parentWidget());
+    // The user ended the check: nothing to tell.
+    if (reply.failure == zx::FetchFailure::Cancelled)
+        return false;
     const zx::VersionFileContent content =
         reply.ok ? zx::readVersionFile(zx::decodeVersionFile(reply.body, reply.contentType)) : zx::VersionFileContent{};
     if (content.verdict == zx::UpdateVerdict::Failed) {
-        zx::updateMessageBox(QStringLiteral("Es konnte kein Update-Check durchgeführt werden!"),
-                             zx::UpdIconStop | zx::UpdOk);
+        zx::updateMessageBox(kFailed, zx::UpdIconStop | zx::UpdOk);
         return false;
     }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
+
+class QSslSocket;
 
 // Asking the maker's web server for the newest version: the request, and what its answer means.
 namespace zx {
@@ -14,15 +18,18 @@ namespace zx {
 inline constexpr char kProgramVersion[] = ZX_VERSION; // the project version, 1.7.1
 QString programVersion();
 
-// How long the transfer may stall before the check gives up, and the most the version file may
-// hold: it is a few lines of text; anything larger is not the file we asked for.
-inline constexpr int kUpdateTransferTimeoutMs = 10000;
+// The whole check (name lookup, connection, headers and body) ends after this time, however
+// the server paces its bytes. The version file is a few lines of text and its headers a few
+// hundred bytes: anything far larger is not the file we asked for.
+inline constexpr int kUpdateDeadlineMs = 20000;
 inline constexpr qint64 kVersionFileLimit = 64 * 1024;
+inline constexpr qint64 kResponseHeaderLimit = 64 * 1024;
 
-// The server named by the setting [UPDATE] Server: an https address with a host. Anything else
-// (empty, unreadable, another scheme) gives the default address, since the version file and the
-// download must come from a server that proves who it is.
-QUrl updateServerUrl(const QString &setting);
+// The server the setting [UPDATE] Server names. No setting (empty) means the maker's server;
+// anything else must be an https address with a host and without a login, since the version
+// file and the download must come from a server that proves who it is. nullopt: the setting is
+// refused, and no other server is asked in its place.
+std::optional<QUrl> updateServerUrl(const QString &setting);
 // "/infos/verbrauch.txt" and the download page "/downloads/" on that server.
 QUrl versionFileUrl(const QUrl &server);
 QUrl downloadPageUrl(const QUrl &server);
@@ -55,17 +62,74 @@ struct VersionFileContent
 // failed check.
 VersionFileContent readVersionFile(const QString &text);
 
+enum class FetchFailure {
+    None,
+    Unreachable, // name lookup, connection or TLS failed, or the connection broke off
+    Deadline,    // not complete within the deadline
+    TooLarge,    // headers or body past their limit
+    Status,      // no success status (redirects included: they are not followed)
+    Malformed,   // not an HTTP/1.x answer
+    Cancelled,   // the user ended it
+};
+
 struct VersionFileReply
 {
     bool ok = false; // a success status and a body within the limit
+    FetchFailure failure = FetchFailure::Cancelled;
     QByteArray body;
     QString contentType;
 };
 
-// One GET, no proxy, redirects not followed, the transfer given up after `timeoutMs` without
-// progress, the body refused past kVersionFileLimit. Waits in a local event loop that takes no
-// user input, so no other command can start meanwhile.
-VersionFileReply fetchVersionFile(const QUrl &url, int timeoutMs);
+// One GET of the version file over HTTP/1.1, on a socket of its own so that every byte is
+// counted: no proxy, redirects not followed, headers and body held to their limits, the whole
+// exchange given up at the deadline. Runs in the caller's event loop; finished() comes once.
+class VersionFileFetch : public QObject
+{
+    Q_OBJECT
+
+public:
+    VersionFileFetch(const QUrl &url, int deadlineMs, QObject *parent = nullptr);
+    ~VersionFileFetch() override;
+
+    void start();
+    // Ends the exchange at once; finished() follows before this returns.
+    void cancel();
+    bool isFinished() const { return m_finished; }
+    const VersionFileReply &reply() const { return m_reply; }
+
+signals:
+    void finished();
+
+private:
+    enum class Phase { Connecting, Header, Body, Done };
+    enum class BodyKind { Length, Chunked, UntilClose };
+    enum class ChunkStep { Size, Data, DataEnd, Trailer };
+
+    void sendRequest();
+    void readAvailable();
+    void consumeHeader(QByteArray &data);
+    bool headerComplete();
+    void consumeBody(QByteArray &data);
+    void consumeChunked(QByteArray &data);
+    void appendBody(const QByteArray &bytes);
+    void endOfStream();
+    void finish(FetchFailure failure);
+
+    QUrl m_url;
+    int m_deadlineMs;
+    QSslSocket *m_socket = nullptr;
+    QTimer m_deadline;
+    Phase m_phase = Phase::Connecting;
+    bool m_finished = false;
+    VersionFileReply m_reply;
+
+    QByteArray m_line; // the header line or chunk-size line read so far
+    QList<QByteArray> m_headerLines;
+    qint64 m_headerBytes = 0;
+    BodyKind m_bodyKind = BodyKind::UntilClose;
+    qint64 m_remaining = 0; // of the body (Length) or of the current chunk
+    ChunkStep m_chunkStep = ChunkStep::Size;
+};
 
 // Whether the system reports an internet connection. A system that cannot tell counts as online:
 // the request then finds out.
@@ -74,13 +138,13 @@ bool internetReachable();
 // For tests. The connection state as given (nullopt: ask the system).
 void setReachabilityOverride(std::optional<bool> online);
 // Test servers listen on 127.0.0.1 without a certificate: plain HTTP is then accepted for a
-// loopback address (never for another host), and the time-out can be shortened.
+// loopback address (never for another host), and the deadline can be shortened.
 struct UpdateTestOptions
 {
     bool allowLoopbackHttp = false;
-    int transferTimeoutMs = kUpdateTransferTimeoutMs;
+    int deadlineMs = kUpdateDeadlineMs;
 };
 void setUpdateTestOptions(const UpdateTestOptions &options);
-int updateTransferTimeoutMs();
+int updateDeadlineMs();
 
 } // namespace zx

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -44,8 +45,15 @@ public:
 
     QByteArray reply;    // raw HTTP reply
     bool silent = false; // accept, read, never answer
+    // The reply one byte at a time, this many milliseconds apart (0: all at once).
+    int dripIntervalMs = 0;
+    // Before `reply`, this many bytes of header lines after its status line, written as the
+    // client takes them.
+    qint64 headerFlood = 0;
     QList<QByteArray> requestLines;
     QList<bool> hourglassDuringRequest;
+    // Whether the whole reply went out before the connection ended.
+    bool replyComplete = false;
 
     static QByteArray ok(const QByteArray &body, const QByteArray &headers = "Content-Type: text/plain\r\n")
     {
@@ -68,10 +76,61 @@ private:
                 buffer.clear();
                 if (silent)
                     return;
-                socket->write(reply);
-                socket->disconnectFromHost();
+                if (dripIntervalMs > 0)
+                    drip(socket);
+                else if (headerFlood > 0)
+                    flood(socket);
+                else
+                    writeAll(socket, reply);
             });
         }
+    }
+
+    void writeAll(QTcpSocket *socket, const QByteArray &bytes)
+    {
+        socket->write(bytes);
+        replyComplete = true;
+        socket->disconnectFromHost();
+    }
+
+    // The header at once, then the body byte by byte.
+    void drip(QTcpSocket *socket)
+    {
+        const qsizetype bodyStart = reply.indexOf("\r\n\r\n") + 4;
+        socket->write(reply.left(bodyStart));
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, sent = bodyStart]() mutable {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            socket->write(reply.mid(sent, 1));
+            if (++sent == reply.size()) {
+                timer->stop();
+                writeAll(socket, {});
+            }
+        });
+        timer->start(dripIntervalMs);
+    }
+
+    // One header line of `headerFlood` bytes after the status line, written as the client takes it.
+    void flood(QTcpSocket *socket)
+    {
+        const qsizetype statusEnd = reply.indexOf("\r\n") + 2;
+        socket->write(reply.left(statusEnd) + "X-Fuellung: ");
+        const QByteArray piece(16 * 1024, 'a');
+        const auto more = [this, socket, piece, statusEnd, left = std::make_shared<qint64>(headerFlood)](qint64) {
+            if (*left <= 0 || socket->bytesToWrite() > 4 * piece.size())
+                return;
+            while (*left > 0 && socket->bytesToWrite() < 16 * piece.size()) {
+                socket->write(piece.left(*left));
+                *left -= piece.size();
+            }
+            if (*left <= 0)
+                writeAll(socket, "\r\n" + reply.mid(statusEnd));
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more(0);
     }
 
     QTcpServer m_server;
@@ -99,9 +158,9 @@ private slots:
         m_server = std::make_unique<TestServer>();
         QVERIFY(m_server->listening());
         zx::settings().reset(zx::SettingsEnvironment{});
-        // The program's own time-out: a loaded test machine must not turn a slow answer into a
-        // failed check. Only the test of a server that never answers shortens it.
-        zx::setUpdateTestOptions({true, zx::kUpdateTransferTimeoutMs});
+        // The program's own deadline: a loaded test machine must not turn a slow answer into a
+        // failed check. Only the tests of servers too slow to finish shorten it.
+        zx::setUpdateTestOptions({true, zx::kUpdateDeadlineMs});
         zx::settings().updateServer = m_server->address();
         zx::setReachabilityOverride(true);
         zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
@@ -214,17 +273,119 @@ private slots:
         QCOMPARE(m_messages->updateMessages.at(0).text, kFailed);
     }
 
-    void serverThatNeverAnswersTimesOut()
+    // A server that never answers, or answers too slowly to be done in time, ends at the deadline
+    // like any failed check.
+    void deadline_data()
     {
-        m_server->silent = true;
-        zx::setUpdateTestOptions({true, 300});
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<int>("dripIntervalMs");
+        QTest::newRow("silent") << true << 0;
+        QTest::newRow("body one byte at a time") << false << 100;
+    }
+    void deadline()
+    {
+        QFETCH(bool, silent);
+        QFETCH(int, dripIntervalMs);
+        m_server->silent = silent;
+        m_server->dripIntervalMs = dripIntervalMs;
+        m_server->reply = TestServer::ok("1.7.1\n" + QByteArray(100, 'x'));
+        zx::setUpdateTestOptions({true, 1000});
         bool updateOk = true;
         TDLG_UpdateCheck dlg(nullptr, updateOk);
         QVERIFY(!updateOk);
+        QVERIFY(!m_server->replyComplete);
         QCOMPARE(m_server->requestLines.size(), 1);
         QCOMPARE(m_messages->updateMessages.size(), 1);
         QCOMPARE(m_messages->updateMessages.at(0).text, kFailed);
-        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    // Response headers are held to a sane size like the body; a flood of them ends the check
+    // as soon as it passes that size.
+    void responseHeaderSize_data()
+    {
+        QTest::addColumn<qint64>("headerBytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("large, within the limit") << qint64(40 * 1000) << kCurrent;
+        QTest::newRow("flood") << qint64(4) * 1024 * 1024 << kFailed;
+    }
+    void responseHeaderSize()
+    {
+        QFETCH(qint64, headerBytes);
+        QFETCH(QString, message);
+        m_server->headerFlood = headerBytes;
+        m_server->reply = TestServer::ok("1.7.1\n");
+        bool updateOk = true;
+        TDLG_UpdateCheck dlg(nullptr, updateOk);
+        QVERIFY(!updateOk);
+        QCOMPARE(m_messages->updateMessages.size(), 1);
+        QCOMPARE(m_messages->updateMessages.at(0).text, message);
+    }
+
+    // While the server is asked, a small window offers "Abbrechen"; ending it ends the check at
+    // once, long before the deadline, without a message.
+    void cancelWhileWaiting_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Abbrechen clicked") << QStringLiteral("click");
+        QTest::newRow("Escape") << QStringLiteral("escape");
+        QTest::newRow("window closed") << QStringLiteral("close");
+    }
+    void cancelWhileWaiting()
+    {
+        QFETCH(QString, how);
+        m_server->silent = true;
+        QString title;
+        QString label;
+        std::function<void()> poll = [&] {
+            auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!progress) {
+                QTimer::singleShot(10, this, poll);
+                return;
+            }
+            title = progress->windowTitle();
+            label = progress->labelText();
+            QVERIFY(!zxtest::saveScreenshot(progress, QStringLiteral("dlg_update_wait")).isEmpty());
+            if (how == QLatin1String("click")) {
+                QPushButton *cancel = nullptr;
+                for (QPushButton *b : progress->findChildren<QPushButton *>())
+                    if (b->text() == QLatin1String("Abbrechen"))
+                        cancel = b;
+                QVERIFY(cancel);
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            } else if (how == QLatin1String("escape")) {
+                QTest::keyClick(progress, Qt::Key_Escape);
+            } else {
+                progress->close();
+            }
+        };
+        QTimer::singleShot(0, this, poll);
+        bool updateOk = true;
+        TDLG_UpdateCheck dlg(nullptr, updateOk);
+        QVERIFY(!updateOk);
+        QCOMPARE(title, QStringLiteral("Update-Check"));
+        QCOMPARE(label, QStringLiteral("Der Update-Server wird gefragt …"));
+        QCOMPARE(m_server->requestLines.size(), 1);
+        QVERIFY(m_messages->updateMessages.isEmpty());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // A server the user set that is no https address is not replaced by another one: the user is
+    // told which setting is refused and nothing is sent anywhere.
+    void plainHttpSettingSendsNothing()
+    {
+        zx::setUpdateTestOptions({false, 2000});
+        const QString setting = m_server->address();
+        zx::settings().updateServer = setting;
+        bool updateOk = true;
+        TDLG_UpdateCheck dlg(nullptr, updateOk);
+        QVERIFY(!updateOk);
+        QVERIFY(m_server->requestLines.isEmpty());
+        QCOMPARE(m_messages->updateMessages.size(), 1);
+        QCOMPARE(m_messages->updateMessages.at(0).text,
+                 QStringLiteral("Für den Update-Check sind nur https-Adressen zulässig.\n\nDie Einstellung "
+                                "[UPDATE] Server in der Datei „%1“ lautet „%2“. Es wurde keine Anfrage gesendet.")
+                     .arg(QDir::toNativeSeparators(zx::settingsFilePath()), setting));
+        QCOMPARE(m_messages->updateMessages.at(0).flags, zx::UpdIconStop | zx::UpdOk);
     }
 
     void noServerListening()
@@ -259,22 +420,24 @@ private slots:
     {
         QTest::addColumn<QString>("setting");
         QTest::addColumn<bool>("testServersAllowed");
-        QTest::addColumn<QString>("versionFile");
+        QTest::addColumn<QString>("versionFile"); // empty: the setting is refused
         const QString maker = QStringLiteral("https://www.birkhain-online.de/infos/verbrauch.txt");
+        const QString refused;
         QTest::newRow("default") << zx::Settings::defaultUpdateServer() << false << maker;
+        QTest::newRow("empty") << QString() << false << maker;
+        QTest::newRow("blanks only") << QStringLiteral("  ") << false << maker;
         QTest::newRow("another https server") << QStringLiteral(" https://spiegel.example.org/zaehlix/ ") << false
                                               << QStringLiteral("https://spiegel.example.org/infos/verbrauch.txt");
-        QTest::newRow("plain http") << QStringLiteral("http://www.birkhain-online.de/") << false << maker;
+        QTest::newRow("plain http") << QStringLiteral("http://www.birkhain-online.de/") << false << refused;
         QTest::newRow("plain http, even with test servers allowed")
-            << QStringLiteral("http://example.org/") << true << maker;
+            << QStringLiteral("http://example.org/") << true << refused;
         QTest::newRow("plain http to loopback outside tests")
-            << QStringLiteral("http://127.0.0.1:8080/") << false << maker;
+            << QStringLiteral("http://127.0.0.1:8080/") << false << refused;
         QTest::newRow("plain http to loopback in tests") << QStringLiteral("http://127.0.0.1:8080/") << true
                                                          << QStringLiteral("http://127.0.0.1:8080/infos/verbrauch.txt");
-        QTest::newRow("another scheme") << QStringLiteral("ftp://www.birkhain-online.de/") << false << maker;
-        QTest::newRow("no address at all") << QStringLiteral("birkhain") << false << maker;
-        QTest::newRow("empty") << QString() << false << maker;
-        QTest::newRow("with a login") << QStringLiteral("https://ich:geheim@example.org/") << false << maker;
+        QTest::newRow("another scheme") << QStringLiteral("ftp://www.birkhain-online.de/") << false << refused;
+        QTest::newRow("no address at all") << QStringLiteral("birkhain") << false << refused;
+        QTest::newRow("with a login") << QStringLiteral("https://ich:geheim@example.org/") << false << refused;
     }
     void serverAddress()
     {
@@ -282,17 +445,26 @@ private slots:
         QFETCH(bool, testServersAllowed);
         QFETCH(QString, versionFile);
         zx::setUpdateTestOptions({testServersAllowed, 2000});
-        const QUrl server = zx::updateServerUrl(setting);
-        QCOMPARE(zx::versionFileUrl(server).toString(), versionFile);
+        const std::optional<QUrl> server = zx::updateServerUrl(setting);
+        QCOMPARE(server.has_value(), !versionFile.isEmpty());
+        if (server)
+            QCOMPARE(zx::versionFileUrl(*server).toString(), versionFile);
+    }
+
+    void defaultDeadline()
+    {
+        zx::setUpdateTestOptions({});
+        QCOMPARE(zx::updateDeadlineMs(), 20000);
     }
 
     void defaultServerIsTheMakersSiteOverHttps()
     {
         zx::setUpdateTestOptions({});
         QCOMPARE(zx::Settings::defaultUpdateServer(), TForm_Verbrauch::webSiteUrl());
-        const QUrl server = zx::updateServerUrl(zx::Settings::defaultUpdateServer());
-        QCOMPARE(server.scheme(), QStringLiteral("https"));
-        QCOMPARE(zx::downloadPageUrl(server).toString(), QStringLiteral("https://www.birkhain-online.de/downloads/"));
+        const std::optional<QUrl> server = zx::updateServerUrl(zx::Settings::defaultUpdateServer());
+        QVERIFY(server);
+        QCOMPARE(server->scheme(), QStringLiteral("https"));
+        QCOMPARE(zx::downloadPageUrl(*server).toString(), QStringLiteral("https://www.birkhain-online.de/downloads/"));
 
         // The settings file: a missing key gives the default, a user's entry is read as written.
         zxtest::TempHome home;
