@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kLineColor(74, 75, 77);
@@ -37,6 +39,7 @@ const QColor kShadeColor(218, 218, 219);
 const QString kFontFamily = QStringLiteral("Arial");
 constexpr int kUnitsPerPixel = 25; // a list-view pixel is 0.25 mm on paper
 constexpr int kCellPadding = 125;
+constexpr qsizetype kFirstPiece = 64; // characters of a cell measured at first; longer texts in doubling pieces
 
 // Fonts under a painter whose unit is a hundredth of a millimetre take their size in those units.
 QFont reportFont(double points, bool bold = false)
@@ -71,12 +74,33 @@ std::optional<QStringList> fetchInfoLines(zx::Database *db, const QString &meter
     return std::nullopt;
 }
 
-// Removes the last character (a whole surrogate pair where there is one).
-void chopLast(QString &text)
+// A place to cut the text that does not split a surrogate pair (moved back by one if it would).
+qsizetype cutPlace(const QString &text, qsizetype n)
 {
-    text.chop(1);
-    if (!text.isEmpty() && text.back().isHighSurrogate())
-        text.chop(1);
+    if (n > 0 && n < text.size() && text.at(n - 1).isHighSurrogate())
+        return n - 1;
+    return n;
+}
+
+// The longest start of `text`, followed by `mark`, whose width is at most `room`; just the mark
+// when not even the first character fits. `tooWide` is a length known not to fit (prefix alone
+// wider than the room). Halving between the longest start known to fit and the shortest known
+// not to keeps the work to a few measurements of what can show, however long the text.
+template <typename Measure>
+QString elideWithin(const QString &text, const QString &mark, int room, qsizetype tooWide, Measure measure)
+{
+    qsizetype fits = 0;
+    qsizetype fails = tooWide;
+    while (fails - fits > 1) {
+        const qsizetype mid = cutPlace(text, fits + (fails - fits) / 2);
+        if (mid <= fits)
+            break; // only a surrogate pair lies between them
+        if (measure(text.left(mid) + mark) <= room)
+            fits = mid;
+        else
+            fails = mid;
+    }
+    return text.left(fits) + mark;
 }
 
 // Draws a cell's text top-aligned into its rectangle, clipped to it, without mnemonic
@@ -443,6 +467,8 @@ void TDLG_Preview::BuildReport()
     });
     FLastIndex = 0;
     m_widths.clear();
+    m_paperWidths.clear();
+    m_measuredChars = 0;
     PrintPreview->BeginDoc();
     while (DrawReportPage())
         PrintPreview->NewPage();
@@ -497,14 +523,40 @@ bool TDLG_Preview::DrawReportPage()
     const int h = fm.height();
     const QList<TListSnapshot::Column> columns = FListView ? FListView->columns : QList<TListSnapshot::Column>();
     const qsizetype rowCount = FListView ? FListView->rows.size() : 0;
+    const auto measure = [this](const QFontMetrics &metrics, const QString &text) {
+        m_measuredChars += text.size();
+        return metrics.horizontalAdvance(text);
+    };
     // Tables repeat many texts (units, dates, equal values): each is measured once per document.
-    const auto textWidth = [this](const QFontMetrics &metrics, const QString &text) {
+    const auto textWidth = [&](const QString &text) {
         auto it = m_widths.constFind(text);
         if (it == m_widths.constEnd())
-            it = m_widths.insert(text, metrics.horizontalAdvance(text));
+            it = m_widths.insert(text, measure(fm, text));
         return it.value();
     };
     const auto alignmentOf = [&](qsizetype j) { return j == 0 ? Qt::AlignRight : horizontal(columns.at(j).alignment); };
+
+    // Column widths on paper, the same on every page: the list's widths, widened where a caption
+    // or a value would not fit, since a number cut at its cell's edge reads as another number. The
+    // last column (the remark) reaches to the right margin.
+    if (m_paperWidths.size() != columns.size()) {
+        m_paperWidths.clear();
+        int left = L;
+        for (qsizetype j = 0; j < columns.size(); ++j) {
+            int w = kUnitsPerPixel * columns.at(j).width;
+            if (j + 1 < columns.size()) {
+                int needed = measure(fmBold, columns.at(j).caption);
+                for (qsizetype k = 0; k < rowCount; ++k)
+                    needed =
+                        std::max(needed, textWidth(j == 0 ? QString::number(k + 1) : FListView->rows.at(k).value(j)));
+                w = std::max(w, std::min(needed, R - L) + 2 * kCellPadding);
+            } else {
+                w = std::max(w, R + kCellPadding - left);
+            }
+            m_paperWidths << w;
+            left += w;
+        }
+    }
 
     // Header band.
     c.fillRect(QRect(L, T - 10, R - L, h + 20), kShadeColor);
@@ -514,7 +566,7 @@ bool TDLG_Preview::DrawReportPage()
     c.setPen(textPen);
     int x = L;
     for (qsizetype j = 0; j < columns.size(); ++j) {
-        const int w = kUnitsPerPixel * columns.at(j).width;
+        const int w = m_paperWidths.at(j);
         const QString &caption = columns.at(j).caption;
         drawCell(c, fmBold, QRect(QPoint(x + kCellPadding, T), QPoint(x + w - kCellPadding - 1, T + h - 1)), caption,
                  fmBold.horizontalAdvance(caption), alignmentOf(j));
@@ -534,17 +586,22 @@ bool TDLG_Preview::DrawReportPage()
         const QStringList &cells = FListView->rows.at(k);
         x = L;
         for (qsizetype j = 0; j < columns.size(); ++j) {
-            const int w = kUnitsPerPixel * columns.at(j).width;
+            const int w = m_paperWidths.at(j);
             const int left = x + kCellPadding;
             QString text = j == 0 ? QString::number(k + 1) : cells.value(j);
-            int width = textWidth(fm, text);
-            // Only text that would run past the page's right edge is shortened; text that only
-            // overflows its own cell is clipped there.
-            if (left + width > R) {
-                while (!text.isEmpty() && left + fm.horizontalAdvance(text + ellipsis) > R)
-                    chopLast(text);
-                text += ellipsis;
-                width = fm.horizontalAdvance(text);
+            // Text that would run past the page's right edge is shortened with a mark. A long
+            // text is measured in growing pieces, never whole, so its length costs nothing.
+            const int room = R - left;
+            qsizetype tried = std::min<qsizetype>(text.size(), kFirstPiece);
+            int width = tried == text.size() ? textWidth(text) : measure(fm, text.left(cutPlace(text, tried)));
+            while (width <= room && tried < text.size()) {
+                tried = std::min<qsizetype>(text.size(), 2 * tried);
+                width = tried == text.size() ? textWidth(text) : measure(fm, text.left(cutPlace(text, tried)));
+            }
+            if (width > room) {
+                text = elideWithin(text, ellipsis, room, cutPlace(text, tried),
+                                   [&](const QString &piece) { return measure(fm, piece); });
+                width = measure(fm, text);
             }
             drawCell(c, fm, QRect(QPoint(left, y), QPoint(x + w - kCellPadding - 1, y + h - 1)), text, width,
                      alignmentOf(j));

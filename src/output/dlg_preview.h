@@ -65,6 +65,8 @@ public:
 
     QString title() const { return FTitle; }
     int lastIndex() const { return FLastIndex; }
+    // Characters measured while laying out the last document: the work long texts cost.
+    qint64 measuredCharacters() const { return m_measuredChars; }
 
 private:
     void buildForm();
@@ -92,5 +94,7 @@ private:
     std::optional<QStringList> m_infoLines;
     bool m_printerInstalled = false;
     QHash<QString, int> m_widths; // text widths in the table's regular font, per document
+    QList<int> m_paperWidths;     // column widths on paper, per document
+    qint64 m_measuredChars = 0;
     std::unique_ptr<TBusyCursor> m_printCursor;
 };

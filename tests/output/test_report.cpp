@@ -191,6 +191,8 @@ private slots:
         const QString longRemark = QStringLiteral("Ablesung durch den Hausmeister nach dem Austausch des Zählers im "
                                                   "Keller, bitte beim nächsten Mal gegenprüfen");
         QTest::newRow("long remark ends in dots") << longRemark << 600 << QStringLiteral("...");
+        QTest::newRow("remark of 10 000 characters ends in dots")
+            << QString(longRemark + QLatin1Char(' ')).repeated(100).left(10000) << 150 << QStringLiteral("...");
         QTest::newRow("remark that fits stays")
             << QStringLiteral("kurz und gut") << 600 << QStringLiteral("kurz und gut");
     }
@@ -214,11 +216,10 @@ private slots:
         }
     }
 
-    void textOverflowingOnlyItsCellIsClippedThere()
+    void narrowRemarkColumnReachesTheMargin()
     {
-        // Remark column 30 pixels wide: the cell runs from 10 875 to 11 375 (hundredths of a mm);
-        // its text is longer, stays inside the page, so it keeps every letter but shows only
-        // inside the cell.
+        // Remark column 30 pixels wide: on screen its cell ends at 11 375 (hundredths of a mm); on
+        // paper the remark takes the rest of the line, so its text shows past that, whole.
         TListSnapshot table = readingsTable(false, 1, QStringLiteral("Zwischenablesung"));
         table.columns.last().width = 30;
         TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
@@ -238,8 +239,66 @@ private slots:
                     dark += qGray(page.pixel(x, y)) < 128;
             return dark;
         };
-        QVERIFY(darkPixels(1088, 1137) > 20); // inside the cell: the start of the text
-        QCOMPARE(darkPixels(1140, 1900), 0);  // beyond the cell: nothing
+        QVERIFY(darkPixels(1088, 1137) > 20); // the start of the text
+        QVERIFY(darkPixels(1140, 1900) > 20); // and the rest of it, past the list's width
+        const QStringList cut = zxtest::textsShownCut(dlg.PrintPreview->page(0));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+    }
+
+    void nothingShownCut_data()
+    {
+        QTest::addColumn<bool>("withCosts");
+        QTest::addColumn<QString>("reading");
+        QTest::addColumn<QStringList>("whole"); // texts the saved page holds
+        QTest::newRow("costs at the list's widths")
+            << true << QStringLiteral("1001,0")
+            << QStringList{QStringLiteral("Ø Kosten"), QStringLiteral("Bemerkung"), QStringLiteral("Zwischenablesung")};
+        QTest::newRow("reading of twelve digits")
+            << false << QStringLiteral("123456789012,5")
+            << QStringList{QStringLiteral("123456789012,5"), QStringLiteral("Bemerkung")};
+    }
+    void nothingShownCut()
+    {
+        QFETCH(bool, withCosts);
+        QFETCH(QString, reading);
+        QFETCH(QStringList, whole);
+        // The main window's widths, with the remark column as narrow as a small window leaves it.
+        TListSnapshot table = readingsTable(withCosts, 2, QStringLiteral("Zwischenablesung"));
+        QList<int> widths{40, 80, 90, 90, 90};
+        if (withCosts)
+            widths << 70 << 70;
+        widths << 30;
+        for (qsizetype i = 0; i < widths.size(); ++i)
+            table.columns[i].width = widths.at(i);
+        table.rows[0][2] = reading;
+        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        const QStringList cut = zxtest::textsShownCut(dlg.PrintPreview->page(0));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        const QString text = pdfPageText(save(dlg, QStringLiteral("ganz.pdf")), 1);
+        for (const QString &expected : whole)
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+    }
+
+    void longRemarksCostBoundedWork_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("length");
+        QTest::newRow("50 remarks of 10 000 characters") << 50 << 10000;
+        QTest::newRow("5 000 remarks of 255 characters") << 5000 << 255;
+    }
+    void longRemarksCostBoundedWork()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, length);
+        QString remark;
+        while (remark.size() < length)
+            remark += QStringLiteral("Zählerwechsel ");
+        remark.truncate(length);
+        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(false, rows, remark));
+        QCOMPARE(dlg.lastIndex(), rows);
+        // Shortening a remark at the margin costs a few lines' worth of measured text, whatever
+        // its length.
+        QVERIFY2(dlg.measuredCharacters() < qint64(rows) * 2000, qPrintable(QString::number(dlg.measuredCharacters())));
     }
 
     void cellStartingBeyondThePageShowsOnlyDots()
