@@ -183,7 +183,7 @@ private slots:
             QVERIFY(first.waitForStarted());
             // The first copy listens for the others as soon as it holds the lock.
             const QString socket = zx::SingleInstance(name).activationPath();
-            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(socket).exists(), 20000);
         } else {
             lockOnly = std::make_unique<zx::SingleInstance>(name);
             QVERIFY(lockOnly->acquire());
