@@ -20,6 +20,20 @@ namespace {
 const QString kDateMask = QStringLiteral("99.99.9999;_");
 constexpr QChar kMaskBlank = u'_';
 
+// A two-digit year is the year of the hundred from 80 years before today to 19 after it: readings
+// and start dates reach back decades, but hardly ever far ahead (in 2026: 25 -> 2025, 45 -> 2045,
+// 99 -> 1999).
+int fullYear(int twoDigits)
+{
+    const int now = zx::today().year();
+    const int year = now - now % 100 + twoDigits;
+    if (year > now + 19)
+        return year - 100;
+    if (year < now - 80)
+        return year + 100;
+    return year;
+}
+
 struct ButtonLook
 {
     QColor top1, top2, bottom1, bottom2, border, symbol;
@@ -226,11 +240,19 @@ QString TTavoDatePickerEdit::text() const
 
 QString TTavoDatePickerEdit::completedText() const
 {
-    const QString shown = text();
+    QString shown = text();
+    if (shown.size() != 10)
+        return shown;
+    // A day or month of one digit followed by a blank: that digit was its last.
+    for (const int part : {0, 3}) {
+        if (shown.at(part).isDigit() && shown.at(part + 1) == u' ') {
+            shown[part + 1] = shown.at(part);
+            shown[part] = u'0';
+        }
+    }
     // "dd.mm.yy" followed by the two blanks of the year's unused places.
-    if (shown.size() == 10 && shown.at(6).isDigit() && shown.at(7).isDigit() && shown.at(8) == u' ' &&
-        shown.at(9) == u' ')
-        return shown.left(6) + u"20"_qs + shown.mid(6, 2);
+    if (shown.at(6).isDigit() && shown.at(7).isDigit() && shown.at(8) == u' ' && shown.at(9) == u' ')
+        shown = shown.left(6) + QString::number(fullYear(shown.mid(6, 2).toInt()));
     return shown;
 }
 
@@ -262,6 +284,36 @@ void TTavoDatePickerEdit::separatorTyped()
     setCursorPosition(partStart + 3);
 }
 
+void TTavoDatePickerEdit::digitAboutToBeTyped()
+{
+    if (hasSelectedText()) {
+        // Over the whole date a digit begins a new one; a part selected is blanked by the mask itself.
+        if (selectionStart() == 0 && selectionEnd() >= displayText().size())
+            clear();
+        return;
+    }
+    // Parts: day at 0-1, month at 3-4, year from 6. Right after a part the mask writes into the next.
+    const int pos = cursorPosition();
+    if (pos == 0 && m_untyped) {
+        clear();
+        return;
+    }
+    int partStart = -1;
+    int partLength = 2;
+    if (pos == 0)
+        partStart = 0;
+    else if (pos == 2 || pos == 3)
+        partStart = 3;
+    else if (pos == 5 || pos == 6) {
+        partStart = 6;
+        partLength = 4;
+    }
+    if (partStart < 0)
+        return; // inside a part the digit overwrites the one under the cursor
+    setSelection(partStart, partLength);
+    del(); // the mask leaves blanks and the cursor at the part's start
+}
+
 void TTavoDatePickerEdit::refuseImpossibleDate()
 {
     // Only a finished date is judged: while typing, "31.02.20" may still become a year of four digits.
@@ -275,6 +327,13 @@ void TTavoDatePickerEdit::refuseImpossibleDate()
     m_refusedText = full;
     zx::showWarning(QStringLiteral("Das Datum ") + full + QStringLiteral(" existiert nicht!"));
     selectAll();
+}
+
+void TTavoDatePickerEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        m_untyped = true;
 }
 
 void TTavoDatePickerEdit::focusOutEvent(QFocusEvent *event)
@@ -292,6 +351,7 @@ void TTavoDatePickerEdit::focusOutEvent(QFocusEvent *event)
 void TTavoDatePickerEdit::setDate(const QDate &date)
 {
     setText(zx::dateToDisplay(date)); // empty text for an invalid date
+    m_untyped = true;
 }
 
 void TTavoDatePickerEdit::onTextChanged()
@@ -410,9 +470,14 @@ void TTavoDatePickerEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool digit = plain && !isReadOnly() && typed.size() == 1 && typed.at(0).isDigit();
+    if (digit)
+        digitAboutToBeTyped();
     QLineEdit::keyPressEvent(event);
-    if (plain && typed.size() == 1 && typed.at(0).isDigit())
+    if (digit) {
+        m_untyped = false;
         refuseImpossibleDate();
+    }
 }
 
 void TTavoDatePickerEdit::placeButton()

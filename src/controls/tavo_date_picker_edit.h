@@ -90,9 +90,12 @@ private:
 };
 
 // Date field "dd.mm.yyyy" with a picker button that drops down a month calendar. F4 opens the
-// calendar, Delete clears the whole date. Typed as people type dates: "." or "," ends the day or the
-// month (a single digit gets its leading zero), a two-digit year counts as 20xx, and a date that
-// does not exist (31.02.2026) is refused with a message.
+// calendar, Delete clears the whole date. Typed as people type dates, also over a date already there:
+// the first digit typed at the start (or over the whole selected date) starts a new date, a digit at
+// the start of the month or year replaces that part, one inside a part overwrites that digit. "." or
+// "," ends the day or the month, as does leaving the field (a single digit gets its leading zero); a
+// two-digit year is the one of the hundred years around today (see fullYear), and a date that does
+// not exist (31.02.2026) is refused with a message.
 class TTavoDatePickerEdit : public QLineEdit
 {
     Q_OBJECT
@@ -102,8 +105,8 @@ public:
     explicit TTavoDatePickerEdit(QWidget *parent = nullptr);
     ~TTavoDatePickerEdit() override;
 
-    // The date in the field (a two-digit year read as 20xx); invalid while the field is empty or holds
-    // no valid date.
+    // The date in the field as leaving it would complete it (a single-digit day or month, a two-digit
+    // year); invalid while the field is empty or holds no valid date.
     QDate date() const;
     // Writes the date as "dd.mm.yyyy"; an invalid date empties the field.
     void setDate(const QDate &date);
@@ -133,6 +136,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -144,7 +148,9 @@ private:
     void onTextChanged();
     void takeDate(const QDate &date);
     void separatorTyped();
-    // The shown text with a two-digit year written out ("01.08.26" -> "01.08.2026").
+    void digitAboutToBeTyped();
+    // The shown text with a single-digit day or month padded and a two-digit year written out
+    // ("1 .8 .26" -> "01.08.2026").
     QString completedText() const;
     void refuseImpossibleDate();
     void updateAccessibleDescription();
@@ -156,4 +162,7 @@ private:
     bool m_pressReachedForm = false;
     QDate m_lastDate;
     QString m_refusedText; // the impossible date last reported, so it is reported once
+    // No digit typed since the date was set or the field got the focus: a digit at the start
+    // begins a new date instead of overwriting the first digit of the old one.
+    bool m_untyped = true;
 };

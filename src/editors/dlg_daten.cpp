@@ -214,7 +214,9 @@ bool TDLG_Daten::CheckPlausibility()
     if (zx::confirmPlausibility(findings))
         return true;
     // Back to the field the first finding is about.
-    if (findings.lowerThanPrevious || !findings.sameDateExists)
+    if (findings.farAhead)
+        Edit_Datum->setFocus(Qt::OtherFocusReason);
+    else if (findings.lowerThanPrevious || !findings.sameDateExists)
         Edit_Stand->setFocus(Qt::OtherFocusReason);
     else
         Edit_Datum->setFocus(Qt::OtherFocusReason);

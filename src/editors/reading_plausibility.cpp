@@ -1,6 +1,7 @@
 #include "editors/reading_plausibility.h"
 
 #include "calc/number_text.h"
+#include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
@@ -20,6 +21,8 @@ constexpr double kFarAboveFactor = 10.0;
 QStringList PlausibilityFindings::lines() const
 {
     QStringList out;
+    if (farAhead)
+        out << QStringLiteral("Das Datum liegt mehr als ein Jahr in der Zukunft.");
     if (lowerThanPrevious)
         out << QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom ") +
                    dateToDisplay(previousDate) + QStringLiteral(" (") + toDisplayForm(previousStand) +
@@ -34,12 +37,13 @@ QStringList PlausibilityFindings::lines() const
 
 PlausibilityFindings checkReading(const QString &id, const QDate &date, const QString &stand,
                                   const QList<PlausibilityReading> &others, const QDate &startDate,
-                                  const QString &startStand)
+                                  const QString &startStand, const QDate &today)
 {
     PlausibilityFindings f;
     const std::optional<double> value = readDecimal(stand);
     if (!date.isValid())
         return f;
+    f.farAhead = today.isValid() && date > today.addYears(1);
 
     // The reading before this one by date; of several on that day, the last one listed.
     const PlausibilityReading *previous = nullptr;
@@ -92,7 +96,7 @@ PlausibilityFindings checkReading(Database &db, const QString &meterId, const QS
         for (const ReadingQueryRow &row : queryReadings(db, meterId))
             others.append({row.Daten_ID, parseStoredDate(row.Datum), row.Stand});
     }
-    return checkReading(id, date, stand, others, parseStoredDate(meter.AnfangsDatum), meter.AnfangsStand);
+    return checkReading(id, date, stand, others, parseStoredDate(meter.AnfangsDatum), meter.AnfangsStand, today());
 }
 
 bool confirmPlausibility(const PlausibilityFindings &findings)

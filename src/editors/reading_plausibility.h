@@ -20,13 +20,14 @@ struct PlausibilityReading
 // What the check found about a reading about to be saved, in the order the question lists them.
 struct PlausibilityFindings
 {
+    bool farAhead = false; // more than a year after today: most likely a mistyped year
     bool lowerThanPrevious = false;
     bool sameDateExists = false;
     bool farAboveAverage = false;
     QDate previousDate; // the reading before it (or the meter's start) when one exists
     QString previousStand;
 
-    bool any() const { return lowerThanPrevious || sameDateExists || farAboveAverage; }
+    bool any() const { return farAhead || lowerThanPrevious || sameDateExists || farAboveAverage; }
     // One line per finding, as the question shows them.
     QStringList lines() const;
 };
@@ -34,12 +35,13 @@ struct PlausibilityFindings
 // Compares a reading (key `id`, empty for a new one) with the meter's other readings and its start
 // reading. "Before it" means by date. The consumption per day since the previous reading counts as far
 // above average when it is more than ten times the average per day from the start to that reading.
+// A date after the same day a year from `today` is questioned too.
 PlausibilityFindings checkReading(const QString &id, const QDate &date, const QString &stand,
                                   const QList<PlausibilityReading> &others, const QDate &startDate,
-                                  const QString &startStand);
+                                  const QString &startStand, const QDate &today);
 
-// The same for a meter in the database: its readings and start reading are read from there.
-// Throws DbError.
+// The same for a meter in the database: its readings and start reading are read from there, today
+// from the program's clock. Throws DbError.
 PlausibilityFindings checkReading(Database &db, const QString &meterId, const QString &id, const QDate &date,
                                   const QString &stand);
 

@@ -110,6 +110,60 @@ private slots:
         QCOMPARE(presenter.texts(), message.isEmpty() ? QStringList() : QStringList{message});
     }
 
+    // Typing over the date a field already holds, from where the cursor is (-1: the whole date
+    // selected); "^" stands for Home. The field is left with Tab.
+    void typedOverADate_data()
+    {
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("start: a new date") << 0 << u"1.8.26"_qs << u"01.08.2026"_qs << QDate(2026, 8, 1);
+        QTest::newRow("all selected: a new date") << -1 << u"24122015"_qs << u"24.12.2015"_qs << QDate(2015, 12, 24);
+        QTest::newRow("start of the month: the month") << 3 << u"1"_qs << u"05.01.2015"_qs << QDate(2015, 1, 5);
+        QTest::newRow("inside the day: one digit") << 1 << u"7"_qs << u"07.04.2015"_qs << QDate(2015, 4, 7);
+        QTest::newRow("start of the year: the year") << 6 << u"16"_qs << u"05.04.2016"_qs << QDate(2016, 4, 5);
+        QTest::newRow("inside the year: one digit") << 8 << u"2"_qs << u"05.04.2025"_qs << QDate(2025, 4, 5);
+        QTest::newRow("34 is 19 years ahead") << 6 << u"34"_qs << u"05.04.2034"_qs << QDate(2034, 4, 5);
+        QTest::newRow("35 is 80 years back") << 6 << u"35"_qs << u"05.04.1935"_qs << QDate(1935, 4, 5);
+        QTest::newRow("back at the start after typing: the day")
+            << 0 << u"1.8.26^3"_qs << u"03.08.2026"_qs << QDate(2026, 8, 3);
+        QTest::newRow("at the end: nothing") << 10 << u"7"_qs << u"05.04.2015"_qs << QDate(2015, 4, 5);
+    }
+    void typedOverADate()
+    {
+        QFETCH(int, cursor);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        zxtest::RecordingPresenter presenter;
+        QWidget window;
+        auto *layout = new QHBoxLayout(&window);
+        auto *edit = new TTavoDatePickerEdit;
+        layout->addWidget(edit);
+        layout->addWidget(new QLineEdit);
+        edit->setDate(QDate(2015, 4, 5));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        if (cursor < 0)
+            edit->selectAll();
+        else
+            edit->setCursorPosition(cursor);
+        for (const QChar c : keys) {
+            if (c == u'^')
+                QTest::keyClick(edit, Qt::Key_Home);
+            else
+                QTest::keyClick(edit, char(c.unicode()));
+        }
+        QCOMPARE(edit->date(), date);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->date(), date);
+        QCOMPARE(presenter.texts(), QStringList());
+    }
+
     void typedText_data()
     {
         QTest::addColumn<QString>("keys");
