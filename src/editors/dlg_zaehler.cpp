@@ -534,9 +534,8 @@ zx::SaveOutcome TDLG_Zaehler::SaveZaehler()
     meter.Erinnerung = CheckBox_Erinnerung->isChecked();
     meter.Standort = Edit_Standort->text();
     meter.Beschreibung = beschreibungStored();
-    // Without the meter table nothing can be stored; the user learns nothing more, the dialog closes.
-    const zx::SaveOutcome outcome = zx::saveRecord([&] { return zx::saveMeter(m_db, meter); },
-                                                   QStringLiteral("Zaehler_ID"), zx::SaveOutcome::Reported);
+    const zx::SaveOutcome outcome =
+        zx::saveRecord([&] { return zx::saveMeter(m_db, meter); }, QStringLiteral("Zaehler_ID"));
     FZaehlerID = meter.Zaehler_ID;
     return outcome;
 }

@@ -258,26 +258,31 @@ void setFixedBorder(QDialog *dialog)
     dialog->setSizeGripEnabled(false);
 }
 
-SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn, SaveOutcome noTable)
+SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn)
 {
     try {
         switch (save()) {
         case SaveResult::Saved:
             return SaveOutcome::Stored;
         case SaveResult::NoTable:
-            return noTable;
+            showError(QStringLiteral("Die Daten wurden nicht gespeichert, weil die Tabelle dafür in der Datenbank "
+                                     "fehlt.\nDie Datei wurde möglicherweise außerhalb des Programms geleert oder "
+                                     "ersetzt."));
+            return SaveOutcome::Failed;
         case SaveResult::NoKey:
             showError(QStringLiteral("Fehler beim Erstellen der \"") + keyColumn + QStringLiteral("\"!"));
-            return SaveOutcome::Reported;
+            return SaveOutcome::Failed;
         case SaveResult::NoPosition:
             showError(QStringLiteral("Fehler beim Erstellen der \"PositionNr\"!"));
-            return SaveOutcome::Reported;
+            return SaveOutcome::Failed;
         }
     } catch (const DbError &e) {
         // A locked, write-protected or full disk: the user learns which, and the dialog stays open.
         showError(dbErrorText(e));
         return SaveOutcome::Failed;
     }
+    // A value outside the enumeration (never made by the store): nothing is known to be stored.
+    showError(QStringLiteral("Die Daten wurden nicht gespeichert."));
     return SaveOutcome::Failed;
 }
 
@@ -285,7 +290,7 @@ void checkSaveAccept(QDialog *dialog, const std::function<bool()> &check, const 
 {
     if (check && !check())
         return;
-    if (save() == SaveOutcome::Failed)
+    if (save() != SaveOutcome::Stored)
         return;
     dialog->accept();
 }

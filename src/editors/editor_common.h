@@ -108,21 +108,19 @@ bool reportMissingInput(const QStringList &missing);
 
 // What a record dialog's save came to.
 enum class SaveOutcome {
-    Stored,   // row written (or, where the dialog allows it, nothing to write to)
-    Reported, // nothing written, the user was told; the dialog still closes with OK
-    Failed    // the database refused; the user was told and the dialog stays open
+    Stored, // the row was written and committed
+    Failed  // nothing was written; the user was told and the dialog stays open
 };
 
-// Runs a record save of the store and tells the user what it came to: a key that could not be made
-// as "Fehler beim Erstellen der \"<keyColumn>\"!" (the position number likewise), a database error
-// with its message. The store writes nothing and leaves a new record's key empty unless the save
-// was committed, so a second Save after a failure inserts again. `noTable` is the outcome when the
-// table is missing.
-SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn,
-                       SaveOutcome noTable = SaveOutcome::Stored);
+// Runs a record save of the store and tells the user when it stored nothing: a missing table (a file
+// emptied or replaced behind the program's back), a key that could not be made as "Fehler beim
+// Erstellen der \"<keyColumn>\"!" (the position number likewise), a database error with its cause.
+// The store writes nothing and leaves a new record's key empty unless the save was committed, so a
+// second Save after a failure inserts again.
+SaveOutcome saveRecord(const std::function<SaveResult()> &save, const QString &keyColumn);
 
 // The Save button of a record dialog: check the input (which tells the user what is missing),
-// store, and close with OK unless the database refused.
+// store, and close with OK only when the row was stored.
 void checkSaveAccept(QDialog *dialog, const std::function<bool()> &check, const std::function<SaveOutcome()> &save);
 
 } // namespace zx

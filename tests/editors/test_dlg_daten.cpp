@@ -6,6 +6,7 @@
 #include "screenshot.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,6 +19,11 @@
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(10, 30));
+constexpr int kAsOpened = -1;
+constexpr int kSelectAll = -2;
+const QString kNotStored =
+    QStringLiteral("Die Daten wurden nicht gespeichert, weil die Tabelle dafür in der Datenbank fehlt.\n"
+                   "Die Datei wurde möglicherweise außerhalb des Programms geleert oder ersetzt.");
 
 template <typename T> T *child(QWidget *dialog, const char *name)
 {
@@ -92,6 +98,10 @@ private slots:
     void plausibilityQuestion();
     void keyboardOnlyEntry();
     void invalidReadingRefused();
+    void dateTypedIntoFilledField_data();
+    void dateTypedIntoFilledField();
+    void saveThatStoresNothingKeepsDialogOpen_data();
+    void saveThatStoresNothingKeepsDialogOpen();
 
 private:
     std::unique_ptr<zxtest::EditorEnv> m_env;
@@ -114,6 +124,8 @@ const QString kLower = QStringLiteral("Der Zählerstand ist niedriger als der vo
 const QString kSameDate = QStringLiteral("Für dieses Datum ist bereits ein Zählerstand erfasst.");
 const QString kFarAbove = QStringLiteral(
     "Der Verbrauch seit dem 29.02.2024 ist mehr als zehnmal so hoch wie der bisherige Durchschnitt pro Tag.");
+
+const QString kFarAhead = QStringLiteral("Das Datum liegt mehr als ein Jahr in der Zukunft.");
 
 QString questionText(const QStringList &lines)
 {
@@ -155,6 +167,10 @@ void TestDlgDaten::plausibilityQuestion_data()
         << QStringList{QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom 31.01.2024 (100)."),
                        kSameDate}
         << QByteArray("Edit_Stand");
+    QTest::newRow("more than a year ahead") << false << QStringLiteral("06032025") << QStringLiteral("215")
+                                            << QStringList{kFarAhead} << QByteArray("Edit_Datum");
+    QTest::newRow("exactly a year ahead")
+        << false << QStringLiteral("05032025") << QStringLiteral("215") << QStringList() << QByteArray();
     QTest::newRow("a reading is not compared with itself")
         << true << QStringLiteral("29022024") << QStringLiteral("201") << QStringList() << QByteArray();
 }
@@ -262,6 +278,125 @@ void TestDlgDaten::invalidReadingRefused()
                                         "steht keine gültige Zahl!\r\n")});
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 0);
+}
+
+// The field as the dialog fills it (today for a new reading, else the stored date), the cursor placed
+// (or the whole date selected, or left where the dialog puts it), keys typed from there ("\t" is
+// Tab), then saved; the stored date is read back.
+void TestDlgDaten::dateTypedIntoFilledField_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: a new reading, the field shows today
+    QTest::addColumn<int>("cursor");     // kAsOpened, kSelectAll or a position
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("saveButton"); // else Ctrl+S
+    QTest::addColumn<QString>("expected");
+
+    const QString none;
+    QTest::newRow("as opened: 1.1.25") << none << kAsOpened << u"1.1.25\t100"_qs << false << u"2025-01-01"_qs;
+    QTest::newRow("as opened: 1.8.26") << none << kAsOpened << u"1.8.26\t100"_qs << false << u"2026-08-01"_qs;
+    QTest::newRow("as opened: 01.01.2025") << none << kAsOpened << u"01.01.2025\t100"_qs << true << u"2025-01-01"_qs;
+    QTest::newRow("start: commas 1,1,25") << none << 0 << u"1,1,25\t100"_qs << false << u"2025-01-01"_qs;
+    QTest::newRow("start: digits only") << none << 0 << u"03112026\t100"_qs << false << u"2026-11-03"_qs;
+    QTest::newRow("start: 99 is the last century") << none << 0 << u"1.1.99\t100"_qs << false << u"1999-01-01"_qs;
+    QTest::newRow("all selected: 3.11.26") << none << kSelectAll << u"3.11.26\t100"_qs << false << u"2026-11-03"_qs;
+    QTest::newRow("month start: 8 and Tab") << none << 3 << u"8\t100"_qs << false << u"2026-08-16"_qs;
+    QTest::newRow("month start: 8 and point") << none << 3 << u"8.\t100"_qs << true << u"2026-08-16"_qs;
+    QTest::newRow("year start: 25") << none << 6 << u"25\t100"_qs << false << u"2025-12-16"_qs;
+    QTest::newRow("inside the day: one digit overwritten") << none << 1 << u"5\t100"_qs << false << u"2026-12-15"_qs;
+    QTest::newRow("stored date, as opened: 1.3.24, saved in the field")
+        << u"2024-02-29"_qs << kAsOpened << u"1.3.24"_qs << false << u"2024-03-01"_qs;
+    QTest::newRow("stored date, start: 3.2.24") << u"2024-02-29"_qs << 0 << u"3.2.24\t"_qs << true << u"2024-02-03"_qs;
+    QTest::newRow("stored date, month start: 1, saved in the field")
+        << u"2024-02-29"_qs << 3 << u"1"_qs << false << u"2024-01-29"_qs;
+}
+
+void TestDlgDaten::dateTypedIntoFilledField()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, cursor);
+    QFETCH(QString, keys);
+    QFETCH(bool, saveButton);
+    QFETCH(QString, expected);
+
+    // The day the fault was seen on, late in the year, so that a year typed short lies behind it.
+    m_env.reset();
+    m_env = std::make_unique<zxtest::EditorEnv>(QDateTime(QDate(2026, 12, 16), QTime(9, 0)));
+    QVERIFY(m_env->isValid());
+    const QString meter = m_env->fixture().addMeter();
+    const QString key = stored.isEmpty() ? QString() : m_env->fixture().addReading(meter, stored, QStringLiteral("7"));
+
+    TDLG_Daten dialog(m_env->db(), meter, 0, key);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *dateEdit = child<TTavoDatePickerEdit>(&dialog, "Edit_Datum");
+    QVERIFY(dateEdit->hasFocus());
+    QVERIFY(dateEdit->date().isValid());
+    if (cursor == kSelectAll)
+        dateEdit->selectAll();
+    else if (cursor != kAsOpened)
+        dateEdit->setCursorPosition(cursor);
+    for (const QChar c : keys) {
+        QWidget *focused = QApplication::focusWidget();
+        if (c == u'\t')
+            QTest::keyClick(focused, Qt::Key_Tab);
+        else
+            QTest::keyClick(focused, char(c.unicode()));
+    }
+    if (saveButton)
+        QTest::mouseClick(child<QPushButton>(&dialog, "Button_Save"), Qt::LeftButton);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(m_env->messages().texts(), QStringList());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 1);
+    QCOMPARE(readReading(m_env->db(), dialog.GetDatenID()).datum, QVariant(expected));
+}
+
+void TestDlgDaten::saveThatStoresNothingKeepsDialogOpen_data()
+{
+    QTest::addColumn<bool>("truncate"); // else the readings table is dropped
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("saveButton");
+    QTest::newRow("file cut to 0 bytes, new reading, Ctrl+S") << true << false << false;
+    QTest::newRow("file cut to 0 bytes, changed reading, button") << true << true << true;
+    QTest::newRow("table dropped, new reading, button") << false << false << true;
+}
+
+void TestDlgDaten::saveThatStoresNothingKeepsDialogOpen()
+{
+    QFETCH(bool, truncate);
+    QFETCH(bool, existing);
+    QFETCH(bool, saveButton);
+
+    const QString key =
+        existing ? m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7")) : QString();
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // The file is emptied (or the table removed) behind the open program's back.
+    if (truncate)
+        QVERIFY(QFile::resize(m_env->fixture().path(), 0));
+    else
+        m_env->db().execute(QStringLiteral("DROP TABLE tab_daten"));
+
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    retype(child<QLineEdit>(&dialog, "Edit_Stand"), QStringLiteral("8"));
+    if (saveButton)
+        QTest::mouseClick(child<QPushButton>(&dialog, "Button_Save"), Qt::LeftButton);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
+    QCOMPARE(m_env->messages().messages.at(0).text, kNotStored);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QCOMPARE(dialog.GetDatenID(), key);
+    QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_daten")));
 }
 
 void TestDlgDaten::cleanup()

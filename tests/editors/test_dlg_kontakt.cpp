@@ -15,6 +15,10 @@ Q_DECLARE_METATYPE(TKontaktMode)
 
 namespace {
 
+const QString kNotStored =
+    QStringLiteral("Die Daten wurden nicht gespeichert, weil die Tabelle dafür in der Datenbank fehlt.\n"
+                   "Die Datei wurde möglicherweise außerhalb des Programms geleert oder ersetzt.");
+
 // The fields in the order they are stored, with their columns.
 const char *const kEdits[] = {"Edit_Kontakt_Firma",   "Edit_Kontakt_Name",  "Edit_Kontakt_Strasse", "Edit_Kontakt_Ort",
                               "Edit_Kontakt_Telefon", "Edit_Kontakt_Mobil", "Edit_Kontakt_Mail"};
@@ -478,9 +482,12 @@ void TestDlgKontakt::withoutContactsTableNothingIsReadOrWritten()
     dialog.show();
     QCOMPARE(comboTexts(child<QComboBox>(&dialog, "ComboBox_Zaehler")), QStringList{QStringLiteral("Bitte wählen...")});
     typeText(child<QLineEdit>(&dialog, "Edit_Kontakt_Firma"), QStringLiteral("x"));
+    // Nothing can be stored: the user is told and the dialog stays open.
     child<QPushButton>(&dialog, "Button_Save")->click();
-    QVERIFY(m_env->messages().messages.isEmpty());
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(m_env->messages().texts(), QStringList{kNotStored});
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(dialog.isVisible());
     QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_kontakte")));
 }
 

@@ -16,6 +16,10 @@
 
 namespace {
 
+const QString kNotStored =
+    QStringLiteral("Die Daten wurden nicht gespeichert, weil die Tabelle dafür in der Datenbank fehlt.\n"
+                   "Die Datei wurde möglicherweise außerhalb des Programms geleert oder ersetzt.");
+
 const QStringList kEditNames{QStringLiteral("Edit_Objekt_Bezeichnung"), QStringLiteral("Edit_Objekt_Art"),
                              QStringLiteral("Edit_Objekt_Strasse"),     QStringLiteral("Edit_Objekt_Ort"),
                              QStringLiteral("Edit_Objekt_Verwalter"),   QStringLiteral("Edit_Objekt_Telefon"),
@@ -366,9 +370,12 @@ void TestDlgObjekt::withoutTableSaveWritesNothing()
     TDLG_Objekt dialog(m_env->db(), QStringLiteral("OB00000001"));
     dialog.show();
     QTest::keyClicks(child<QLineEdit>(&dialog, QStringLiteral("Edit_Objekt_Bezeichnung")), QStringLiteral("Haus"));
+    // Nothing can be stored: the user is told and the dialog stays open.
     child<QPushButton>(&dialog, QStringLiteral("Button_Save"))->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(m_env->messages().messages.isEmpty());
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(m_env->messages().texts(), QStringList{kNotStored});
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
     QCOMPARE(dialog.GetObjektID(), QString());
     QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_objekte")));
 }

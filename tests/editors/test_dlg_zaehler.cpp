@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,6 +140,7 @@ private slots:
     void unstorableCharactersAsked();
     void failingSaveKeepsDialogOpen_data();
     void failingSaveKeepsDialogOpen();
+    void emptiedFileKeepsDialogOpen();
     void ctrlSSavesAndHelpOpensTopic();
     void titlePicturesAreDrawn();
     void screenshots();
@@ -1000,6 +1002,30 @@ void TestDlgZaehler::failingSaveKeepsDialogOpen()
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), newMeter ? 2 : 1);
     QCOMPARE(readMeter(fx.db(), dlg.GetZaehlerID()).text.value(QStringLiteral("Bezeichnung")), QStringLiteral("Neu"));
+}
+
+void TestDlgZaehler::emptiedFileKeepsDialogOpen()
+{
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    fillRequired(&dlg, QStringLiteral("Neu"));
+    auto *kosten = child<QLineEdit>(&dlg, "Edit_Kosten");
+    QTest::keyClicks(kosten, QStringLiteral("1"));
+    // The file is emptied behind the open program's back.
+    QVERIFY(QFile::resize(fx.path(), 0));
+    QTest::keyClick(kosten, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(env.messages().texts(),
+             QStringList{QStringLiteral("Die Daten wurden nicht gespeichert, weil die Tabelle dafür in der Datenbank "
+                                        "fehlt.\nDie Datei wurde möglicherweise außerhalb des Programms geleert oder "
+                                        "ersetzt.")});
+    QCOMPARE(env.messages().messages.first().kind, zx::DialogKind::Error);
+    QVERIFY(isOpen(dlg));
+    QCOMPARE(dlg.GetZaehlerID(), QString());
 }
 
 void TestDlgZaehler::ctrlSSavesAndHelpOpensTopic()
