@@ -42,8 +42,10 @@ private slots:
                                                            "verwendet. Bitte schließen Sie das andere Programm und "
                                                            "versuchen Sie es erneut.\n\n"
                                                            "Abfrage lesen: database is locked");
-        QTest::newRow("database error without a known cause")
-            << 1 << QStringLiteral("Anweisung vorbereiten: no such column: Stand");
+        QTest::newRow("database error, cause in SQLite's text")
+            << 1
+            << QStringLiteral("Der Datei fehlt eine erwartete Tabelle oder Spalte; sie stammt vermutlich von einem "
+                              "anderen Programm oder ist beschädigt.\n\nAnweisung vorbereiten: no such column: Stand");
         QTest::newRow("standard exception") << 2 << QStringLiteral("Größe");
         QTest::newRow("anything else") << 3 << QStringLiteral("Unbekannter Fehler.");
     }
