@@ -347,7 +347,8 @@ void VersionFileFetch::consumeChunked(QByteArray &data)
         switch (m_chunkStep) {
         case ChunkStep::Size: {
             bool ok = false;
-            const qint64 size = line.left(line.indexOf(';')).trimmed().toLongLong(&ok, 16);
+            const qsizetype extension = line.indexOf(';');
+            const qint64 size = (extension < 0 ? line : line.left(extension)).trimmed().toLongLong(&ok, 16);
             if (!ok || size < 0) {
                 finish(FetchFailure::Malformed);
                 return;

@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -31,17 +34,56 @@
 namespace {
 
 // A web server on 127.0.0.1 that answers every request with one prepared reply, or not at all.
+// A certificate for 127.0.0.1 that no system trusts, valid from 2000 to 2999.
+const char kTestCertificate[] = R"(-----BEGIN CERTIFICATE-----
+MIIBUDCB9qADAgECAhRBo9yZRK9rWCnJDGmI0XXnzf53aTAKBggqhkjOPQQDAjAU
+MRIwEAYDVQQDDAkxMjcuMC4wLjEwIBcNMDAwMTAxMDAwMDAwWhgPMjk5OTEyMzEw
+MDAwMDBaMBQxEjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49
+AwEHA0IABEWwJZ1eyOVnZrwRfeEzPC/g2gTrDPsujfCPWlRdUV/21rDTNHxwZb+Q
+V0Oc3B9/hJv4/dFQAxpnJ2hXM4rQM7WjJDAiMA8GA1UdEQQIMAaHBH8AAAEwDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEA7IqGv6gEE1GkV6uYL7Kv
+mbnTOOc71nemFfDogpT09RUCIQDkFJnsXhcWB70LwNtDiqfzH/7QY8/5TP8zkfb6
+QnpcXA==
+-----END CERTIFICATE-----
+)";
+const char kTestKey[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgKAFhg5xxbPRyqhMG
+Wq1871tU7cq5NYQJuzgskFTCgTKhRANCAARFsCWdXsjlZ2a8EX3hMzwv4NoE6wz7
+Lo3wj1pUXVFf9taw0zR8cGW/kFdDnNwff4Sb+P3RUAMaZydoVzOK0DO1
+-----END PRIVATE KEY-----
+)";
+
+QSslCertificate testCertificate()
+{
+    return QSslCertificate(QByteArray(kTestCertificate), QSsl::Pem);
+}
+
+// A web server on 127.0.0.1 that answers every request with one prepared reply, or not at all;
+// over TLS with the test certificate when asked to.
 class TestServer : public QObject
 {
 public:
-    TestServer()
+    explicit TestServer(bool tls = false) : m_tls(tls)
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, &TestServer::accept);
+        if (tls) {
+            auto *server = new QSslServer(this);
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(testCertificate());
+            config.setPrivateKey(QSslKey(QByteArray(kTestKey), QSsl::Ec));
+            server->setSslConfiguration(config);
+            m_server = server;
+        } else {
+            m_server = new QTcpServer(this);
+        }
+        m_server->listen(QHostAddress::LocalHost, 0);
+        connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestServer::accept);
     }
 
-    QString address() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-    bool listening() const { return m_server.isListening(); }
+    QString address() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(m_tls ? "https" : "http").arg(m_server->serverPort());
+    }
+    bool listening() const { return m_server->isListening(); }
 
     QByteArray reply;    // raw HTTP reply
     bool silent = false; // accept, read, never answer
@@ -64,7 +106,7 @@ public:
 private:
     void accept()
     {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                 QByteArray &buffer = m_buffers[socket];
                 buffer += socket->readAll();
@@ -133,7 +175,8 @@ private:
         more(0);
     }
 
-    QTcpServer m_server;
+    bool m_tls;
+    QTcpServer *m_server;
     std::map<QTcpSocket *, QByteArray> m_buffers;
 };
 
@@ -212,7 +255,30 @@ private slots:
             << TestServer::ok("1.9\n" + QByteArray(zx::kVersionFileLimit - 4, 'x')) << kNew
             << QStringLiteral("Update-Version: 1.9") << QString(zx::kVersionFileLimit - 4, QLatin1Char('x'));
 
+        QTest::newRow("no length given, ends with the connection")
+            << QByteArray("HTTP/1.0 200 OK\r\n\r\n1.7.2\nOhne L\xC3\xA4nge\n") << kNew
+            << QStringLiteral("Update-Version: 1.7.2") << QStringLiteral("Ohne Länge");
+        QTest::newRow("in chunks") << QByteArray(
+                                          "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                          "6\r\n1.7.2\n\r\na;x=y\r\nIn Teilen\n\r\n0\r\nX-Nachspann: 1\r\n\r\n")
+                                   << kNew << QStringLiteral("Update-Version: 1.7.2") << QStringLiteral("In Teilen");
+        QTest::newRow("after an interim answer")
+            << "HTTP/1.1 100 Continue\r\n\r\n" + TestServer::ok("1.7.2\nDanach\n") << kNew
+            << QStringLiteral("Update-Version: 1.7.2") << QStringLiteral("Danach");
+
         QTest::newRow("empty file") << TestServer::ok("") << kFailed << none << none;
+        QTest::newRow("cut off before the declared length")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n1.7.2\n") << kFailed
+            << none << none;
+        QTest::newRow("chunks cut off")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n6\r\n1.7.2\n")
+            << kFailed << none << none;
+        QTest::newRow("oversized, in chunks")
+            << "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                   QByteArray::number(zx::kVersionFileLimit + 1, 16) + "\r\n1.7.2\n" +
+                   QByteArray(zx::kVersionFileLimit - 5, 'x') + "\r\n0\r\n\r\n"
+            << kFailed << none << none;
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n1.7.2\n") << kFailed << none << none;
         QTest::newRow("only blank lines") << TestServer::ok(" \r\n\r\n") << kFailed << none << none;
         QTest::newRow("HTML page of a portal")
             << TestServer::ok("<!DOCTYPE html>\n<html><body>Anmelden</body></html>\n", "Content-Type: text/html\r\n")
@@ -259,6 +325,39 @@ private slots:
             QCOMPARE(dlg.Label_UpdateVersion->text(), versionLabel);
             QCOMPARE(dlg.Memo_UpdateInfo->toPlainText(), memo);
         }
+    }
+
+    // Over TLS the server must prove who it is; without a certificate the system trusts, not even
+    // the request is sent.
+    void tls_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("certificate trusted") << true << kCurrent;
+        QTest::newRow("certificate not trusted") << false << kFailed;
+    }
+    void tls()
+    {
+        QFETCH(bool, trusted);
+        QFETCH(QString, message);
+        TestServer server(true);
+        QVERIFY(server.listening());
+        server.reply = TestServer::ok("1.7.1\n");
+        zx::setUpdateTestOptions({false, zx::kUpdateDeadlineMs});
+        zx::settings().updateServer = server.address();
+        const QSslConfiguration systemConfig = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration config = systemConfig;
+            config.addCaCertificate(testCertificate());
+            QSslConfiguration::setDefaultConfiguration(config);
+        }
+        bool updateOk = true;
+        TDLG_UpdateCheck dlg(nullptr, updateOk);
+        QSslConfiguration::setDefaultConfiguration(systemConfig);
+        QVERIFY(!updateOk);
+        QCOMPARE(server.requestLines.size(), trusted ? 1 : 0);
+        QCOMPARE(m_messages->updateMessages.size(), 1);
+        QCOMPARE(m_messages->updateMessages.at(0).text, message);
     }
 
     void redirectIsNotFollowed()
