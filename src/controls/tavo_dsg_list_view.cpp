@@ -579,6 +579,13 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
     f.setBold(m_selBold && selected);
     p->setFont(f);
     p->setPen(textColor);
+    // A text wider than its cell ends in a visible mark (the hint shows it whole): clipped at
+    // the cell's edge, a right-aligned number would lose its leading digits and read as another.
+    const QFontMetrics fm(f);
+    const auto fitted = [&fm](QString text, int width) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')); // one line
+        return fm.elidedText(text, Qt::ElideRight, width);
+    };
 
     for (int j = 0; j < columns; ++j) {
         if (isColumnHidden(j))
@@ -587,7 +594,8 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
         const int wj = columnWidth(j);
         if (j == 0 && m_indexDraw) {
             const QRect r(QPoint(left, top + 1), QPoint(left + w0 - 6 - 1, bottom - 1));
-            p->drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, QString::number(row + 1));
+            p->drawText(r, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine,
+                        fitted(QString::number(row + 1), r.width()));
             continue;
         }
         const Qt::Alignment a = shownAlignment(j);
@@ -597,7 +605,7 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
             continue;
         p->save();
         p->setClipRect(r, Qt::IntersectClip);
-        p->drawText(r, int(a | Qt::AlignTop | Qt::TextSingleLine), cellText(row, j));
+        p->drawText(r, int(a | Qt::AlignTop | Qt::TextSingleLine), fitted(cellText(row, j), r.width()));
         p->restore();
     }
     p->restore();

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -55,6 +57,85 @@ void collectNames(QAccessibleInterface *iface, QStringList &names, int depth = 0
     }
 }
 
+// The text runs a widget paints, with where each lies (widget coordinates).
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QRectF box;
+    };
+
+    explicit TextRecorder(const QWidget &like) : m_like(like) {}
+    QList<Text> texts;
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    // The widget's own metrics, so its fonts come out at the size it measured them in.
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return m_like.width();
+        case PdmHeight:
+            return m_like.height();
+        case PdmWidthMM:
+            return m_like.widthMM();
+        case PdmHeightMM:
+            return m_like.heightMM();
+        case PdmNumColors:
+            return m_like.colorCount();
+        case PdmDepth:
+            return m_like.depth();
+        case PdmDpiX:
+            return m_like.logicalDpiX();
+        case PdmDpiY:
+            return m_like.logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_like.physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_like.physicalDpiY();
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    struct Engine : QPaintEngine
+    {
+        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), owner(owner) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        Type type() const override { return User; }
+        // Everything but text is left out (the defaults turn one kind into another, endlessly here).
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawRects(const QRect *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawLines(const QLine *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            const QPointF at = painter()->transform().map(p);
+            owner->texts << Text{item.text(),
+                                 QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())};
+        }
+        TextRecorder *owner;
+    };
+    const QWidget &m_like;
+    mutable Engine m_engine{this};
+};
+
 } // namespace
 
 class TestListView : public QObject
@@ -72,6 +153,8 @@ private slots:
     void columnSortOutOfRangeDoesNothing();
     void sortKeepsSelectionAndKeys();
     void hintText();
+    void cellTooNarrowForItsNumber_data();
+    void cellTooNarrowForItsNumber();
     void findSubItem();
     void findSubItemWithoutMatchClearsSelection();
     void findSubItemEmptyInputs();
@@ -243,6 +326,49 @@ void TestListView::hintText()
     QHelpEvent help(QEvent::ToolTip, pos, view.viewport()->mapToGlobal(pos));
     QApplication::sendEvent(view.viewport(), &help);
     QTRY_COMPARE(QToolTip::text(), view.hintText(0));
+}
+
+void TestListView::cellTooNarrowForItsNumber_data()
+{
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<bool>("whole"); // drawn as it stands, else shortened with a mark
+    QTest::newRow("fits") << QStringLiteral("12345,5") << true;
+    QTest::newRow("twelve digits") << QStringLiteral("123456789012,5") << false;
+}
+
+void TestListView::cellTooNarrowForItsNumber()
+{
+    QFETCH(QString, reading);
+    QFETCH(bool, whole);
+    TTavoDsgListView view;
+    buildReadingsTable(view);
+    view.addRow({QString(), QStringLiteral("01.02.2015"), reading, QStringLiteral("12,0"), QStringLiteral("Heizung")});
+    view.resize(500, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    TextRecorder recorder(*view.viewport());
+    {
+        QPainter p(&recorder);
+        view.viewport()->render(&p);
+    }
+    const QRect cell = view.visualRect(view.model()->index(0, 2));
+    QString shown;
+    for (const TextRecorder::Text &t : std::as_const(recorder.texts)) {
+        if (!cell.contains(t.box.center().toPoint()))
+            continue;
+        shown += t.text;
+        // Nothing of it lies outside the cell, where it would be cut away.
+        QVERIFY2(t.box.left() >= cell.left() && t.box.right() <= cell.right() + 1, qPrintable(t.text));
+    }
+    if (whole) {
+        QCOMPARE(shown, reading);
+    } else {
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY2(shown.size() > 4 && reading.startsWith(shown.chopped(1)), qPrintable(shown));
+    }
+    // The hint holds the whole value.
+    QVERIFY(view.hintText(0).split(QLatin1Char('\n')).contains(QStringLiteral("Zählerstand: ") + reading));
 }
 
 void TestListView::findSubItem()
@@ -478,6 +604,7 @@ void TestListView::screenshotReadings()
                      QString::number(use * 0.28, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
                      m == 3 ? QStringLiteral("Zähler getauscht") : QString()});
     }
+    rows[5][2] = QStringLiteral("123456789012,5"); // too wide: shortened with a mark
     view.setRows(rows);
     view.resize(700, 260);
     view.show();
