@@ -590,7 +590,8 @@ bool TDLG_Preview::DrawReportPage()
             const int left = x + kCellPadding;
             QString text = j == 0 ? QString::number(k + 1) : cells.value(j);
             // Text that would run past the page's right edge is shortened with a mark. A long
-            // text is measured in growing pieces, never whole, so its length costs nothing.
+            // text is measured in growing pieces, never whole: the work follows what can show,
+            // not the text's length.
             const int room = R - left;
             qsizetype tried = std::min<qsizetype>(text.size(), kFirstPiece);
             int width = tried == text.size() ? textWidth(text) : measure(fm, text.left(cutPlace(text, tried)));

@@ -21,9 +21,10 @@ namespace zx {
 class Database;
 }
 
-// The readings report of one meter: the table exactly as the main window shows it (columns,
-// widths, alignment, rows), laid out in pages under a title block with the meter's info lines,
-// shown with zoom and thumbnails, printed on a chosen printer or saved as PDF.
+// The readings report of one meter: the table as the main window shows it (columns, widths,
+// alignment, rows; a column too narrow for its caption or values is widened, the remark reaches
+// the margin), laid out in pages under a title block with the meter's info lines, shown with zoom
+// and thumbnails, printed on a chosen printer or saved as PDF.
 class TDLG_Preview : public QDialog
 {
     Q_OBJECT
