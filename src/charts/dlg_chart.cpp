@@ -182,6 +182,10 @@ void TDLG_Chart::buildForm()
     Chart1->setFrameShape(QFrame::NoFrame);
     Chart1->setBackgroundBrush(Qt::white);
     Chart1->setRubberBand(QChartView::NoRubberBand);
+    // A line series tells the view a bounding box without its dots: repainting only that box when
+    // the kind changes would leave halves of the first and last dots standing. The chart is drawn
+    // seldom; drawn whole, nothing of a previous kind stays.
+    Chart1->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     layout->addWidget(Chart1, 1);
 
     auto *status = new QWidget(this);

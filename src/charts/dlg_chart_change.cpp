@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TDLG_Chart_Change::TDLG_Chart_Change(QWidget *AOwner, const QDate &AStartDatum, const QDate &AEndDatum)
     : QDialog(AOwner)
 {
@@ -28,7 +30,6 @@ TDLG_Chart_Change::TDLG_Chart_Change(QWidget *AOwner, const QDate &AStartDatum, 
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     buildForm();
-    setFixedSize(425, 369);
 
     Edit_StartDatum->setDate(AStartDatum);
     Edit_EndDatum->setDate(AEndDatum);
@@ -36,6 +37,9 @@ TDLG_Chart_Change::TDLG_Chart_Change(QWidget *AOwner, const QDate &AStartDatum, 
     CheckBox_Kosten->setEnabled(costColumns);
     Label_KostenHinweis->setVisible(!costColumns);
     Timer1Timer();
+    // 425 x 369, or wider and taller where the texts need it (a larger font): a choice is never cut.
+    const QSize needed = sizeHint();
+    setFixedSize(qMax(425, needed.width()), qMax(369, needed.height()));
 
     if (const QScreen *screen = AOwner ? AOwner->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -93,7 +97,9 @@ void TDLG_Chart_Change::buildForm()
         auto *e = new TTavoDatePickerEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setCalenderAlign(caRIGHT);
-        e->setFixedWidth(qMax(e->minimumSizeHint().width(), 110));
+        // A whole date beside the picker button, whatever the font.
+        const int date = e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000"));
+        e->setFixedWidth(std::max({e->minimumSizeHint().width(), 110, date + e->sizeHint().height() + 16}));
         return e;
     };
     Edit_StartDatum = dateEdit("Edit_StartDatum");

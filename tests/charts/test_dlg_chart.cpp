@@ -106,6 +106,24 @@ void onNextModal(const std::function<void(QWidget *)> &answer)
     poll->start();
 }
 
+QString screenshotDir()
+{
+    QString dir = qEnvironmentVariable("ZX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// What the screen shows of the widget, as painted by the window's updates (a fresh rendering
+// would hide what an update left standing).
+QImage shownPicture(QWidget *w)
+{
+    QWidget *window = w->window();
+    const QPoint at = w->mapTo(window, QPoint(0, 0));
+    return window->screen()->grabWindow(window->winId(), at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
 QString runTool(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -525,6 +543,56 @@ private slots:
         }
     }
 
+    // A kind chosen from the menu draws the chart as a window opened in that kind does: nothing of
+    // the kind before is left in the picture.
+    void kindChangeDrawsLikeAFreshChart_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("to");
+        QTest::newRow("line to area") << 1 << int(Qt::Key_A) << 2;
+        QTest::newRow("area to line") << 2 << int(Qt::Key_L) << 1;
+        QTest::newRow("line to bars") << 1 << int(Qt::Key_B) << 3;
+        QTest::newRow("bars to area") << 3 << int(Qt::Key_A) << 2;
+    }
+    void kindChangeDrawsLikeAFreshChart()
+    {
+        QFETCH(int, from);
+        QFETCH(int, key);
+        QFETCH(int, to);
+        writeIni(zx::settingsFilePath(), QStringLiteral("[CHART]\nTyp=%1\n").arg(from).toLatin1());
+        auto open = [](TDLG_Chart &dlg) {
+            dlg.CreateChart(false, titles(), Qt::red, monthly(12));
+            dlg.resize(900, 650);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QCoreApplication::processEvents();
+        };
+        QImage after;
+        {
+            TDLG_Chart changed;
+            open(changed);
+            QTest::mouseClick(changed.TB_Type, Qt::LeftButton);
+            QTRY_VERIFY(changed.PopupMenu_Type->isVisible());
+            QTest::keyClick(changed.PopupMenu_Type, Qt::Key(key));
+            QTRY_VERIFY(!changed.PopupMenu_Type->isVisible());
+            QCOMPARE(changed.chartTyp(), to);
+            QCoreApplication::processEvents();
+            after = shownPicture(changed.Chart1);
+        }
+        // The next window opens in the kind chosen last.
+        TDLG_Chart fresh;
+        open(fresh);
+        QCOMPARE(fresh.chartTyp(), to);
+        const QImage expected = shownPicture(fresh.Chart1);
+        if (after != expected) {
+            after.save(screenshotDir() + QStringLiteral("/chart_kind_changed_%1_%2.png").arg(from).arg(to));
+            expected.save(screenshotDir() + QStringLiteral("/chart_kind_fresh_%1.png").arg(to));
+        }
+        QCOMPARE(after.size(), expected.size());
+        QVERIFY(after == expected);
+    }
+
     void emptyDataShowsTitleAndAxes()
     {
         TDLG_Chart dlg;
@@ -609,11 +677,7 @@ private slots:
         QVERIFY(text.contains(zx::chartMarkText(data.first().data.Sumary, true)));
 
         // Kept next to the screenshots, to be looked at.
-        QString dir = qEnvironmentVariable("ZX_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
-        QDir().mkpath(dir);
-        const QString kept = dir + QStringLiteral("/chart_print_%1.pdf").arg(orientation);
+        const QString kept = screenshotDir() + QStringLiteral("/chart_print_%1.pdf").arg(orientation);
         QFile::remove(kept);
         QFile::copy(pdf, kept);
     }

@@ -9,9 +9,12 @@
 #include "screenshot.h"
 #include "temp_home.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -64,7 +67,9 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Auswertung wählen"));
-        QCOMPARE(dlg.size(), QSize(425, 369));
+        // 425 x 369 unless the texts need more (see textsWhole).
+        QVERIFY(dlg.width() >= 425 && dlg.width() <= 480);
+        QCOMPARE(dlg.height(), 369);
         QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
         QCOMPARE(dlg.VCommLink_Chart1->text(), QStringLiteral("Tatsächlicher Verbrauch"));
         QCOMPARE(dlg.VCommLink_Chart1->description(),
@@ -91,6 +96,59 @@ private slots:
             if (w->isVisibleTo(&dlg) && w->parentWidget() == &dlg)
                 QVERIFY2(dlg.rect().contains(w->geometry()), qPrintable(w->objectName()));
         }
+    }
+
+    // Every text of the dialog is shown whole, also with the program's font enlarged by a quarter.
+    void textsWhole_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<bool>("costColumns");
+        QTest::newRow("normal font") << 1.0 << false;
+        QTest::newRow("normal font, cost columns") << 1.0 << true;
+        QTest::newRow("font at 125 %") << 1.25 << false;
+        QTest::newRow("font at 125 %, cost columns") << 1.25 << true;
+    }
+    void textsWhole()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(bool, costColumns);
+        zx::settings().kosten = costColumns;
+        const QFont normal = QApplication::font();
+        const auto restore = qScopeGuard([&normal] { QApplication::setFont(normal); });
+        QFont enlarged = normal;
+        enlarged.setPointSizeF(normal.pointSizeF() * scale);
+        QApplication::setFont(enlarged);
+
+        TDLG_Chart_Change dlg(nullptr, kStart, kEnd);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(dlg.width() >= 425);
+        QVERIFY(dlg.height() >= 369);
+        for (TTavoCommandLink *link : {dlg.VCommLink_Chart1, dlg.VCommLink_Chart2}) {
+            // Caption and description start right of the icon and end before the link's margin.
+            const int available = link->width() - 8 - link->iconSize().width() - 8 - 8;
+            QVERIFY2(link->fontMetrics().horizontalAdvance(link->description()) <= available,
+                     qPrintable(link->description()));
+            QVERIFY2(link->sizeHint().width() <= link->width(), qPrintable(link->text()));
+            QVERIFY(dlg.rect().contains(link->geometry()));
+        }
+        for (QWidget *w : std::initializer_list<QWidget *>{dlg.CheckBox_Kosten, dlg.CheckBox_Zeitraum,
+                                                           dlg.Label_KostenHinweis, dlg.Button_Cancel}) {
+            if (!w->isVisible())
+                continue;
+            QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(w->objectName()));
+            QVERIFY2(dlg.rect().contains(w->geometry()), qPrintable(w->objectName()));
+        }
+        for (TTavoDatePickerEdit *e : {dlg.Edit_StartDatum, dlg.Edit_EndDatum}) {
+            const QMargins m = e->textMargins();
+            const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+            const int available = e->width() - m.left() - m.right() - 2 * frame - 4;
+            QVERIFY2(e->fontMetrics().horizontalAdvance(e->text()) <= available, qPrintable(e->text()));
+        }
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("chart_change_font_%1%2")
+                                                  .arg(qRound(scale * 100))
+                                                  .arg(costColumns ? QStringLiteral("_costs") : QString()))
+                     .isEmpty());
     }
 
     void costChoiceFollowsTheCostColumns_data()
