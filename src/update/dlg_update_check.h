@@ -9,7 +9,8 @@ class QPushButton;
 
 // "Update-Check": asks the maker's web server for the newest version while it is being built.
 // The caller shows it only when AUpdateOK comes back true (a newer or other version was found);
-// every other outcome has been told in a message by then.
+// every other outcome has been told in a message by then, except the user's own "Abbrechen" in
+// the window shown while a slow server is waited for.
 //
 // Dial-up connections do not exist on this platform: the check never opens a connection of its
 // own, so there is none to offer to hang up afterwards.
