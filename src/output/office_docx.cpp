@@ -3,6 +3,7 @@
 #include "output/office_libs.h"
 #include "platform/safe_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamWriter>
 
@@ -13,17 +14,39 @@ DocxTable::DocxTable(int rows, int columns, const DocxFont &font, int alignment)
 {
     // A new table spreads over 453.6 points (16 cm of text width) in equal columns.
     m_widths.assign(size_t(m_columns), 453.6 / m_columns);
-    m_cells.resize(size_t(m_rows) * size_t(m_columns));
-    for (DocxCell &c : m_cells) {
-        c.m_font = font;
-        c.m_alignment = alignment;
-    }
+    m_default.m_font = font;
+    m_default.m_alignment = alignment;
+    m_cells.resize(size_t(m_rows));
 }
 
 void DocxTable::setColumnWidth(int column, double points)
 {
     if (column >= 1 && column <= m_columns && points > 0)
         m_widths[size_t(column - 1)] = points;
+}
+
+DocxCell &DocxTable::cell(int row, int column)
+{
+    auto &cells = m_cells[size_t(row - 1)];
+    if (!cells)
+        cells = std::make_unique<std::vector<DocxCell>>(size_t(m_columns), m_default);
+    return (*cells)[size_t(column - 1)];
+}
+
+void DocxTable::setRowSource(int firstRow, RowSource source)
+{
+    m_sourceFrom = firstRow;
+    m_source = std::move(source);
+}
+
+const std::vector<DocxCell> &DocxTable::rowCells(int row, std::vector<DocxCell> &scratch) const
+{
+    if (const auto &cells = m_cells[size_t(row - 1)])
+        return *cells;
+    scratch.assign(size_t(m_columns), m_default);
+    if (m_source && row >= m_sourceFrom)
+        m_source(row, scratch);
+    return scratch;
 }
 
 DocxDocument::DocxDocument()
@@ -199,7 +222,8 @@ void writeBorder(QXmlStreamWriter &x, const QString &side, int style)
     }
 }
 
-void writeTable(QXmlStreamWriter &x, const DocxTable &t)
+// The table's properties and column grid; the rows follow one at a time.
+QStringList writeTableStart(QXmlStreamWriter &x, const DocxTable &t)
 {
     x.writeStartElement(W, QStringLiteral("tbl"));
     x.writeStartElement(W, QStringLiteral("tblPr"));
@@ -234,32 +258,33 @@ void writeTable(QXmlStreamWriter &x, const DocxTable &t)
         x.writeAttribute(W, QStringLiteral("w"), widths.last());
     }
     x.writeEndElement();
+    return widths;
+}
 
-    for (int r = 1; r <= t.rowCount(); ++r) {
-        x.writeStartElement(W, QStringLiteral("tr"));
-        for (int c = 1; c <= t.columnCount(); ++c) {
-            const DocxCell &cell = t.cell(r, c);
-            x.writeStartElement(W, QStringLiteral("tc"));
-            x.writeStartElement(W, QStringLiteral("tcPr"));
-            x.writeEmptyElement(W, QStringLiteral("tcW"));
-            x.writeAttribute(W, QStringLiteral("w"), widths.at(c - 1));
-            x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
-            if (cell.shading() >= 0) {
-                x.writeEmptyElement(W, QStringLiteral("shd"));
-                x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("clear"));
-                x.writeAttribute(W, QStringLiteral("color"), QStringLiteral("auto"));
-                x.writeAttribute(W, QStringLiteral("fill"), hexColor(cell.shading()));
-            }
-            x.writeEndElement();
-            QList<DocxRun> runs;
-            if (!cell.text().isEmpty())
-                runs.append(DocxRun{cell.text(), cell.font()});
-            writeParagraph(x, cell.alignment(), cell.font(), runs);
-            x.writeEndElement(); // tc
+void writeTableRow(QXmlStreamWriter &x, const std::vector<DocxCell> &cells, const QStringList &widths)
+{
+    x.writeStartElement(W, QStringLiteral("tr"));
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const DocxCell &cell = cells[c];
+        x.writeStartElement(W, QStringLiteral("tc"));
+        x.writeStartElement(W, QStringLiteral("tcPr"));
+        x.writeEmptyElement(W, QStringLiteral("tcW"));
+        x.writeAttribute(W, QStringLiteral("w"), widths.at(qsizetype(c)));
+        x.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
+        if (cell.shading() >= 0) {
+            x.writeEmptyElement(W, QStringLiteral("shd"));
+            x.writeAttribute(W, QStringLiteral("val"), QStringLiteral("clear"));
+            x.writeAttribute(W, QStringLiteral("color"), QStringLiteral("auto"));
+            x.writeAttribute(W, QStringLiteral("fill"), hexColor(cell.shading()));
         }
-        x.writeEndElement(); // tr
+        x.writeEndElement();
+        QList<DocxRun> runs;
+        if (!cell.text().isEmpty())
+            runs.append(DocxRun{cell.text(), cell.font()});
+        writeParagraph(x, cell.alignment(), cell.font(), runs);
+        x.writeEndElement(); // tc
     }
-    x.writeEndElement(); // tbl
+    x.writeEndElement(); // tr
 }
 
 QByteArray contentTypes()
@@ -334,50 +359,101 @@ QByteArray settings()
 
 } // namespace
 
+// word/document.xml written a piece at a time (a paragraph, the start of a table, one table row),
+// so the document's largest part never lies in memory whole.
+class DocxXmlStream
+{
+public:
+    DocxXmlStream(const DocxDocument &doc, QIODevice *out) : m_doc(doc), m_x(out) {}
+
+    // Writes the next piece; false once the document is complete.
+    bool writeNext()
+    {
+        if (m_done)
+            return false;
+        if (!m_started) {
+            m_x.writeStartDocument(QStringLiteral("1.0"), true);
+            m_x.writeNamespace(W, QStringLiteral("w"));
+            m_x.writeStartElement(W, QStringLiteral("document"));
+            m_x.writeStartElement(W, QStringLiteral("body"));
+            m_started = true;
+            return true;
+        }
+        if (m_block < m_doc.m_blocks.size()) {
+            const DocxDocument::Block &b = m_doc.m_blocks[m_block];
+            if (!b.table) {
+                const bool selection = m_block == m_doc.m_selection && b.paragraph->runs.isEmpty();
+                writeParagraph(m_x, b.paragraph->alignment, selection ? m_doc.m_font : b.paragraph->markFont,
+                               b.paragraph->runs);
+                ++m_block;
+            } else if (m_row == 0) {
+                m_widths = writeTableStart(m_x, *b.table);
+                m_row = 1;
+            } else {
+                writeTableRow(m_x, b.table->rowCells(m_row, m_scratch), m_widths);
+                if (++m_row > b.table->rowCount()) {
+                    m_x.writeEndElement(); // tbl
+                    m_row = 0;
+                    ++m_block;
+                }
+            }
+            return true;
+        }
+        writeSection();
+        m_x.writeEndElement(); // body
+        m_x.writeEndElement(); // document
+        m_x.writeEndDocument();
+        m_done = true;
+        return true;
+    }
+
+private:
+    // A4 portrait with the usual margins (2.5 cm, bottom 2 cm).
+    void writeSection()
+    {
+        m_x.writeStartElement(W, QStringLiteral("sectPr"));
+        m_x.writeEmptyElement(W, QStringLiteral("pgSz"));
+        m_x.writeAttribute(W, QStringLiteral("w"), QStringLiteral("11906"));
+        m_x.writeAttribute(W, QStringLiteral("h"), QStringLiteral("16838"));
+        m_x.writeEmptyElement(W, QStringLiteral("pgMar"));
+        for (auto [k, v] : {std::pair{"top", "1417"},
+                            {"right", "1417"},
+                            {"bottom", "1134"},
+                            {"left", "1417"},
+                            {"header", "708"},
+                            {"footer", "708"},
+                            {"gutter", "0"}})
+            m_x.writeAttribute(W, QString::fromLatin1(k), QString::fromLatin1(v));
+        m_x.writeEndElement();
+    }
+
+    const DocxDocument &m_doc;
+    QXmlStreamWriter m_x;
+    bool m_started = false;
+    bool m_done = false;
+    size_t m_block = 0;
+    int m_row = 0; // 0: the current table's start is still to come
+    QStringList m_widths;
+    std::vector<DocxCell> m_scratch;
+};
+
 QByteArray DocxDocument::documentXml() const
 {
     QByteArray out;
-    out.reserve(4096);
-    QXmlStreamWriter x(&out);
-    x.writeStartDocument(QStringLiteral("1.0"), true);
-    x.writeNamespace(W, QStringLiteral("w"));
-    x.writeStartElement(W, QStringLiteral("document"));
-    x.writeStartElement(W, QStringLiteral("body"));
-    for (const Block &b : m_blocks) {
-        if (b.table)
-            writeTable(x, *b.table);
-        else
-            writeParagraph(x, b.paragraph->alignment,
-                           &b == &m_blocks[m_selection] && b.paragraph->runs.isEmpty() ? m_font : b.paragraph->markFont,
-                           b.paragraph->runs);
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    DocxXmlStream stream(*this, &buffer);
+    while (stream.writeNext()) {
     }
-    // A4 portrait with the usual margins (2.5 cm, bottom 2 cm).
-    x.writeStartElement(W, QStringLiteral("sectPr"));
-    x.writeEmptyElement(W, QStringLiteral("pgSz"));
-    x.writeAttribute(W, QStringLiteral("w"), QStringLiteral("11906"));
-    x.writeAttribute(W, QStringLiteral("h"), QStringLiteral("16838"));
-    x.writeEmptyElement(W, QStringLiteral("pgMar"));
-    for (auto [k, v] : {std::pair{"top", "1417"},
-                        {"right", "1417"},
-                        {"bottom", "1134"},
-                        {"left", "1417"},
-                        {"header", "708"},
-                        {"footer", "708"},
-                        {"gutter", "0"}})
-        x.writeAttribute(W, QString::fromLatin1(k), QString::fromLatin1(v));
-    x.writeEndElement();
-    x.writeEndElement(); // body
-    x.writeEndElement(); // document
-    x.writeEndDocument();
     return out;
 }
 
 bool DocxDocument::saveAs(const QString &path, QString *error) const
 {
     // zip_source_buffer keeps pointers to the buffers: they live until zip_close.
-    const QByteArray parts[] = {contentTypes(), packageRels(), documentRels(), styles(), settings(), documentXml()};
-    const char *names[] = {"[Content_Types].xml", "_rels/.rels",       "word/_rels/document.xml.rels",
-                           "word/styles.xml",     "word/settings.xml", "word/document.xml"};
+    const QByteArray parts[] = {contentTypes(), packageRels(), documentRels(), styles(), settings()};
+    const char *names[] = {"[Content_Types].xml", "_rels/.rels", "word/_rels/document.xml.rels", "word/styles.xml",
+                           "word/settings.xml"};
     const ZipLibrary *library = ZipLibrary::get(error);
     if (!library)
         return false;
@@ -394,6 +470,19 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
     };
     if (!target.create())
         return fail(QString(), 0);
+    // The document part, the largest by far, is written piece by piece into a file of its own
+    // beside the target (never held whole in memory) and read from there into the archive.
+    SafeFile part(path);
+    if (!part.create())
+        return fail(part.errorText(), part.errorCode());
+    {
+        DocxXmlStream stream(*this, &part);
+        while (stream.writeNext()) {
+        }
+    }
+    if (!part.writeOut())
+        return fail(part.errorText(), part.errorCode());
+    const QByteArray partFile = QFile::encodeName(part.temporaryPath());
     int zerr = 0;
     const QByteArray file = QFile::encodeName(target.temporaryPath());
     zip_t *za = z.zip_open(file.constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
@@ -413,6 +502,14 @@ bool DocxDocument::saveAs(const QString &path, QString *error) const
             z.zip_discard(za);
             return fail(why, 0);
         }
+    }
+    zip_source_t *src = z.zip_source_file(za, partFile.constData(), 0, -1);
+    if (!src || z.zip_file_add(za, "word/document.xml", src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+        if (src)
+            z.zip_source_free(src);
+        const QString why = QString::fromLocal8Bit(z.zip_strerror(za));
+        z.zip_discard(za);
+        return fail(why, 0);
     }
     if (z.zip_close(za) != 0) {
         const QString why = QString::fromLocal8Bit(z.zip_strerror(za));

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
+
+class QIODevice;
 
 // A text document built the way a word processor is driven through its selection (font, paragraph
 // alignment, typing text and paragraph breaks, inserting a table at the selection and filling its
@@ -76,14 +79,24 @@ public:
     int outsideLineStyle() const { return m_outside; }
     int insideLineStyle() const { return m_inside; }
     // Row and column counted from 1.
-    DocxCell &cell(int row, int column) { return m_cells[size_t((row - 1) * m_columns + column - 1)]; }
-    const DocxCell &cell(int row, int column) const { return m_cells[size_t((row - 1) * m_columns + column - 1)]; }
+    DocxCell &cell(int row, int column);
+
+    // Rows filled one at a time while the file is written, so a long table is never held cell by
+    // cell: from `firstRow` on, a row not set through cell() gets its cells (in the table's font
+    // and alignment) from `source`, which must stay valid until the document is saved.
+    using RowSource = std::function<void(int row, std::vector<DocxCell> &cells)>;
+    void setRowSource(int firstRow, RowSource source);
+    // The cells of a row as they are written; `scratch` holds a row made by the source.
+    const std::vector<DocxCell> &rowCells(int row, std::vector<DocxCell> &scratch) const;
 
 private:
     int m_rows;
     int m_columns;
     std::vector<double> m_widths;
-    std::vector<DocxCell> m_cells;
+    DocxCell m_default;
+    std::vector<std::unique_ptr<std::vector<DocxCell>>> m_cells; // per row; empty until set
+    int m_sourceFrom = 0;
+    RowSource m_source;
     int m_outside = wdLineStyleNone;
     int m_inside = wdLineStyleNone;
 };
@@ -112,6 +125,7 @@ public:
     QByteArray documentXml() const;
 
 private:
+    friend class DocxXmlStream;
     struct Block
     {
         std::unique_ptr<DocxParagraph> paragraph;

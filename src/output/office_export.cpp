@@ -224,15 +224,16 @@ void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, c
             cell.setText(table.columns.at(c).caption);
         }
         doc.font().bold = false;
-        for (int k = 0; k < rows; ++k) {
-            const QStringList &row = table.rows.at(k);
+        // The readings are taken from the table while the file is written, not copied into it.
+        t.setRowSource(2, [&table, n](int r, std::vector<DocxCell> &cells) {
+            const QStringList &row = table.rows.at(r - 2);
             for (int c = 1; c <= n; ++c) {
-                DocxCell &cell = t.cell(k + 2, c);
+                DocxCell &cell = cells[size_t(c - 1)];
                 cell.setBold(false);
                 cell.setAlignment(rightAligned(table, c) ? wdAlignRight : wdAlignLeft);
                 cell.setText(cellText(row, c));
             }
-        }
+        });
     }
     doc.font().bold = false;
     doc.endKey();

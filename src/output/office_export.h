@@ -18,7 +18,8 @@ class DocxDocument;
 // document is written into the export folder and opened in the program registered for its type.
 
 // Fill a new workbook / document with the info lines, the table (its columns after the first,
-// the row number) and the summary line.
+// the row number) and the summary line. The document reads the table's rows when it is saved:
+// the table must outlive it.
 void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
                        const QString &summary);
 void fillWordDocument(office::DocxDocument &document, const QStringList &infoLines, const TListSnapshot &table,

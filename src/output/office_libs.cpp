@@ -88,9 +88,9 @@ const ZipLibrary *ZipLibrary::get(QString *error)
         ZipLibrary z;
         const bool complete =
             lib.resolve("zip_open", &z.zip_open) && lib.resolve("zip_source_buffer", &z.zip_source_buffer) &&
-            lib.resolve("zip_source_free", &z.zip_source_free) && lib.resolve("zip_file_add", &z.zip_file_add) &&
-            lib.resolve("zip_close", &z.zip_close) && lib.resolve("zip_discard", &z.zip_discard) &&
-            lib.resolve("zip_strerror", &z.zip_strerror) &&
+            lib.resolve("zip_source_free", &z.zip_source_free) && lib.resolve("zip_source_file", &z.zip_source_file) &&
+            lib.resolve("zip_file_add", &z.zip_file_add) && lib.resolve("zip_close", &z.zip_close) &&
+            lib.resolve("zip_discard", &z.zip_discard) && lib.resolve("zip_strerror", &z.zip_strerror) &&
             lib.resolve("zip_error_init_with_code", &z.zip_error_init_with_code) &&
             lib.resolve("zip_error_strerror", &z.zip_error_strerror) &&
             lib.resolve("zip_error_fini", &z.zip_error_fini);

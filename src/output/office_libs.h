@@ -41,6 +41,7 @@ struct ZipLibrary
     decltype(&::zip_open) zip_open = nullptr;
     decltype(&::zip_source_buffer) zip_source_buffer = nullptr;
     decltype(&::zip_source_free) zip_source_free = nullptr;
+    decltype(&::zip_source_file) zip_source_file = nullptr;
     decltype(&::zip_file_add) zip_file_add = nullptr;
     decltype(&::zip_close) zip_close = nullptr;
     decltype(&::zip_discard) zip_discard = nullptr;

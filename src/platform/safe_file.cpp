@@ -140,6 +140,11 @@ bool SafeFile::flushBuffer()
     return true;
 }
 
+bool SafeFile::writeOut()
+{
+    return !m_failed && m_fd >= 0 && flushBuffer();
+}
+
 void SafeFile::closeDescriptor()
 {
     if (m_fd >= 0) {

@@ -26,6 +26,9 @@ public:
     // Writes what is buffered, brings it to the disk, closes and renames the temporary onto the
     // target. False, with nothing renamed and the temporary removed, when any step failed before.
     bool commit();
+    // Writes what is buffered into the temporary, for a reader of temporaryPath() before commit();
+    // false, with the reason noted, when the file does not take it.
+    bool writeOut();
     // Removes the temporary; the target stays as it was.
     void discard();
 
