@@ -48,6 +48,9 @@ SaveResult saveContact(Database &db, ContactRecord &contact)
         db.execute(QStringLiteral("UPDATE tab_kontakte SET Firma = ?, Name = ?, Strasse = ?, Ort = ?, "
                                   "Telefon = ?, Mobil = ?, Mail = ?, Bemerkung = ? WHERE Kontakt_ID = ?"),
                    values + QVariantList{key});
+        // Nothing changed means the row was deleted meanwhile: saving it must not be reported.
+        if (db.changes() == 0)
+            return SaveResult::NotFound;
     } else {
         key = newRecordKey(db, QStringLiteral("KT"), kTable, QStringLiteral("Kontakt_ID"));
         if (key.isEmpty())

@@ -83,6 +83,9 @@ SaveResult saveMeter(Database &db, MeterRecord &meter)
                    {key, meter.Objekt_ID, meter.Bezeichnung, meter.Nummer, meter.ZaehlerTyp, meter.Farbe, meter.Einheit,
                     meter.Kosten, meter.AnfangsStand, datum, meter.Zusatzzahl, meter.Brennwert, meter.Intervall,
                     erinnerung, meter.Standort, meter.Beschreibung, key});
+        // Nothing changed means the row was deleted meanwhile: saving it must not be reported.
+        if (db.changes() == 0)
+            return SaveResult::NotFound;
     } else {
         key = newRecordKey(db, QStringLiteral("ZH"), kTable, QStringLiteral("Zaehler_ID"));
         if (key.isEmpty())

@@ -49,6 +49,9 @@ SaveResult saveObject(Database &db, ObjectRecord &object)
                                   "Ort = ?, Verwalter = ?, Telefon = ?, Mobil = ?, Bemerkung = ? "
                                   "WHERE Objekt_ID = ?"),
                    QVariantList(values) << key);
+        // Nothing changed means the row was deleted meanwhile: saving it must not be reported.
+        if (db.changes() == 0)
+            return SaveResult::NotFound;
     } else {
         key = newRecordKey(db, QStringLiteral("OB"), kTable, QStringLiteral("Objekt_ID"));
         if (key.isEmpty())

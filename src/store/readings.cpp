@@ -70,6 +70,9 @@ SaveResult saveReading(Database &db, ReadingRecord &reading)
         db.execute(QStringLiteral("UPDATE tab_daten SET Zaehler_ID = ?, Datum = ?, Stand = ?, Bemerkung = ? "
                                   "WHERE Daten_ID = ?"),
                    {reading.Zaehler_ID, datum, reading.Stand, reading.Bemerkung, key});
+        // Nothing changed means the row was deleted meanwhile: saving it must not be reported.
+        if (db.changes() == 0)
+            return SaveResult::NotFound;
     } else {
         key = newRecordKey(db, QStringLiteral("DT"), kTable, QStringLiteral("Daten_ID"));
         if (key.isEmpty())

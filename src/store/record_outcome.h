@@ -17,6 +17,7 @@ enum class SaveResult {
     NoTable,    // the table is missing: nothing was written
     NoKey,      // no new key could be made: nothing was written
     NoPosition, // (meters) no position number could be made: nothing was written
+    NotFound,   // the record to change is no longer stored (deleted meanwhile): nothing was written
 };
 
 // A delete either ran (deleted true), was refused before touching the file (refusal holds the

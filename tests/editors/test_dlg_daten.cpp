@@ -4,6 +4,7 @@
 #include "editor_env.h"
 #include "editors/dlg_daten.h"
 #include "screenshot.h"
+#include "store/readings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -102,6 +103,7 @@ private slots:
     void dateTypedIntoFilledField();
     void saveThatStoresNothingKeepsDialogOpen_data();
     void saveThatStoresNothingKeepsDialogOpen();
+    void readingDeletedMeanwhileIsNotReportedSaved();
 
 private:
     std::unique_ptr<zxtest::EditorEnv> m_env;
@@ -397,6 +399,32 @@ void TestDlgDaten::saveThatStoresNothingKeepsDialogOpen()
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(dialog.GetDatenID(), key);
     QVERIFY(!m_env->db().tableExists(QStringLiteral("tab_daten")));
+}
+
+void TestDlgDaten::readingDeletedMeanwhileIsNotReportedSaved()
+{
+    const QString key = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-01"), QStringLiteral("7"));
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, key);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    // Another window (or the schedule) deletes the reading while its editor is open.
+    QVERIFY(zx::deleteReading(m_env->db(), key).deleted);
+
+    QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+    retype(child<QLineEdit>(&dialog, "Edit_Stand"), QStringLiteral("8"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(m_env->messages().messages.size(), 1);
+    QCOMPARE(m_env->messages().messages.at(0).kind, zx::DialogKind::Error);
+    QCOMPARE(m_env->messages().messages.at(0).text,
+             QStringLiteral("Die Änderungen wurden nicht gespeichert, weil der Datensatz nicht mehr in der Datenbank "
+                            "vorhanden ist.\nEr wurde vermutlich inzwischen gelöscht."));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    zx::ReadingRecord gone;
+    QCOMPARE(zx::loadReading(m_env->db(), key, &gone), zx::LoadResult::NotFound);
 }
 
 void TestDlgDaten::cleanup()
