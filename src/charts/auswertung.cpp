@@ -57,6 +57,12 @@ void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartReques
     const QStringList titleLines{source.title, source.header, chartModeLine(request.mode)};
 
     TDLG_Chart chart(owner);
+    if (request.zeitraum) {
+        chart.setPeriod(request.start, request.end);
+    } else {
+        const QDate today = zx::today();
+        chart.setPeriod(proposedStart(source.table, today), proposedEnd(source.table, today));
+    }
     chart.CreateChart(request.kosten, titleLines, source.color, points.entries);
     chart.exec();
 }

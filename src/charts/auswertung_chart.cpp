@@ -1,6 +1,7 @@
 #include "charts/auswertung_chart.h"
 
 #include "calc/program_formats.h"
+#include "platform/date_text.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -120,6 +121,12 @@ void TAuswertungChart::setKind(int kind)
     redraw();
 }
 
+void TAuswertungChart::setPeriod(const QDate &start, const QDate &end)
+{
+    m_periodStart = start;
+    m_periodEnd = end;
+}
+
 QStringList TAuswertungChart::markTexts() const
 {
     QStringList texts;
@@ -215,6 +222,8 @@ void TAuswertungChart::redraw()
     m_marks.clear();
     qDeleteAll(m_dateLabels);
     m_dateLabels.clear();
+    delete m_emptyNote;
+    m_emptyNote = nullptr;
 
     QStringList escaped;
     for (const QString &line : m_titleLines)
@@ -222,13 +231,16 @@ void TAuswertungChart::redraw()
     setTitle(QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
              QStringLiteral("</div>"));
 
-    // The axis only spaces the points and never shows its categories, but it measures every one
+    // The axis only spaces the points and never shows its categories (one without points, so that it
+    // is drawn), but it measures every one
     // of them on each layout: the points' numbers are unique (two readings may share a day) and
     // cheap to measure.
     QStringList categories;
     categories.reserve(m_data.size());
     for (int i = 0; i < m_data.size(); ++i)
         categories << QString::number(i + 1);
+    if (categories.isEmpty())
+        categories << QStringLiteral("1");
     m_axisX->clear();
     m_axisX->append(categories);
 
@@ -287,9 +299,22 @@ void TAuswertungChart::redraw()
         mark->setZValue(100);
         m_marks << mark;
     }
+    QStringList labels;
+    for (const TChartEntry &e : m_data)
+        labels << e.text;
+    if (m_data.isEmpty()) {
+        // Without points the axes still show what was asked for: the period from end to end and
+        // a value scale, with a word in the drawing.
+        if (m_periodStart.isValid() && m_periodEnd.isValid())
+            labels << zx::dateToDisplay(m_periodStart) << zx::dateToDisplay(m_periodEnd);
+        m_emptyNote = new QGraphicsSimpleTextItem(QStringLiteral("Keine Ablesewerte im Zeitraum"), this);
+        m_emptyNote->setFont(markFont());
+        m_emptyNote->setBrush(Qt::darkGray);
+        m_emptyNote->setPen(Qt::NoPen);
+    }
     m_labelExtent = 0;
-    for (const TChartEntry &e : m_data) {
-        auto *label = new QGraphicsSimpleTextItem(e.text, this);
+    for (const QString &text : labels) {
+        auto *label = new QGraphicsSimpleTextItem(text, this);
         label->setFont(axisFont());
         label->setBrush(Qt::black);
         label->setPen(Qt::NoPen);
@@ -335,16 +360,16 @@ bool TAuswertungChart::fitValueAxis(const QSizeF &plotSize)
     double top = 1.0;
     if (largest > 0)
         top = height > room + 20 ? largest * height / (height - room) : largest * 1.5;
-    if (std::abs(m_axisY->max() - top) > 1e-9 * std::max(1.0, top) || m_axisY->min() != 0) {
+    if (std::abs(m_axisY->max() - top) > 1e-9 * std::max(1.0, top) || m_axisY->min() != 0)
         m_axisY->setRange(0, top);
-        const double step = niceStep(top, std::max(height, 100.0));
-        // Ticks or format set anew make the chart lay itself out again, even when they stay the same.
-        if (m_axisY->tickInterval() != step)
-            m_axisY->setTickInterval(step);
-        const QString format = QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f");
-        if (m_axisY->labelFormat() != format)
-            m_axisY->setLabelFormat(format);
-    }
+    // Also when the range stays (0 to 1 without values): the ticks follow the height.
+    const double step = niceStep(top, std::max(height, 100.0));
+    // Ticks or format set anew make the chart lay itself out again, even when they stay the same.
+    if (m_axisY->tickInterval() != step)
+        m_axisY->setTickInterval(step);
+    const QString format = QStringLiteral("%.") + QString::number(decimalsOf(step)) + QStringLiteral("f");
+    if (m_axisY->labelFormat() != format)
+        m_axisY->setLabelFormat(format);
     return upright;
 }
 
@@ -362,10 +387,16 @@ void TAuswertungChart::placeMarks(const QRectF &plotArea)
 {
     if (!m_series)
         return;
+    if (m_emptyNote) {
+        const QRectF r = m_emptyNote->boundingRect();
+        m_emptyNote->setPos(plotArea.center() - r.center());
+    }
     for (int i = 0; i < m_dateLabels.size(); ++i) {
         QGraphicsSimpleTextItem *label = m_dateLabels.at(i);
         const QRectF r = label->boundingRect();
-        const qreal x = mapToPosition(QPointF(i, 0), m_series).x();
+        // A period without points: its first and last day at the axis' ends.
+        const qreal x = m_data.isEmpty() ? (i == 0 ? plotArea.left() : plotArea.right())
+                                         : mapToPosition(QPointF(i, 0), m_series).x();
         // Upright, reading upwards, its end just below the axis.
         label->setPos(x - r.height() / 2, plotArea.bottom() + 6 + r.width());
     }

@@ -4,6 +4,7 @@
 
 #include <QChart>
 #include <QColor>
+#include <QDate>
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
@@ -33,6 +34,9 @@ public:
                     int kind);
     // 1 line, 2 filled area, 3 bars (anything else: bars); draws the chart anew.
     void setKind(int kind);
+    // The period the points were chosen from: without points, its first and last day stand at the
+    // ends of the date axis. Taken by the next drawing.
+    void setPeriod(const QDate &start, const QDate &end);
     int kind() const { return m_kind; }
 
     bool kosten() const { return m_kosten; }
@@ -48,6 +52,8 @@ public:
     // The point labels below the chart (reading dates, upright), in point order.
     QList<QGraphicsSimpleTextItem *> dateLabels() const { return m_dateLabels; }
     QStringList pointLabels() const;
+    // Shown in the drawing when there is no point; null otherwise.
+    QGraphicsSimpleTextItem *emptyNote() const { return m_emptyNote; }
     // The point values in point order, as the series holds them.
     QList<double> seriesValues() const;
 
@@ -84,6 +90,9 @@ private:
     // The dates are drawn here rather than by the axis, which drops labels that come close to its
     // ends or to each other; the axis only spaces the points.
     QList<QGraphicsSimpleTextItem *> m_dateLabels;
+    QGraphicsSimpleTextItem *m_emptyNote = nullptr;
+    QDate m_periodStart;
+    QDate m_periodEnd;
     qreal m_labelExtent = 0;     // length of the longest date label
     bool m_marksUpright = false; // turned by 90° because they do not fit side by side
     bool m_fitting = false;

@@ -236,6 +236,12 @@ void TDLG_Chart::CreateChart(bool aKosten, const QStringList &aTitleText, const 
     Redraw();
 }
 
+void TDLG_Chart::setPeriod(const QDate &start, const QDate &end)
+{
+    FStart = start;
+    FEnd = end;
+}
+
 QColor TDLG_Chart::shownColor() const
 {
     return zx::settings().chartFarbe && FFarbe.isValid() ? FFarbe : TAuswertungChart::fixedPointColor();
@@ -243,6 +249,7 @@ QColor TDLG_Chart::shownColor() const
 
 void TDLG_Chart::Redraw()
 {
+    m_chart->setPeriod(FStart, FEnd);
     m_chart->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
 }
 
@@ -288,6 +295,7 @@ bool TDLG_Chart::printOn(QPrinter &printer)
     scene.addItem(copy);
     const QSizeF logical(1000.0, 1000.0 * target.height() / target.width());
     copy->resize(logical);
+    copy->setPeriod(FStart, FEnd);
     copy->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
     copy->layoutNow();
     painter.setRenderHint(QPainter::Antialiasing);

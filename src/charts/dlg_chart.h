@@ -3,6 +3,7 @@
 #include "charts/chart_data.h"
 
 #include <QColor>
+#include <QDate>
 #include <QDialog>
 #include <QIcon>
 #include <QRect>
@@ -35,6 +36,10 @@ public:
     // Takes the chart's data (the caller keeps the lists) and draws it; called once, before exec().
     void CreateChart(bool aKosten, const QStringList &aTitleText, const QColor &aFarbe,
                      const TChartDataList &aDataStrings);
+
+    // The period the points were chosen from, shown on the date axis when no point falls in it;
+    // called before CreateChart.
+    void setPeriod(const QDate &start, const QDate &end);
 
     int chartTyp() const { return FChartTyp; }
     TAuswertungChart *chart() const { return m_chart; }
@@ -89,6 +94,8 @@ private:
     QColor FFarbe;
     int FChartTyp = zx::ChartTypBar;
     TChartDataList FDataStrings;
+    QDate FStart;
+    QDate FEnd;
 
     TAuswertungChart *m_chart = nullptr;
     QActionGroup *m_typeGroup = nullptr;

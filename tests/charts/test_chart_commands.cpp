@@ -278,7 +278,11 @@ private slots:
         QStringList expected;
         for (int r = firstRow; r >= 0 && r <= lastRow; ++r)
             expected << shown(readingDate(r));
+        // No reading in the period: its first and last day stand at the ends of the date axis.
+        if (expected.isEmpty())
+            expected << shown(from) << shown(to);
         QCOMPARE(run.labels, expected);
+        QCOMPARE(run.values.size(), firstRow < 0 ? 0 : lastRow - firstRow + 1);
     }
 
     // The first reading without a date: the proposal falls back to the current year's first day.

@@ -593,17 +593,51 @@ private slots:
         QVERIFY(after == expected);
     }
 
+    // A period without readings: both axes keep a scale, the period's ends stand below the axis and
+    // the drawing says why it is empty.
+    void emptyDataShowsTitleAndAxes_data()
+    {
+        QTest::addColumn<int>("typ");
+        QTest::newRow("line") << 1;
+        QTest::newRow("area") << 2;
+        QTest::newRow("bars") << 3;
+    }
     void emptyDataShowsTitleAndAxes()
     {
+        QFETCH(int, typ);
+        writeIni(zx::settingsFilePath(), QStringLiteral("[CHART]\nTyp=%1\n").arg(typ).toLatin1());
         TDLG_Chart dlg;
+        dlg.setPeriod(QDate(2030, 1, 1), QDate(2030, 2, 1));
         dlg.CreateChart(false, titles(), Qt::red, {});
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(dlg.chart()->seriesValues().isEmpty());
-        QVERIFY(dlg.chart()->marks().isEmpty());
-        QVERIFY(!dlg.chart()->title().isEmpty());
-        QVERIFY(dlg.chart()->axisValues()->isVisible());
-        QVERIFY(dlg.chart()->axisDates()->isVisible());
+        QCoreApplication::processEvents();
+        TAuswertungChart *chart = dlg.chart();
+        QVERIFY(chart->seriesValues().isEmpty());
+        QVERIFY(chart->marks().isEmpty());
+        QVERIFY(!chart->title().isEmpty());
+        const QRectF plot = chart->plotArea();
+        QVERIFY(plot.width() > 400 && plot.height() > 200);
+
+        QValueAxis *values = chart->axisValues();
+        QVERIFY(values->isVisible() && values->labelsVisible());
+        QCOMPARE(values->min(), 0.0);
+        QCOMPARE(values->max(), 1.0);
+        // Several ticks, each with a label.
+        QVERIFY2(values->tickInterval() > 0 && values->tickInterval() <= 0.5, qPrintable(values->labelFormat()));
+
+        QCOMPARE(chart->pointLabels(), (QStringList{QStringLiteral("01.01.2030"), QStringLiteral("01.02.2030")}));
+        const QRectF first = chart->dateLabels().first()->sceneBoundingRect();
+        const QRectF last = chart->dateLabels().last()->sceneBoundingRect();
+        QVERIFY(first.top() >= plot.bottom() && last.top() >= plot.bottom());
+        QVERIFY(qAbs(first.center().x() - plot.left()) < 2);
+        QVERIFY(qAbs(last.center().x() - plot.right()) < 2);
+        QVERIFY(QRectF(QPointF(0, 0), chart->size()).contains(first.united(last)));
+
+        QVERIFY(chart->emptyNote());
+        QCOMPARE(chart->emptyNote()->text(), QStringLiteral("Keine Ablesewerte im Zeitraum"));
+        QVERIFY(plot.contains(chart->emptyNote()->sceneBoundingRect()));
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("chart_empty_%1").arg(typ)).isEmpty());
     }
 
     void keysAndHelp()
