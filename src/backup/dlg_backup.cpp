@@ -5,7 +5,8 @@
 #include "app_core/settings.h"
 #include "backup/backup_files.h"
 #include "backup/folder_dialog.h"
-#include "editors/editor_common.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/wait_cursor.h"
 #include "platform/clock.h"
 #include "platform/error_cause.h"
 #include "platform/message_seam.h"
@@ -13,7 +14,6 @@
 #include "store/database.h"
 #include "store/schema.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,26 +43,6 @@ const QString kBackupDamaged = QStringLiteral("Die Sicherungsdatei ist beschädi
 const QString kCopyNotSound =
     QStringLiteral("Die Kopie hat die Prüfung nicht bestanden: die Daten oder der Datenträger sind beschädigt.");
 const QString kFileInFoldersPlace = QStringLiteral("An der Stelle des Ordners liegt eine Datei.");
-
-// The hourglass while files are worked on. It goes before a message appears, so the user
-// answers with the normal pointer, and in any case when the operation ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-    void restore()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
 
 // A database drum with a green arrow going round it: save and bring back.
 QPixmap titlePicture()
@@ -315,7 +295,7 @@ bool TDLG_Backup::CopyToBackup()
     const QString dataFolder = zx::withTrailingSlash(zx::programDataFolder());
     const QString backupFolder = zx::withTrailingSlash(zx::settings().backupPath);
 
-    WaitCursor wait;
+    zx::WaitCursor wait;
     const auto fail = [&wait](const QString &message) {
         wait.restore();
         zx::showError(message);
@@ -360,7 +340,7 @@ bool TDLG_Backup::CopyFromBackup()
     const QString backupFile = backupFolder + kDatabaseFile;
     const QString liveFile = dataFolder + kDatabaseFile;
 
-    WaitCursor wait;
+    zx::WaitCursor wait;
     const auto fail = [&wait](const QString &message) {
         wait.restore();
         zx::showError(message);

@@ -5,6 +5,7 @@
 #include "controls/tavo_dsg_list_model_p.h"
 #include "controls/tavo_dsg_paint_p.h"
 #include "controls/tavo_dsg_row_delegate_p.h"
+#include "dialogs/wait_cursor.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -46,15 +47,6 @@ template <typename Less> void guardedMergeSort(std::vector<int> &items, Less les
         items.swap(buffer);
     }
 }
-
-// Restores the normal cursor on every way out of a long operation.
-struct WaitCursor
-{
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
@@ -339,7 +331,7 @@ int TTavoDsgListView::FindSubItem(int SubIndex, const QString &FindString, bool 
 {
     if (FindString.isEmpty() || rowCount() == 0)
         return -1;
-    WaitCursor wait;
+    zx::WaitCursor wait;
     bool cleared = false;
     for (int row = 0; row < rowCount(); ++row) {
         if (cellText(row, SubIndex + 1).contains(FindString, Qt::CaseInsensitive)) {

@@ -3,7 +3,7 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
-#include "editors/editor_common.h"
+#include "dialogs/dialog_kit.h"
 #include "editors/title_pictures.h"
 
 #include <QCheckBox>

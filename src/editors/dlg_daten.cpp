@@ -4,6 +4,7 @@
 #include "app_core/help_window.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
+#include "dialogs/dialog_kit.h"
 #include "editors/decimal_key_filter.h"
 #include "editors/editor_common.h"
 #include "editors/reading_plausibility.h"

@@ -2,6 +2,7 @@
 
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
+#include "dialogs/dialog_kit.h"
 #include "editors/editor_common.h"
 #include "editors/title_pictures.h"
 #include "platform/message_seam.h"

@@ -5,6 +5,8 @@
 #include "app_core/settings.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/meter_editor_hook.h"
 #include "editors/decimal_key_filter.h"
 #include "editors/editor_common.h"
 #include "editors/meter_palette.h"
@@ -123,6 +125,16 @@ QComboBox *editableCombo(const QString &name, const QStringList &items, int maxL
     combo->setEditText(QString());
     return combo;
 }
+
+bool editMeter(zx::Database &db, const QString &meterId, QWidget *parent)
+{
+    TDLG_Zaehler editor(db, meterId, parent);
+    return editor.exec() == QDialog::Accepted;
+}
+
+// Windows beside the editors (the schedule) open this editor through the hook. Every program that can
+// show a meter editor links this file, as the main window opens the editor itself.
+[[maybe_unused]] const bool kEditorInstalled = (zx::setMeterEditorOpener(&editMeter), true);
 
 } // namespace
 

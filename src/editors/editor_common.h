@@ -3,25 +3,17 @@
 #include "store/record_outcome.h"
 
 #include <QList>
-#include <QMargins>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <initializer_list>
 
 class QDialog;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QVBoxLayout;
 class QWidget;
 
-// Pieces every record dialog is built from, so that they look and behave alike.
+// What the record dialogs share about their records: memos, input checks and the save.
 namespace zx {
 
 // Memos: the files keep line breaks as CR LF, and a memo's limit counts that stored form.
@@ -35,52 +27,6 @@ void cutMemo(QPlainTextEdit *memo, int limit);
 
 // A stored value may be longer than the field's usual limit; it is shown and kept whole.
 void setLimitedText(QLineEdit *edit, int limit, const QString &text);
-
-QLabel *fieldLabel(const QString &text, const QString &name, QWidget *buddy, QWidget *parent);
-QFrame *separatorLine(QWidget *parent);
-
-// The dialog's own layout: title band, fields and button row stacked without gaps.
-QVBoxLayout *dialogLayout(QWidget *dialog);
-
-struct DialogHead
-{
-    QLabel *image;
-    QLabel *title;
-};
-
-// The white title band (picture and bold title) and the line under it, added to `outer`.
-DialogHead addDialogHead(QWidget *dialog, QVBoxLayout *outer, const QString &imageName, const QString &titleName);
-
-// The field area under the title band: a grid with the editors' usual margins and spacing. The
-// dialog fills the grid and then adds `fields` to its layout.
-struct FormGrid
-{
-    QWidget *fields;
-    QGridLayout *grid;
-};
-FormGrid formGrid(QWidget *dialog, const QMargins &margins = QMargins(12, 12, 12, 10), int horizontalSpacing = 8,
-                  int verticalSpacing = 6);
-
-// For a dialog with a fixed border: its size follows its contents and the user cannot change it.
-void setFixedBorder(QDialog *dialog);
-
-// The line above the buttons and the button row, added to `outer`; spacing < 0 keeps the inherited spacing.
-QHBoxLayout *addButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = -1);
-
-struct SaveButtons
-{
-    QPushButton *help;
-    QPushButton *save;
-    QPushButton *cancel;
-};
-
-// The record editors' row: "Hilfe" on the left, "Speichern" and "Abbrechen" on the right, none
-// of them pressed by Enter.
-SaveButtons addSaveButtonRow(QWidget *dialog, QVBoxLayout *outer, int spacing = -1);
-
-QPushButton *dialogButton(const QString &text, const QString &name, QWidget *parent);
-// Enter in a field must not press any of these.
-void clearDefaultButtons(std::initializer_list<QPushButton *> buttons);
 
 // A number field that holds text the program's number reader does not take (decimal comma, no
 // thousands separator): the line naming it in the missing-input message. Empty when the field is

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/dialog_kit.h"
+
 #include <QPixmap>
 
 // The 32 x 32 pictures at the head of the record dialogs, drawn in code so they
@@ -7,7 +9,7 @@
 // badge, a cog wheel for the settings, with a green plus for "new" and a pencil for "edit".
 namespace zx {
 
-inline constexpr int kTitlePictureSize = 32;
+inline constexpr int kTitlePictureSize = kDialogHeadPictureSize;
 
 QPixmap titlePictureNewMeter();
 QPixmap titlePictureEditMeter();

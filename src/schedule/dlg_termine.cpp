@@ -3,12 +3,12 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "controls/tavo_dsg_list_view.h"
-#include "editors/dlg_zaehler.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/meter_editor_hook.h"
 #include "platform/date_text.h"
 #include "schedule/next_termin.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kClientWidth = 689;
 constexpr int kClientHeight = 425;
-constexpr int kPictureSize = 32;
+constexpr int kPictureSize = zx::kDialogHeadPictureSize;
 
 // A calendar sheet with two rings and a marked day: the schedule's title picture.
 QPixmap calendarPicture()
@@ -59,14 +59,6 @@ QPixmap calendarPicture()
     return pixmap;
 }
 
-QFrame *separatorLine(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
 } // namespace
 
 TDLG_Termine::TDLG_Termine(zx::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
@@ -81,33 +73,13 @@ TDLG_Termine::~TDLG_Termine() = default;
 
 void TDLG_Termine::buildForm()
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto *titlePanel = new QFrame(this);
-    titlePanel->setObjectName(QStringLiteral("Panel_Title"));
-    titlePanel->setAutoFillBackground(true);
-    QPalette titlePalette = titlePanel->palette();
-    titlePalette.setColor(QPalette::Window, Qt::white);
-    titlePanel->setPalette(titlePalette);
-    auto *titleLayout = new QHBoxLayout(titlePanel);
-    titleLayout->setContentsMargins(12, 8, 12, 8);
-    titleLayout->setSpacing(10);
-    Image_Termine = new QLabel(titlePanel);
-    Image_Termine->setObjectName(QStringLiteral("Image_Termine"));
-    Image_Termine->setFixedSize(kPictureSize, kPictureSize);
+    auto *outer = zx::dialogLayout(this);
+    const zx::DialogHead head =
+        zx::addDialogHead(this, outer, QStringLiteral("Image_Termine"), QStringLiteral("Label_Termine"));
+    Image_Termine = head.image;
     Image_Termine->setPixmap(calendarPicture());
-    Label_Termine = new QLabel(QStringLiteral("Nächste Ablesetermine"), titlePanel);
-    Label_Termine->setObjectName(QStringLiteral("Label_Termine"));
-    QFont titleFont = Label_Termine->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-    Label_Termine->setFont(titleFont);
-    titleLayout->addWidget(Image_Termine);
-    titleLayout->addWidget(Label_Termine, 1);
-    outer->addWidget(titlePanel);
-    outer->addWidget(separatorLine(this));
+    Label_Termine = head.title;
+    Label_Termine->setText(QStringLiteral("Nächste Ablesetermine"));
 
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 10, 12, 10);
@@ -140,22 +112,14 @@ void TDLG_Termine::buildForm()
     body->addWidget(CheckBox_Erinnerung);
     outer->addLayout(body, 1);
 
-    outer->addWidget(separatorLine(this));
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 8, 12, 10);
-    Button_Help = new QPushButton(QStringLiteral("Hilfe"), this);
-    Button_Help->setObjectName(QStringLiteral("Button_Help"));
-    Button_OK = new QPushButton(QStringLiteral("Schließen"), this);
-    Button_OK->setObjectName(QStringLiteral("Button_OK"));
+    QHBoxLayout *buttons = zx::addButtonRow(this, outer);
+    Button_Help = zx::dialogButton(QStringLiteral("Hilfe"), QStringLiteral("Button_Help"), this);
+    Button_OK = zx::dialogButton(QStringLiteral("Schließen"), QStringLiteral("Button_OK"), this);
     // Enter opens the selected meter, so no button may take it as the default.
-    for (QPushButton *b : {Button_Help, Button_OK}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    zx::clearDefaultButtons({Button_Help, Button_OK});
     buttons->addWidget(Button_Help);
     buttons->addStretch(1);
     buttons->addWidget(Button_OK);
-    outer->addLayout(buttons);
     connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpSchedule); });
     // Esc reaches reject() through QDialog, which is what "Schließen" does as well.
     connect(Button_OK, &QPushButton::clicked, this, &QDialog::reject);
@@ -203,8 +167,8 @@ void TDLG_Termine::openSelectedMeter()
     const QString id = ListView_Termine->selectedKey();
     if (ListView_Termine->selectedRow() < 0 || id.isEmpty())
         return;
-    TDLG_Zaehler editor(m_db, id, this);
-    if (editor.exec() != QDialog::Accepted)
+    const zx::MeterEditorOpener editMeter = zx::meterEditorOpener();
+    if (!editMeter || !editMeter(m_db, id, this))
         return;
     LoadTermine();
     FZaehlerDatenChange = true;

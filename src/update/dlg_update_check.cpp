@@ -2,13 +2,14 @@
 
 #include "app_core/desktop_services.h"
 #include "app_core/settings.h"
+#include "dialogs/dialog_kit.h"
+#include "dialogs/wait_cursor.h"
 #include "platform/message_seam.h"
 #include "update/update_check.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,16 +30,6 @@ constexpr int kQuietWaitMs = 400;
 // The longest part of a refused setting quoted back to the user.
 constexpr qsizetype kQuotedSettingLimit = 200;
 
-// The hourglass for the time the request takes, also when it fails.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 // Asks for the version file while the event loop runs. For the first moment user input waits, as
 // for any short command; then a modal window offers "Abbrechen" (closing it or Escape does the
 // same), and the rest of the program stays painted and responsive behind it.
@@ -51,7 +42,8 @@ zx::VersionFileReply waitForVersionFile(const QUrl &url, QWidget *owner)
     quiet.setSingleShot(true);
     QObject::connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
 
-    WaitCursor wait;
+    // The hourglass for the time the request takes, also when it fails.
+    zx::WaitCursor wait;
     fetch.start();
     if (!fetch.isFinished()) {
         quiet.start(kQuietWaitMs);
@@ -145,10 +137,7 @@ void TDLG_UpdateCheck::buildForm()
     body->addWidget(Memo_UpdateInfo, 1);
     outer->addLayout(body, 1);
 
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    outer->addWidget(line);
+    outer->addWidget(zx::separatorLine(this));
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(14, 8, 14, 10);
