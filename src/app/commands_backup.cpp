@@ -1,6 +1,7 @@
 #include "app/commands_backup.h"
 
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "backup/dlg_backup.h"
 #include "platform/message_seam.h"
 #include "update/dlg_update_check.h"
@@ -41,8 +42,9 @@ void updateCheckClick(TForm_Verbrauch *)
 
 void installBackupCommands(TForm_Verbrauch &window)
 {
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Backup, &backupClick);
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::UpdateCheck, &updateCheckClick);
+    TForm_Verbrauch *w = &window;
+    window.commandRuns().set(MainCommandId::Backup, [w] { backupClick(w); });
+    window.commandRuns().set(MainCommandId::UpdateCheck, [w] { updateCheckClick(w); });
 }
 
 } // namespace zx

@@ -4,7 +4,7 @@ class TForm_Verbrauch;
 
 namespace zx {
 
-// The commands "Datensicherung Backup" (TB_BackupClick) and "Update Check" (TB_UpdateCheckClick).
+// The commands "Datensicherung Backup" and "Update Check".
 void installBackupCommands(TForm_Verbrauch &window);
 
 } // namespace zx

@@ -2,6 +2,7 @@
 
 #include "app/app_icons.h"
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "charts/auswertung.h"
 #include "charts/dlg_chart.h"
 #include "controls/tavo_data_lines_list_box.h"
@@ -27,12 +28,11 @@ ChartSource chartSource(TForm_Verbrauch *w)
 void installChartsCommands(TForm_Verbrauch &window)
 {
     TDLG_Chart::setIconProvider([](const QString &name) { return appIcon(name); });
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Chart,
-                             [](TForm_Verbrauch *w) { chartWithChoice(w, chartSource(w)); });
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::ChartActual,
-                             [](TForm_Verbrauch *w) { chartDirect(w, chartSource(w), ChartModeActual); });
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::ChartAverage,
-                             [](TForm_Verbrauch *w) { chartDirect(w, chartSource(w), ChartModeAverage); });
+    TForm_Verbrauch *w = &window;
+    CommandRuns &runs = window.commandRuns();
+    runs.set(MainCommandId::Auswertung, [w] { chartWithChoice(w, chartSource(w)); });
+    runs.set(MainCommandId::Auswertung1, [w] { chartDirect(w, chartSource(w), ChartModeActual); });
+    runs.set(MainCommandId::Auswertung2, [w] { chartDirect(w, chartSource(w), ChartModeAverage); });
 }
 
 } // namespace zx

@@ -3,6 +3,7 @@
 #include "app/app_icons.h"
 
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "app/readings_view.h"
 #include "app_core/settings.h"
 #include "calc/number_text.h"
@@ -68,8 +69,21 @@ void setExportChoiceIcons(TDLG_Export_Change &dialog)
 
 void installExportCommands(TForm_Verbrauch &window)
 {
-    using C = TForm_Verbrauch::ExternalCommand;
-    window.setCommandHandler(C::Export, [](TForm_Verbrauch *w) {
+    TForm_Verbrauch *w = &window;
+    const auto excel = [w] {
+        if (auto in = takeInput(w))
+            ExportExcel(&in->infoLines, &in->table, in->summary);
+    };
+    const auto word = [w] {
+        if (auto in = takeInput(w))
+            ExportWord(&in->infoLines, &in->table, in->summary);
+    };
+    const auto csv = [w] {
+        if (auto in = takeInput(w))
+            runCsvExport(in->infoLines, in->table);
+    };
+    CommandRuns &runs = window.commandRuns();
+    runs.set(MainCommandId::Export, [w, excel, word, csv] {
         int mode = TDLG_Export_Change::ModeNone;
         {
             TDLG_Export_Change dlg(w);
@@ -79,30 +93,21 @@ void installExportCommands(TForm_Verbrauch &window)
         }
         switch (mode) {
         case TDLG_Export_Change::ModeExcel:
-            w->TB_Export_ExcelClick();
+            excel();
             break;
         case TDLG_Export_Change::ModeWord:
-            w->TB_Export_WordClick();
+            word();
             break;
         case TDLG_Export_Change::ModeCsv:
-            w->TB_Export_CSVClick();
+            csv();
             break;
         default:
             break;
         }
     });
-    window.setCommandHandler(C::ExportExcel, [](TForm_Verbrauch *w) {
-        if (auto in = takeInput(w))
-            ExportExcel(&in->infoLines, &in->table, in->summary);
-    });
-    window.setCommandHandler(C::ExportWord, [](TForm_Verbrauch *w) {
-        if (auto in = takeInput(w))
-            ExportWord(&in->infoLines, &in->table, in->summary);
-    });
-    window.setCommandHandler(C::ExportCsv, [](TForm_Verbrauch *w) {
-        if (auto in = takeInput(w))
-            runCsvExport(in->infoLines, in->table);
-    });
+    runs.set(MainCommandId::ExportExcel, excel);
+    runs.set(MainCommandId::ExportWord, word);
+    runs.set(MainCommandId::ExportCsv, csv);
 }
 
 } // namespace zx

@@ -1,6 +1,7 @@
 #include "app/commands_report.h"
 
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "output/dlg_preview.h"
 
@@ -8,7 +9,8 @@ namespace zx {
 
 void installReportCommands(TForm_Verbrauch &window)
 {
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::PrintPreview, [](TForm_Verbrauch *w) {
+    TForm_Verbrauch *w = &window;
+    window.commandRuns().set(MainCommandId::DruckenPreview, [w] {
         const QString meterId = w->selectedMeterId();
         if (meterId.trimmed().isEmpty())
             return;

@@ -1,13 +1,15 @@
 #include "app/commands_schedule.h"
 
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "schedule/dlg_termine.h"
 
 namespace zx {
 
 void installScheduleCommands(TForm_Verbrauch &window)
 {
-    window.setCommandHandler(TForm_Verbrauch::ExternalCommand::Schedule, [](TForm_Verbrauch *w) {
+    TForm_Verbrauch *w = &window;
+    window.commandRuns().set(MainCommandId::Termine, [w] {
         TDLG_Termine dlg(w->database(), w);
         dlg.exec();
         if (!dlg.ZaehlerDatenChange())

@@ -4,9 +4,9 @@ class TForm_Verbrauch;
 
 namespace zx {
 
-// Registers the handlers of the commands whose windows live outside the main window's folder
-// (schedule, charts, report, exports, backup, update check). Each of those registers itself in a
-// commands_<name>.cpp of its own and is called from here once, when the window is built.
+// Registers the commands whose windows live outside the main window (schedule, charts, report,
+// exports, backup, update check) with the window's command table. Each feature registers its
+// commands in a commands_<name>.cpp of its own; this is called once, right after the window is made.
 void installFeatureCommands(TForm_Verbrauch &window);
 
 } // namespace zx

@@ -1,6 +1,5 @@
 #include "app/form_verbrauch.h"
 
-#include "app/feature_commands.h"
 #include "app/main_commands.h"
 #include "app/main_window_panels.h"
 #include "app/main_window_settings.h"
@@ -66,8 +65,7 @@ TForm_Verbrauch::TForm_Verbrauch(zx::Database &db, QWidget *parent) : QMainWindo
     connect(Timer1, &QTimer::timeout, this, &TForm_Verbrauch::Timer1Timer);
     Timer1->start();
 
-    zx::installFeatureCommands(*this);
-
+    registerOwnCommands();
     m_commands->setKeyPreview(true);
 }
 
@@ -188,7 +186,8 @@ void TForm_Verbrauch::buildRibbon()
     QFont barFont(QStringLiteral("Arial"));
     barFont.setPixelSize(12);
 
-    m_commands = std::make_unique<zx::MainCommandWidgets>(*this, *r, barFont);
+    m_runs = std::make_unique<zx::CommandRuns>();
+    m_commands = std::make_unique<zx::MainCommandWidgets>(*this, *m_runs, *r, barFont);
     RibbonPopupMenu_App = m_commands->menu();
     // Each time the menu opens its entries follow the selection.
     connect(RibbonPopupMenu_App, &QMenu::aboutToShow, this, &TForm_Verbrauch::Timer1Timer);
@@ -341,25 +340,37 @@ void TForm_Verbrauch::Timer1Timer()
 
 // ---------------------------------------------------------------- commands
 
-void TForm_Verbrauch::setCommandHandler(ExternalCommand command, std::function<void(TForm_Verbrauch *)> handler)
+void TForm_Verbrauch::registerOwnCommands()
 {
-    m_handlers[command] = std::move(handler);
+    using Id = zx::MainCommandId;
+    const std::pair<Id, void (TForm_Verbrauch::*)()> own[] = {
+        {Id::ZaehlerAdd, &TForm_Verbrauch::TB_Zaehler_AddClick},
+        {Id::ZaehlerEdit, &TForm_Verbrauch::TB_Zaehler_EditClick},
+        {Id::ZaehlerDelete, &TForm_Verbrauch::TB_Zaehler_DeleteClick},
+        {Id::ZaehlerMoveUp, &TForm_Verbrauch::TB_Zaehler_MoveUpClick},
+        {Id::ZaehlerMoveDown, &TForm_Verbrauch::TB_Zaehler_MoveDownClick},
+        {Id::DatenAdd, &TForm_Verbrauch::TB_Daten_AddClick},
+        {Id::DatenEdit, &TForm_Verbrauch::TB_Daten_EditClick},
+        {Id::DatenDelete, &TForm_Verbrauch::TB_Daten_DeleteClick},
+        {Id::ObjektAdd, &TForm_Verbrauch::TB_Objekt_AddClick},
+        {Id::ObjektChange, &TForm_Verbrauch::TB_Objekt_ChangeClick},
+        {Id::ObjekteList, &TForm_Verbrauch::TB_Objekte_ListClick},
+        {Id::KontakteLieferant, &TForm_Verbrauch::TB_Kontakte_LieferantClick},
+        {Id::KontakteService, &TForm_Verbrauch::TB_Kontakte_ServiceClick},
+        {Id::KontakteOwner, &TForm_Verbrauch::TB_Kontakte_OwnerClick},
+        {Id::Config, &TForm_Verbrauch::TB_ConfigClick},
+        {Id::Hilfe, &TForm_Verbrauch::TB_HilfeClick},
+        {Id::Info, &TForm_Verbrauch::TB_InfoClick},
+        {Id::Online, &TForm_Verbrauch::TB_OnlineClick},
+        {Id::Close, &TForm_Verbrauch::TB_CloseClick},
+    };
+    for (const auto &[id, handler] : own)
+        m_runs->set(id, [this, handler = handler] { (this->*handler)(); });
 }
 
 void TForm_Verbrauch::runCommand(zx::MainCommandId id)
 {
-    const zx::MainCommand &command = zx::mainCommand(id);
-    if (command.external)
-        runExternal(*command.external);
-    else
-        (this->*command.handler)();
-}
-
-void TForm_Verbrauch::runExternal(ExternalCommand command)
-{
-    auto it = m_handlers.find(command);
-    if (it != m_handlers.end() && it->second)
-        it->second(this);
+    m_runs->run(id);
 }
 
 void TForm_Verbrauch::TB_HilfeClick()

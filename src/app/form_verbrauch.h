@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-#include <map>
 #include <memory>
 
 class QAction;
@@ -22,6 +20,7 @@ class TTavoRibbonToolButton;
 class TVistaGradPanel;
 
 namespace zx {
+class CommandRuns;
 class Database;
 class MainCommandWidgets;
 class MainWindowSettings;
@@ -71,6 +70,7 @@ public:
     // ---- commands
     // Runs a command of the command table (what its button, menu entry and shortcut do).
     void runCommand(zx::MainCommandId id);
+    // The window's own commands, handled below; the others belong to the features.
     void TB_Zaehler_AddClick();
     void TB_Zaehler_EditClick();
     void TB_Zaehler_DeleteClick();
@@ -79,45 +79,21 @@ public:
     void TB_Daten_AddClick();
     void TB_Daten_EditClick();
     void TB_Daten_DeleteClick();
-    void TB_AuswertungClick() { runExternal(ExternalCommand::Chart); }
-    void TB_Auswertung1Click() { runExternal(ExternalCommand::ChartActual); }
-    void TB_Auswertung2Click() { runExternal(ExternalCommand::ChartAverage); }
-    void TB_Drucken_PreviewClick() { runExternal(ExternalCommand::PrintPreview); }
-    void TB_ExportClick() { runExternal(ExternalCommand::Export); }
-    void TB_Export_ExcelClick() { runExternal(ExternalCommand::ExportExcel); }
-    void TB_Export_WordClick() { runExternal(ExternalCommand::ExportWord); }
-    void TB_Export_CSVClick() { runExternal(ExternalCommand::ExportCsv); }
     void TB_Objekt_AddClick();
     void TB_Objekt_ChangeClick();
     void TB_Objekte_ListClick();
     void TB_Kontakte_LieferantClick();
     void TB_Kontakte_ServiceClick();
     void TB_Kontakte_OwnerClick();
-    void TB_TermineClick() { runExternal(ExternalCommand::Schedule); }
     void TB_ConfigClick();
-    void TB_BackupClick() { runExternal(ExternalCommand::Backup); }
     void TB_HilfeClick();
     void TB_InfoClick();
-    void TB_UpdateCheckClick() { runExternal(ExternalCommand::UpdateCheck); }
     void TB_OnlineClick();
     void TB_CloseClick() { close(); }
 
-    // Commands whose windows live in other parts of the program register their handler here;
-    // until then the command does nothing.
-    enum class ExternalCommand {
-        Chart,
-        ChartActual,
-        ChartAverage,
-        PrintPreview,
-        Export,
-        ExportExcel,
-        ExportWord,
-        ExportCsv,
-        Schedule,
-        Backup,
-        UpdateCheck,
-    };
-    void setCommandHandler(ExternalCommand command, std::function<void(TForm_Verbrauch *)> handler);
+    // What every command runs. The window registers its own commands; the features register the
+    // commands that open their windows (installFeatureCommands), tests replace them.
+    zx::CommandRuns &commandRuns() { return *m_runs; }
 
     // The maker's web site.
     static QString webSiteUrl();
@@ -136,7 +112,7 @@ private:
     void buildLayout();
     void buildRibbon();
     void placeDateTimePanel();
-    void runExternal(ExternalCommand command);
+    void registerOwnCommands();
     void openContact(int kind);
 
     // Controls, named as the program's other parts know them; tests find them by these names.
@@ -154,6 +130,7 @@ private:
     TVistaGradPanel *VCap_Status_Name = nullptr;
     TVistaGradPanel *VCap_Status_Text = nullptr;
     QTimer *Timer1 = nullptr;
+    std::unique_ptr<zx::CommandRuns> m_runs;
     std::unique_ptr<zx::MainCommandWidgets> m_commands;
 
     zx::Database &m_db;
@@ -161,5 +138,4 @@ private:
     std::unique_ptr<zx::MeterList> m_meters;
     std::unique_ptr<zx::MainWindowSettings> m_settings;
     std::unique_ptr<zx::StartupPrefetch> m_prefetch;
-    std::map<ExternalCommand, std::function<void(TForm_Verbrauch *)>> m_handlers;
 };

@@ -15,8 +15,6 @@ namespace zx {
 
 namespace {
 
-using F = TForm_Verbrauch;
-using X = TForm_Verbrauch::ExternalCommand;
 using Id = MainCommandId;
 using E = CommandEnabling;
 
@@ -31,97 +29,89 @@ QKeySequence ctrlAlt(Qt::Key key)
 
 QList<MainCommand> makeCommands()
 {
-    const std::nullopt_t local = std::nullopt;
     return {
         {Id::ZaehlerAdd, "ToolButton_Zaehler_Add", QStringLiteral("Neuen Zähler hinzufügen"),
          QStringLiteral("Neuen Zähler hinzufügen (Strg+Z)"), "Menu_Zaehler", QStringLiteral("&Zähler"), "document-new",
-         ctrl(Qt::Key_Z), &F::TB_Zaehler_AddClick, local, E::Always},
+         ctrl(Qt::Key_Z), E::Always},
         {Id::ZaehlerEdit, "ToolButton_Zaehler_Edit", QStringLiteral("Zählerdaten bearbeiten"),
          QStringLiteral("Angaben zum Zähler bearbeiten"), nullptr, QString(), "document-edit", QKeySequence(),
-         &F::TB_Zaehler_EditClick, local, E::MeterSelected},
+         E::MeterSelected},
         {Id::ZaehlerDelete, "ToolButton_Zaehler_Delete", QStringLiteral("Zähler entfernen"),
          QStringLiteral("Gewählten Zähler löschen"), nullptr, QString(), "edit-delete", QKeySequence(),
-         &F::TB_Zaehler_DeleteClick, local, E::MeterSelected},
+         E::MeterSelected},
         {Id::ZaehlerMoveUp, "ToolButton_Zaehler_MoveUp", QStringLiteral("Nach oben verschieben"),
          QStringLiteral("Zähler nach oben verschieben"), nullptr, QString(), "go-up", QKeySequence(),
-         &F::TB_Zaehler_MoveUpClick, local, E::MeterAboveFirst},
+         E::MeterAboveFirst},
         {Id::ZaehlerMoveDown, "ToolButton_Zaehler_MoveDown", QStringLiteral("Nach unten verschieben"),
          QStringLiteral("Zähler nach unten verschieben"), nullptr, QString(), "go-down", QKeySequence(),
-         &F::TB_Zaehler_MoveDownClick, local, E::MeterBeforeLast},
+         E::MeterBeforeLast},
         {Id::DatenAdd, "ToolButton_Daten_Add", QStringLiteral("Neue Ablesung aufnehmen"),
          QStringLiteral("Neue Ablesedaten aufnehmen (Strg+A)"), "Menu_Ablesung", QStringLiteral("&Ablesung"),
-         "appointment-new", ctrl(Qt::Key_A), &F::TB_Daten_AddClick, local, E::MeterSelected},
+         "appointment-new", ctrl(Qt::Key_A), E::MeterSelected},
         {Id::DatenEdit, "ToolButton_Daten_Edit", QStringLiteral("Ablesedaten bearbeiten"),
          QStringLiteral("Gewählte Ablesedaten bearbeiten"), nullptr, QString(), "document-edit", QKeySequence(),
-         &F::TB_Daten_EditClick, local, E::ReadingSelected},
+         E::ReadingSelected},
         {Id::DatenDelete, "ToolButton_Daten_Delete", QStringLiteral("Ablesung entfernen"),
          QStringLiteral("Gewählte Ablesedaten löschen"), nullptr, QString(), "edit-delete", QKeySequence(),
-         &F::TB_Daten_DeleteClick, local, E::ReadingSelected},
+         E::ReadingSelected},
         {Id::Auswertung, "ToolButton_Auswertung", QStringLiteral("Grafische Auswertung"),
          QStringLiteral("Verbrauchsdaten grafisch auswerten (Strg+G)"), nullptr, QString(), "office-chart-line",
-         ctrl(Qt::Key_G), &F::TB_AuswertungClick, X::Chart, E::TableHasRows},
+         ctrl(Qt::Key_G), E::TableHasRows},
         {Id::Auswertung1, nullptr, QString(), QString(), "Menu_Auswertung1", QStringLiteral("&Tatsächlicher Verbrauch"),
-         nullptr, ctrlAlt(Qt::Key_T), &F::TB_Auswertung1Click, X::ChartActual, E::TableHasRows},
+         nullptr, ctrlAlt(Qt::Key_T), E::TableHasRows},
         {Id::Auswertung2, nullptr, QString(), QString(), "Menu_Auswertung2",
-         QStringLiteral("&Durchschnittlicher Verbrauch"), nullptr, ctrlAlt(Qt::Key_D), &F::TB_Auswertung2Click,
-         X::ChartAverage, E::TableHasRows},
+         QStringLiteral("&Durchschnittlicher Verbrauch"), nullptr, ctrlAlt(Qt::Key_D), E::TableHasRows},
         {Id::DruckenPreview, "ToolButton_Drucken_Preview", QStringLiteral("Druck- vorschau"),
          QStringLiteral("Verbrauchsdaten drucken (Strg+D)"), "Menu_Preview", QStringLiteral("&Druckvorschau"),
-         "document-preview", ctrl(Qt::Key_D), &F::TB_Drucken_PreviewClick, X::PrintPreview, E::TableHasRows},
+         "document-preview", ctrl(Qt::Key_D), E::TableHasRows},
         {Id::Export, "ToolButton_Export", QStringLiteral("Daten- Export "),
          QStringLiteral("Verbrauchsdaten exportieren (Strg+X)"), nullptr, QString(), "document-export", ctrl(Qt::Key_X),
-         &F::TB_ExportClick, X::Export, E::TableHasRows},
+         E::TableHasRows},
         {Id::ExportExcel, nullptr, QString(), QString(), "Menu_Export_Excel", QStringLiteral("&Excel-Tabelle"),
-         "x-office-spreadsheet", ctrlAlt(Qt::Key_E), &F::TB_Export_ExcelClick, X::ExportExcel, E::TableHasRows},
+         "x-office-spreadsheet", ctrlAlt(Qt::Key_E), E::TableHasRows},
         {Id::ExportWord, nullptr, QString(), QString(), "Menu_Export_Word", QStringLiteral("&Word-Dokument"),
-         "x-office-document", ctrlAlt(Qt::Key_W), &F::TB_Export_WordClick, X::ExportWord, E::TableHasRows},
+         "x-office-document", ctrlAlt(Qt::Key_W), E::TableHasRows},
         {Id::ExportCsv, nullptr, QString(), QString(), "Menu_Export_CSV", QStringLiteral("&CSV-Datei"), "text-csv",
-         ctrlAlt(Qt::Key_C), &F::TB_Export_CSVClick, X::ExportCsv, E::TableHasRows},
+         ctrlAlt(Qt::Key_C), E::TableHasRows},
         {Id::ObjektAdd, "ToolButton_Objekt_New", QStringLiteral("Neues Objekt anlegen"),
          QStringLiteral("Ein neues Objekt anlegen (Strg+N)"), "Menu_Objekt_New",
-         QStringLiteral("&Neues Objekt anlegen"), "home", ctrl(Qt::Key_N), &F::TB_Objekt_AddClick, local, E::Always},
+         QStringLiteral("&Neues Objekt anlegen"), "home", ctrl(Qt::Key_N), E::Always},
         {Id::ObjektChange, "ToolButton_Objekt_Change", QStringLiteral("Ein Objekt wählen"),
          QStringLiteral("Nur Zähler eines bestimmten Objektes zeigen (Strg+W)"), "Menu_Objekt_Change",
-         QStringLiteral("Ein Objekt &wählen"), "view-filter", ctrl(Qt::Key_W), &F::TB_Objekt_ChangeClick, local,
-         E::Always},
+         QStringLiteral("Ein Objekt &wählen"), "view-filter", ctrl(Qt::Key_W), E::Always},
         {Id::ObjekteList, "ToolButton_Objekte_List", QStringLiteral("Übersicht aller Objekte"),
          QStringLiteral("Objekte bearbeiten und entfernen"), "Menu_Objekte_List",
-         QStringLiteral("Übersicht aller &Objekte"), "view-list-details", ctrl(Qt::Key_O), &F::TB_Objekte_ListClick,
-         local, E::Always},
+         QStringLiteral("Übersicht aller &Objekte"), "view-list-details", ctrl(Qt::Key_O), E::Always},
         {Id::KontakteLieferant, "ToolButton_Lieferant", QStringLiteral("Anbieter Lieferant"),
          QStringLiteral("Angaben zum Lieferanten (Strg+L)"), "Menu_Lieferant", QStringLiteral("Anbieter / &Lieferant"),
-         "institution", ctrl(Qt::Key_L), &F::TB_Kontakte_LieferantClick, local, E::MeterSelected},
+         "institution", ctrl(Qt::Key_L), E::MeterSelected},
         {Id::KontakteService, "ToolButton_Service", QStringLiteral("Wartung Reparatur"),
          QStringLiteral("Angaben zum Service (Strg+R)"), "Menu_Service", QStringLiteral("Wartung / &Reparatur"),
-         "tools", ctrl(Qt::Key_R), &F::TB_Kontakte_ServiceClick, local, E::MeterSelected},
+         "tools", ctrl(Qt::Key_R), E::MeterSelected},
         {Id::KontakteOwner, "ToolButton_Owner", QStringLiteral("Eigentümer Mieter"),
          QStringLiteral("Angaben zum Eigentümer (Strg+E)"), "Menu_Owner", QStringLiteral("&Eigentümer / Mieter"),
-         "system-users", ctrl(Qt::Key_E), &F::TB_Kontakte_OwnerClick, local, E::MeterSelected},
+         "system-users", ctrl(Qt::Key_E), E::MeterSelected},
         {Id::Termine, "ToolButton_Termine", QStringLiteral("Nächste Ablesetermine"),
          QStringLiteral("Fällige Ablesungen nach Intervall (Strg+T)"), "Menu_Termine",
-         QStringLiteral("Nächste Ablese&termine"), "view-calendar", ctrl(Qt::Key_T), &F::TB_TermineClick, X::Schedule,
-         E::Always},
+         QStringLiteral("Nächste Ablese&termine"), "view-calendar", ctrl(Qt::Key_T), E::Always},
         {Id::Config, "ToolButton_Config", QStringLiteral("Programm Einstellungen"),
-         QStringLiteral("Einstellungen zum Programm"), nullptr, QString(), "configure", QKeySequence(),
-         &F::TB_ConfigClick, local, E::Always},
+         QStringLiteral("Einstellungen zum Programm"), nullptr, QString(), "configure", QKeySequence(), E::Always},
         {Id::Backup, "ToolButton_Backup", QStringLiteral("Datensicherung Backup"),
          QStringLiteral("Daten sichern und wieder herstellen (Strg+S)"), "Menu_Backup",
-         QStringLiteral("Daten&sicherung"), "document-save-all", ctrl(Qt::Key_S), &F::TB_BackupClick, X::Backup,
-         E::Always},
+         QStringLiteral("Daten&sicherung"), "document-save-all", ctrl(Qt::Key_S), E::Always},
         {Id::Hilfe, "ToolButton_Hilfe_Themen", QStringLiteral("Programmhilfe aufrufen"),
          QStringLiteral("Programmhilfe aufrufen"), "Menu_Hilfe_Themen", QStringLiteral("&Hilfethemen"), "help-contents",
-         QKeySequence(Qt::Key_F1), &F::TB_HilfeClick, local, E::Always},
+         QKeySequence(Qt::Key_F1), E::Always},
         {Id::Info, "ToolButton_Hilfe_Info", QStringLiteral("Informationen zum Programm"),
          QStringLiteral("Informationen zum Programm"), "Menu_Hilfe_Info", QStringLiteral("&Information"), "help-about",
-         QKeySequence(Qt::Key_F2), &F::TB_InfoClick, local, E::Always},
+         QKeySequence(Qt::Key_F2), E::Always},
         {Id::UpdateCheck, "ToolButton_UpdateCheck", QStringLiteral("Update Check"),
-         QStringLiteral("Auf neue Version prüfen"), nullptr, QString(), "view-refresh", QKeySequence(),
-         &F::TB_UpdateCheckClick, X::UpdateCheck, E::Always},
+         QStringLiteral("Auf neue Version prüfen"), nullptr, QString(), "view-refresh", QKeySequence(), E::Always},
         {Id::Online, "ToolButton_Hilfe_Online", QStringLiteral("Birkhain im Internet"),
          QStringLiteral("Besuchen Sie Birkhain-Online"), nullptr, QString(), "internet-web-browser", QKeySequence(),
-         &F::TB_OnlineClick, local, E::Always},
+         E::Always},
         {Id::Close, nullptr, QString(), QString(), "Menu_Close", QStringLiteral("Programm &beenden"),
-         "application-exit", QKeySequence(), &F::TB_CloseClick, local, E::Always},
+         "application-exit", QKeySequence(), E::Always},
     };
 }
 
@@ -212,7 +202,7 @@ std::vector<MenuItem> menuLayout()
 class CommandKeys : public QObject
 {
 public:
-    explicit CommandKeys(TForm_Verbrauch &window) : m_window(window) {}
+    CommandKeys(QWidget &window, const CommandRuns &runs) : m_window(window), m_runs(runs) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -234,12 +224,13 @@ protected:
             event->accept();
             return true;
         }
-        m_window.runCommand(*command);
+        m_runs.run(*command);
         return true;
     }
 
 private:
-    TForm_Verbrauch &m_window;
+    QWidget &m_window;
+    const CommandRuns &m_runs;
 };
 
 void setEnabledIfChanged(QWidget *w, bool on)
@@ -305,8 +296,25 @@ std::optional<MainCommandId> commandForKeyPress(Qt::KeyboardModifiers modifiers,
     return std::nullopt;
 }
 
-MainCommandWidgets::MainCommandWidgets(TForm_Verbrauch &window, TTavoRibbonMenu &ribbon, const QFont &barFont)
-    : m_window(window)
+void CommandRuns::set(MainCommandId id, Run run)
+{
+    m_runs[id] = std::move(run);
+}
+
+bool CommandRuns::run(MainCommandId id) const
+{
+    const auto it = m_runs.find(id);
+    if (it == m_runs.end() || !it->second)
+        return false;
+    // A copy: the command may replace its own callable while it runs.
+    const Run run = it->second;
+    run();
+    return true;
+}
+
+MainCommandWidgets::MainCommandWidgets(QWidget &window, const CommandRuns &runs, TTavoRibbonMenu &ribbon,
+                                       const QFont &barFont)
+    : m_window(window), m_runs(runs)
 {
     buildRibbon(ribbon, barFont);
     buildMenu();
@@ -322,7 +330,7 @@ void MainCommandWidgets::setKeyPreview(bool on)
     if (on == bool(m_keyPreview))
         return;
     if (on) {
-        m_keyPreview = std::make_unique<CommandKeys>(m_window);
+        m_keyPreview = std::make_unique<CommandKeys>(m_window, m_runs);
         qApp->installEventFilter(m_keyPreview.get());
     } else {
         qApp->removeEventFilter(m_keyPreview.get());
@@ -358,7 +366,7 @@ void MainCommandWidgets::buildRibbon(TTavoRibbonMenu &ribbon, const QFont &barFo
                 button->setAccessibleName(
                     QString(c.buttonCaption).replace(QLatin1String("- "), QString()).simplified());
                 button->setAccessibleDescription(c.hint);
-                QObject::connect(button, &QAbstractButton::clicked, &m_window, [this, id] { m_window.runCommand(id); });
+                QObject::connect(button, &QAbstractButton::clicked, &m_window, [this, id] { m_runs.run(id); });
                 m_buttons[id] = button;
             }
         }
@@ -399,7 +407,7 @@ void MainCommandWidgets::buildMenu()
                 a->setShortcut(c.shortcut);
                 a->setShortcutContext(Qt::WidgetShortcut);
                 const Id id = item.id;
-                QObject::connect(a, &QAction::triggered, &m_window, [this, id] { m_window.runCommand(id); });
+                QObject::connect(a, &QAction::triggered, &m_window, [this, id] { m_runs.run(id); });
                 m_actions[id] = a;
                 break;
             }

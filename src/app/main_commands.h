@@ -1,17 +1,18 @@
 #pragma once
 
-#include "app/form_verbrauch.h"
-
+#include <QFont>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 class QAction;
 class QMenu;
+class QWidget;
 class TTavoRibbonMenu;
 class TTavoRibbonToolButton;
 
@@ -84,9 +85,6 @@ struct MainCommand
     const char *picture; // theme icon name; nullptr: none
     // Answered by the window's key handler and shown beside the menu entry.
     QKeySequence shortcut;
-    // Commands whose windows live elsewhere run the handler registered for them.
-    void (TForm_Verbrauch::*handler)();
-    std::optional<TForm_Verbrauch::ExternalCommand> external;
     CommandEnabling enabling;
 };
 
@@ -102,13 +100,28 @@ bool commandEnabled(CommandEnabling rule, const CommandState &state);
 // without Ctrl, F1 and F2.
 std::optional<MainCommandId> commandForKeyPress(Qt::KeyboardModifiers modifiers, int key);
 
+// What each command of a window runs: one callable per command. The window registers its own
+// commands, each feature registers the commands that open its windows; a command without a
+// callable does nothing.
+class CommandRuns
+{
+public:
+    using Run = std::function<void()>;
+    void set(MainCommandId id, Run run);
+    // Runs the command's callable; false when none is registered.
+    bool run(MainCommandId id) const;
+
+private:
+    std::map<MainCommandId, Run> m_runs;
+};
+
 // The ribbon buttons and application-menu entries made from the command table for one window.
 class MainCommandWidgets
 {
 public:
     // Fills the ribbon's tabs with their tool bars and buttons (in the given tool bar font) and
-    // builds the application menu; both run their command through the window.
-    MainCommandWidgets(TForm_Verbrauch &window, TTavoRibbonMenu &ribbon, const QFont &barFont);
+    // builds the application menu; buttons, entries and shortcut keys run `runs`.
+    MainCommandWidgets(QWidget &window, const CommandRuns &runs, TTavoRibbonMenu &ribbon, const QFont &barFont);
     ~MainCommandWidgets();
 
     QMenu *menu() const { return m_menu; }
@@ -127,7 +140,8 @@ private:
     void buildRibbon(TTavoRibbonMenu &ribbon, const QFont &barFont);
     void buildMenu();
 
-    TForm_Verbrauch &m_window;
+    QWidget &m_window;
+    const CommandRuns &m_runs;
     QMenu *m_menu = nullptr;
     std::map<MainCommandId, TTavoRibbonToolButton *> m_buttons;
     std::map<MainCommandId, QAction *> m_actions;

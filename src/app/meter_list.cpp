@@ -8,28 +8,10 @@
 #include "controls/vista_grad_panel.h"
 #include "editors/meter_palette.h"
 #include "platform/message_seam.h"
+#include "store/meters.h"
 #include "store/records.h"
 
 namespace zx {
-
-QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilter)
-{
-    QList<MeterCard> cards = listMeterCards(db, objectFilter);
-    QList<MeterListEntry> out;
-    out.reserve(cards.size());
-    for (MeterCard &card : cards) {
-        MeterListEntry e;
-        e.id = std::move(card.id);
-        e.position = card.position;
-        e.title = std::move(card.title);
-        e.header = std::move(card.header);
-        e.lines = std::move(card.lines);
-        e.color = meterColour(card.colourCode);
-        e.typ = card.typ;
-        out.append(std::move(e));
-    }
-    return out;
-}
 
 MeterList::MeterList(Database &db, TTavoDataLinesListBox *list, TVistaGradPanel *caption, TVistaGradPanel *filterBar,
                      ReadingsView &readings)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/meters.h"
+#include "app/meter_entries.h"
 
 #include <QColor>
 #include <QList>
@@ -15,22 +15,6 @@ namespace zx {
 class Database;
 class ReadingsView;
 class StartupPrefetch;
-
-// One card of the meter list as the list box paints it.
-struct MeterListEntry
-{
-    QString id;
-    int position = 0;
-    QString title;
-    QString header;    // "Nummer: ..."
-    QStringList lines; // Datum, Stand, Objekt, Standort
-    QColor color;
-    int typ = 0;
-};
-
-// The meters to list, ordered by position; only those of `objectFilter` when it is not blank.
-// Empty when tab_zaehler does not exist. Throws DbError when the query fails.
-QList<MeterListEntry> queryMeterEntries(Database &db, const QString &objectFilter);
 
 // The main window's meter list: its cards, the object it is filtered by (with the bar naming
 // it), the selection kept over reloads, and the order of the meters. A changed selection shows

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/feature_commands.h"
 #include "app/form_verbrauch.h"
 #include "app/startup_prefetch.h"
 #include "app_core/application.h"
@@ -74,6 +75,7 @@ void runStartupSteps(StartupResult &result)
     auto prefetch =
         std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
+    installFeatureCommands(*result.window);
     result.window->setStartupPrefetch(std::move(prefetch));
     result.window->initialize();
     QTimer::singleShot(kPrinterCheckDelayMs, result.window.get(), &resolveSystemPrinters);

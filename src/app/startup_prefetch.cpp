@@ -1,6 +1,5 @@
 #include "app/startup_prefetch.h"
 
-#include "app/readings_view.h"
 #include "store/database.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/meter_list.h"
+#include "app/meter_entries.h"
 #include "calc/reading_table.h"
 
 #include <QList>

@@ -3,6 +3,7 @@
 // opened, the question asked, the handler registered for a command whose window lives elsewhere.
 
 #include "app/form_verbrauch.h"
+#include "app/main_commands.h"
 #include "app/startup.h"
 #include "app_core/desktop_services.h"
 #include "app_core/help_engine.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -48,17 +50,17 @@ QString outcomeOf(const QString &command)
         {"new reading", "dialog DLG_Daten: "},
         {"change reading", "dialog DLG_Daten: 110"},
         {"delete reading", "message " + kReadingQuestion},
-        {"chart", "external 0"},
-        {"actual chart", "external 1"},
-        {"average chart", "external 2"},
-        {"print preview", "external 3"},
-        {"export", "external 4"},
-        {"excel", "external 5"},
-        {"word", "external 6"},
-        {"csv", "external 7"},
-        {"schedule", "external 8"},
-        {"backup", "external 9"},
-        {"update check", "external 10"},
+        {"chart", "feature 0"},
+        {"actual chart", "feature 1"},
+        {"average chart", "feature 2"},
+        {"print preview", "feature 3"},
+        {"export", "feature 4"},
+        {"excel", "feature 5"},
+        {"word", "feature 6"},
+        {"csv", "feature 7"},
+        {"schedule", "feature 8"},
+        {"backup", "feature 9"},
+        {"update check", "feature 10"},
         {"new object", "dialog DLG_Objekt: "},
         {"object filter", "dialog DLG_Objekt_Change: "},
         {"object list", "dialog DLG_Objekte_List: "},
@@ -251,9 +253,13 @@ private slots:
         const zxtest::MainUi ui(w);
 
         QStringList seen;
-        for (int c = 0; c <= int(TForm_Verbrauch::ExternalCommand::UpdateCheck); ++c)
-            w->setCommandHandler(TForm_Verbrauch::ExternalCommand(c),
-                                 [&seen, c](TForm_Verbrauch *) { seen << QStringLiteral("external %1").arg(c); });
+        // The features' own commands are replaced by recorders: their windows are tested elsewhere.
+        using Id = zx::MainCommandId;
+        const Id features[] = {Id::Auswertung, Id::Auswertung1, Id::Auswertung2, Id::DruckenPreview,
+                               Id::Export,     Id::ExportExcel, Id::ExportWord,  Id::ExportCsv,
+                               Id::Termine,    Id::Backup,      Id::UpdateCheck};
+        for (int c = 0; c < int(std::size(features)); ++c)
+            w->commandRuns().set(features[c], [&seen, c] { seen << QStringLiteral("feature %1").arg(c); });
         zx::setHelpTopicHandler([&seen](int topic) { seen << QStringLiteral("help topic %1").arg(topic); });
         zx::setOpenUrlHandler([&seen](const QUrl &url) {
             seen << QStringLiteral("opened ") + url.toString();
@@ -443,7 +449,7 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         int ran = 0;
-        w->setCommandHandler(TForm_Verbrauch::ExternalCommand::Backup, [&ran](TForm_Verbrauch *) { ++ran; });
+        w->commandRuns().set(zx::MainCommandId::Backup, [&ran] { ++ran; });
         ui.TavoRibbonMenu_App->setFocus();
         QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
         QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
