@@ -4,6 +4,8 @@
 #include "controls/tavo_dsg_list_view.h"
 #include "platform/date_text.h"
 
+#include <utility>
+
 namespace zx {
 
 namespace {
@@ -91,17 +93,37 @@ QString chartModeLine(int mode)
                                     : QStringLiteral("Auswertung der tatsächlichen Ablesewerte und Intervalle");
 }
 
+namespace {
+
+// The earliest and the latest reading date the table shows; invalid when no row has one.
+std::pair<QDate, QDate> datedSpan(const TListSnapshot &table)
+{
+    const int column = columnOf(table, kDatum);
+    QDate first;
+    QDate last;
+    for (const QStringList &row : table.rows) {
+        const QDate date = parseDisplayDate(cell(row, column));
+        if (!date.isValid())
+            continue;
+        if (!first.isValid() || date < first)
+            first = date;
+        if (!last.isValid() || date > last)
+            last = date;
+    }
+    return {first, last};
+}
+
+} // namespace
+
 QDate proposedStart(const TListSnapshot &table, const QDate &today)
 {
-    const QDate first =
-        table.rows.isEmpty() ? QDate() : parseDisplayDate(cell(table.rows.first(), columnOf(table, kDatum)));
+    const QDate first = datedSpan(table).first;
     return first.isValid() ? first : QDate(today.year(), 1, 1);
 }
 
 QDate proposedEnd(const TListSnapshot &table, const QDate &today)
 {
-    const QDate last =
-        table.rows.isEmpty() ? QDate() : parseDisplayDate(cell(table.rows.last(), columnOf(table, kDatum)));
+    const QDate last = datedSpan(table).second;
     return last.isValid() ? last : QDate(today.year(), 12, 31);
 }
 

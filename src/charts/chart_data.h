@@ -66,8 +66,9 @@ ChartRows collectChartData(const TListSnapshot &table, const ChartRequest &reque
 // The third title line: what the chart evaluates.
 QString chartModeLine(int mode);
 
-// The period proposed in the choice dialog: the first and the last row's "Datum", or 1 January
-// and 31 December of the year of `today` when that cell is no date.
+// The period proposed in the choice dialog: the earliest and the latest "Datum" of the table's
+// rows (rows without a date do not count), or 1 January to 31 December of the year of `today` when
+// no row has a date. The start never lies after the end.
 QDate proposedStart(const TListSnapshot &table, const QDate &today);
 QDate proposedEnd(const TListSnapshot &table, const QDate &today);
 

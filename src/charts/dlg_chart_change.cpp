@@ -174,6 +174,16 @@ bool TDLG_Chart_Change::CheckZeitraum()
     const QDate end = GetEndDatum();
     if (start.isValid() && end.isValid() && end > start)
         return true;
+    // A whole date that does not exist has been refused by its field already, with a message of
+    // its own: a second one about the period would only repeat it.
+    for (TTavoDatePickerEdit *edit : {Edit_StartDatum, Edit_EndDatum}) {
+        const QString text = edit->text();
+        if (text.size() == 10 && !text.contains(QLatin1Char(' ')) && !edit->date().isValid()) {
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
     zx::messageBox(zx::chartPeriodText(), zx::DialogKind::Error, zx::SoundKind::Information, zx::BtnOk);
     return false;
 }

@@ -285,25 +285,25 @@ private slots:
         QCOMPARE(run.values.size(), firstRow < 0 ? 0 : lastRow - firstRow + 1);
     }
 
-    // The first reading without a date: the proposal falls back to the current year's first day.
-    void proposalFollowsTheClock()
+    // A first reading without a date: the proposal runs from the first to the last dated reading.
+    void proposalFromTheDatedReadings()
     {
         TForm_Verbrauch *w = start(0, true, [](zxtest::DbFixture &fx, const QString &meter) {
             fx.addReading(meter, QVariant(), QStringLiteral("1010"));
             fx.addReading(meter, QStringLiteral("2020-03-01"), QStringLiteral("1020"));
+            fx.addReading(meter, QStringLiteral("2020-06-01"), QStringLiteral("1050"));
         });
-        QCOMPARE(w->readingsList()->rowCount(), 2);
-        QDate start, end;
+        QCOMPARE(w->readingsList()->rowCount(), 3);
+        QString start, end;
         drive(
             *m_messages, [&] { runCommand(w, QStringLiteral("Ctrl+G")); },
             [&](TDLG_Chart_Change *dlg) {
-                start = dlg->GetStartDatum();
-                end = dlg->GetEndDatum();
-                dlg->reject();
+                start = dlg->Edit_StartDatum->text();
+                end = dlg->Edit_EndDatum->text();
+                QTest::keyClick(dlg, Qt::Key_Escape);
             });
-        QVERIFY2(start.isValid(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
-        QCOMPARE(start, QDate(2026, 1, 1));
-        QCOMPARE(end, QDate(2020, 3, 1));
+        QCOMPARE(start, QStringLiteral("01.03.2020"));
+        QCOMPARE(end, QStringLiteral("01.06.2020"));
     }
 
     void cancelledChoiceDrawsNothing()

@@ -201,8 +201,12 @@ private slots:
         QTest::addColumn<QDate>("start");
         QTest::addColumn<QDate>("end");
         QTest::newRow("first and last reading") << 5 << QList<int>{} << dateOfRow(0) << dateOfRow(4);
-        QTest::newRow("first without date") << 5 << QList<int>{0} << QDate(2026, 1, 1) << dateOfRow(4);
-        QTest::newRow("last without date") << 5 << QList<int>{4} << dateOfRow(0) << QDate(2026, 12, 31);
+        // Rows without a date do not count: the period runs from the first to the last dated reading.
+        QTest::newRow("first without date") << 5 << QList<int>{0} << dateOfRow(1) << dateOfRow(4);
+        QTest::newRow("last without date") << 5 << QList<int>{4} << dateOfRow(0) << dateOfRow(3);
+        QTest::newRow("first two and last without date") << 6 << QList<int>{0, 1, 5} << dateOfRow(2) << dateOfRow(4);
+        QTest::newRow("one dated reading") << 3 << QList<int>{0, 2} << dateOfRow(1) << dateOfRow(1);
+        QTest::newRow("no dated reading") << 3 << QList<int>{0, 1, 2} << QDate(2026, 1, 1) << QDate(2026, 12, 31);
         QTest::newRow("no rows") << 0 << QList<int>{} << QDate(2026, 1, 1) << QDate(2026, 12, 31);
     }
     void proposedPeriod()
@@ -215,6 +219,7 @@ private slots:
         const QDate today(2026, 7, 9);
         QCOMPARE(zx::proposedStart(t, today), start);
         QCOMPARE(zx::proposedEnd(t, today), end);
+        QVERIFY(zx::proposedStart(t, today) <= zx::proposedEnd(t, today));
     }
 
     void markText_data()

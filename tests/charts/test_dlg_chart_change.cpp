@@ -291,13 +291,14 @@ private slots:
         QCOMPARE(dlg.GetChartMode(), accepted ? 1 : 0);
         if (accepted) {
             QVERIFY(m_messages->messages.isEmpty());
+        } else if (start == QStringLiteral("31022024")) {
+            // An impossible date is refused by the date field itself: the period check adds nothing
+            // and gives the field back its date to correct.
+            QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Das Datum 31.02.2024 existiert nicht!")});
+            QVERIFY(dlg.Edit_StartDatum->hasFocus());
         } else {
-            // An impossible date is refused by the date field itself before the period check.
-            QStringList expected;
-            if (start == QStringLiteral("31022024"))
-                expected << QStringLiteral("Das Datum 31.02.2024 existiert nicht!");
-            expected << QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!");
-            QCOMPARE(m_messages->texts(), expected);
+            QCOMPARE(m_messages->texts(),
+                     QStringList{QStringLiteral("Das Enddatum muss nach dem Anfangsdatum liegen!")});
             QCOMPARE(m_messages->messages.last().kind, zx::DialogKind::Error);
             QCOMPARE(m_messages->messages.last().sound, zx::SoundKind::Information);
             QCOMPARE(m_messages->messages.last().buttons, zx::BtnOk);
