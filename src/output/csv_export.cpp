@@ -1,6 +1,7 @@
 #include "output/csv_export.h"
 
 #include "controls/tavo_dsg_list_view.h"
+#include "dialogs/wait_cursor.h"
 #include "platform/codepage.h"
 #include "platform/message_seam.h"
 #include "platform/safe_file.h"
@@ -19,20 +20,6 @@ std::function<QString(const SaveDialogRequest &)> &dialogHandler()
     static std::function<QString(const SaveDialogRequest &)> h;
     return h;
 }
-
-// Restores the cursor on every way out.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (active)
-            QApplication::restoreOverrideCursor();
-        active = false;
-    }
-    bool active = true;
-};
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -103,7 +90,7 @@ bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TLis
 {
     if (!infoLines || !table)
         return false;
-    WaitCursor cursor;
+    zx::WaitCursor cursor;
     const QByteArray bytes = buildCsv(*infoLines, *table);
     QString error;
     const bool ok = writeFileSafely(fileName, bytes, &error);

@@ -2,6 +2,7 @@
 
 #include "app_core/desktop_services.h"
 #include "controls/tavo_dsg_list_view.h"
+#include "dialogs/wait_cursor.h"
 #include "output/csv_export.h"
 #include "output/dlg_export_message.h"
 #include "output/office_docx.h"
@@ -63,19 +64,6 @@ double wordWidth(int column, int n)
     return column <= 4 ? 60 : 50;
 }
 
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { restore(); }
-    void restore()
-    {
-        if (active)
-            QApplication::restoreOverrideCursor();
-        active = false;
-    }
-    bool active = true;
-};
-
 struct ExportKind
 {
     QString waitTitle;
@@ -91,7 +79,7 @@ struct ExportKind
 bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
                      const std::function<bool(const QString &path, QString *error)> &build)
 {
-    WaitCursor cursor;
+    zx::WaitCursor cursor;
     TDLG_Message wait;
     wait.setTitle(kind.waitTitle);
     wait.setText(QStringLiteral("Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
