@@ -248,11 +248,13 @@ bool meterInfoLines(Database &db, const QString &meterId, QStringList *lines, co
 {
     if (!lines || !db.tableExists(kTable))
         return false;
-    QueryResult r =
-        db.query(QStringLiteral("SELECT z.Zaehler_ID, z.Objekt_ID, z.Bezeichnung, z.Nummer, "
-                                "z.AnfangsDatum, z.AnfangsStand, z.Einheit, z.Kosten, z.Standort, ") +
-                     objectNameColumn(db) + QStringLiteral(" AS Objekt FROM tab_zaehler z WHERE z.Zaehler_ID = ?"),
-                 {meterId});
+    QueryResult r = db.query(
+        QStringLiteral("SELECT z.Zaehler_ID, z.Objekt_ID, z.Bezeichnung, z.Nummer, "
+                       "z.AnfangsDatum, z.AnfangsStand, z.Einheit, z.Kosten, z.Standort, ") +
+            objectNameColumn(db) +
+            // A key another program stored as a BLOB equals no text: compared as its bytes.
+            QStringLiteral(" AS Objekt FROM tab_zaehler z WHERE z.Zaehler_ID = ? OR z.Zaehler_ID = CAST(? AS BLOB)"),
+        {meterId, meterId});
     if (r.rowCount() == 0)
         return false;
 
