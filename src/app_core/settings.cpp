@@ -19,6 +19,7 @@ const QString kBackup = QStringLiteral("BACKUP");
 const QString kChart = QStringLiteral("CHART");
 const QString kPreview = QStringLiteral("PREVIEW");
 const QString kUpdate = QStringLiteral("UPDATE");
+const QString kExport = QStringLiteral("EXPORT");
 
 constexpr int kMainWidth = 850;
 constexpr int kMainHeight = 550;
@@ -98,6 +99,7 @@ void Settings::reset(const SettingsEnvironment &env)
     druckerHinweis = true;
     backupPath.clear();
     backupDate.clear();
+    exportPath.clear();
     chart = defaultChartWindow();
     chartTyp = 3;
     preview = defaultPreviewWindow();
@@ -137,6 +139,7 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
 
     backupPath = ini.readString(kBackup, QStringLiteral("Path"), QString());
     backupDate = ini.readString(kBackup, QStringLiteral("Date"), QString());
+    exportPath = ini.readString(kExport, QStringLiteral("Path"), QString());
 
     updateServer = ini.readString(kUpdate, QStringLiteral("Server"), defaultUpdateServer());
 }
@@ -162,6 +165,8 @@ bool Settings::write(const QString &path) const
     ini.writeBool(kConfig, QStringLiteral("DruckerHinweis"), druckerHinweis);
     ini.writeString(kBackup, QStringLiteral("Path"), backupPath);
     ini.writeString(kBackup, QStringLiteral("Date"), backupDate);
+    if (!exportPath.isEmpty())
+        ini.writeString(kExport, QStringLiteral("Path"), exportPath);
     return ini.sync();
 }
 

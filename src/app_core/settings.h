@@ -53,6 +53,8 @@ public:
     // [BACKUP] Path, Date ("dd.MM.yyyy hh:mm")
     QString backupPath;
     QString backupDate;
+    // [EXPORT] Path: the folder the last CSV export went to; its save dialog opens there
+    QString exportPath;
     // [CHART] Maximized, Left, Top, Width, Height, Typ (1 line, 2 area, 3 bars)
     WindowPlace chart;
     int chartTyp = 3;

@@ -1,5 +1,6 @@
 #include "output/csv_export.h"
 
+#include "app_core/settings.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "dialogs/wait_cursor.h"
 #include "platform/codepage.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace zx {
 
@@ -67,7 +69,7 @@ QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table)
     return toAnsi(text);
 }
 
-QString exportBaseName(const QString &firstInfoLine)
+QString exportBaseName(const QString &firstInfoLine, int reservedBytes)
 {
     QString name = firstInfoLine.trimmed();
     for (QChar &c : name) {
@@ -76,6 +78,22 @@ QString exportBaseName(const QString &firstInfoLine)
     }
     if (name.startsWith(QLatin1Char('.')))
         name[0] = QLatin1Char('_');
+    // A file name takes at most 255 bytes (UTF-8 on disk). Cut whole characters, never half of a
+    // surrogate pair, so what is left stays valid text.
+    const qsizetype room = qMax(1, kMaxFileNameBytes - reservedBytes);
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < name.size()) {
+        const bool pair = name.at(end).isHighSurrogate() && end + 1 < name.size() && name.at(end + 1).isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(name.at(end), name.at(end + 1)) : name.at(end).unicode();
+        const int width = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+        if (bytes + width > room)
+            break;
+        bytes += width;
+        end += pair ? 2 : 1;
+    }
+    if (end < name.size())
+        name = name.left(end).trimmed();
     return name.isEmpty() ? QStringLiteral("Ablesedaten") : name;
 }
 
@@ -109,11 +127,16 @@ void runCsvExport(const QStringList &infoLines, const TListSnapshot &table)
     SaveDialogRequest request;
     request.title = QStringLiteral("Daten exportieren...");
     request.filter = QStringLiteral("CSV-Format (*.csv)");
-    request.suggestedName = exportBaseName(infoLines.isEmpty() ? QString() : infoLines.first());
+    request.suggestedName = exportBaseName(infoLines.isEmpty() ? QString() : infoLines.first(), int(qstrlen(".csv")));
+    const QString last = settings().exportPath;
+    request.directory = !last.isEmpty() && QFileInfo(last).isDir()
+                            ? last
+                            : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString chosen = askSaveFileName(request);
     if (chosen.isEmpty())
         return;
     const QString fileName = withCsvExtension(chosen);
+    settings().exportPath = QFileInfo(fileName).absolutePath();
     if (QFileInfo::exists(fileName) &&
         !askYesNo(QStringLiteral(
             "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?")))
@@ -125,7 +148,9 @@ QString askSaveFileName(const SaveDialogRequest &request)
 {
     if (dialogHandler())
         return dialogHandler()(request);
-    return QFileDialog::getSaveFileName(nullptr, request.title, request.suggestedName, request.filter, nullptr,
+    const QString start =
+        request.directory.isEmpty() ? request.suggestedName : QDir(request.directory).filePath(request.suggestedName);
+    return QFileDialog::getSaveFileName(nullptr, request.title, start, request.filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

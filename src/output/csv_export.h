@@ -20,10 +20,14 @@ QString csvField(const QString &text);
 // shown texts from its second cell on fill them.
 QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table);
 
+// The longest file name the file systems take, in bytes.
+constexpr int kMaxFileNameBytes = 255;
+
 // A file name made from a meter's name: path separators, control characters and a leading dot
 // become "_", so the name can never point into another folder or hide the file; blank gives
-// "Ablesedaten".
-QString exportBaseName(const QString &firstInfoLine);
+// "Ablesedaten". Shortened so that `reservedBytes` more (extension, time stamp, " (n)") still fit
+// into a file name.
+QString exportBaseName(const QString &firstInfoLine, int reservedBytes);
 
 // The chosen name with ".csv" appended unless it already ends in ".csv" (any letter case).
 QString withCsvExtension(const QString &fileName);
@@ -34,6 +38,8 @@ QString withCsvExtension(const QString &fileName);
 bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TListSnapshot *table);
 
 // The whole command after the meter is known: save dialog, extension, overwrite question, file.
+// The dialog opens in the folder of the last export (a setting), the first time in the documents
+// folder.
 void runCsvExport(const QStringList &infoLines, const TListSnapshot &table);
 
 // ---- the save dialog, fixed in tests
@@ -41,7 +47,8 @@ struct SaveDialogRequest
 {
     QString title;
     QString filter;        // Qt form: "CSV-Format (*.csv)"
-    QString suggestedName; // a bare file name; the dialog starts in its usual folder
+    QString suggestedName; // a bare file name
+    QString directory;     // the folder the dialog opens in
 };
 // Shows the dialog (no owner, no overwrite question of its own); empty text when cancelled.
 QString askSaveFileName(const SaveDialogRequest &request);

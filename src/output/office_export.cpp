@@ -8,6 +8,7 @@
 #include "output/office_docx.h"
 #include "output/office_xlsx.h"
 #include "platform/clock.h"
+#include "platform/error_cause.h"
 #include "platform/message_seam.h"
 
 #include <QApplication>
@@ -15,9 +16,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace zx {
 
@@ -85,15 +88,11 @@ bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
     wait.setText(QStringLiteral("Bitte warten Sie, bis dieser Vorgang abgeschlossen ist."));
     wait.showNow();
 
-    removeOldExports();
     QString error;
-    const QString path = newExportPath(infoLines.isEmpty() ? QString() : infoLines.first(), kind.extension);
+    const QString path = newExportPath(infoLines.isEmpty() ? QString() : infoLines.first(), kind.extension, &error);
     const bool written = !path.isEmpty() && build(path, &error);
     if (!path.isEmpty() && !written)
         QFile::remove(path); // the empty file that claimed the name
-    if (path.isEmpty())
-        error = QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.")
-                    .arg(QDir::toNativeSeparators(exportFolder()));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     const bool hasProgram = written && !defaultApplicationFor(QString::fromLatin1(kind.mimeType)).isEmpty();
 
@@ -268,47 +267,43 @@ bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const 
 
 QString exportFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Zaehlix/Export");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Zaehlix/Export");
 }
 
-QString newExportPath(const QString &firstInfoLine, const QString &extension)
+QString newExportPath(const QString &firstInfoLine, const QString &extension, QString *error)
 {
     const QString folder = exportFolder();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        // mkpath keeps no reason; creating the last level again gives the system's.
+        const int err = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 ? 0 : errno;
+        if (error)
+            *error = explainFailure(
+                QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden.").arg(QDir::toNativeSeparators(folder)),
+                err);
         return {};
-    const QString stem =
-        folder + QLatin1Char('/') + exportBaseName(firstInfoLine) + QLatin1Char(' ') + now().toString(kStampFormat);
+    }
+    const QString stamp = QLatin1Char(' ') + now().toString(kStampFormat);
+    const QString suffix = QLatin1Char('.') + extension;
+    const int reserved = int(stamp.toUtf8().size() + qstrlen(" (999)") + suffix.toUtf8().size());
+    const QString stem = folder + QLatin1Char('/') + exportBaseName(firstInfoLine, reserved) + stamp;
     for (int k = 1; k < 1000; ++k) {
-        const QString path =
-            stem + (k == 1 ? QString() : QStringLiteral(" (%1)").arg(k)) + QLatin1Char('.') + extension;
+        const QString path = stem + (k == 1 ? QString() : QStringLiteral(" (%1)").arg(k)) + suffix;
         // Claim the name at once, so two exports in the same second cannot pick the same file.
         QFile claim(path);
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return path;
+        if (!QFileInfo::exists(path)) {
+            // Not taken, yet it cannot be made: no use trying the next number.
+            if (error)
+                *error = explainFailure(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.\n%2")
+                                            .arg(QDir::toNativeSeparators(path), claim.errorString()));
+            return {};
+        }
     }
+    if (error)
+        *error =
+            QStringLiteral("Im Ordner \"%1\" ist kein freier Dateiname mehr.").arg(QDir::toNativeSeparators(folder));
     return {};
-}
-
-void removeOldExports(int days)
-{
-    static const QRegularExpression stamped(
-        QStringLiteral("^.* (\\d{4}-\\d\\d-\\d\\d \\d\\d-\\d\\d-\\d\\d)( \\(\\d+\\))?\\.(xlsx|docx)$"));
-    const QDateTime limit = now().addDays(-days);
-    const QDir dir(exportFolder());
-    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.xlsx"), QStringLiteral("*.docx")}, QDir::Files);
-    for (const QFileInfo &fi : files) {
-        const QRegularExpressionMatch m = stamped.match(fi.fileName());
-        if (!m.hasMatch())
-            continue;
-        const QDateTime written = QDateTime::fromString(m.captured(1), kStampFormat);
-        const QDateTime modified = fi.lastModified();
-        if (!written.isValid() || modified >= limit)
-            continue;
-        // Saved over later from the office program: the user's file now, so it stays.
-        if (qAbs(written.secsTo(modified)) > 120)
-            continue;
-        QFile::remove(fi.absoluteFilePath());
-    }
 }
 
 QString defaultApplicationFor(const QString &mimeType)

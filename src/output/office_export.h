@@ -31,15 +31,14 @@ bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const
 bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText);
 
 // ---- where the files go
-// The per-user folder of exported files (below the cache folder); it outlives the program run,
-// since the office program may still have a file open.
+// The exported files: "Zaehlix/Export" in the documents folder, where people look for what they
+// made. Nothing there is ever removed by the program.
 QString exportFolder();
 // A name in the export folder that no file has yet: "<meter> <date time>.<ext>", with " (2)" and
-// so on when the second is taken. Exports of the same meter never overwrite an open document.
-QString newExportPath(const QString &firstInfoLine, const QString &extension);
-// Removes exported files older than `days` that nobody has saved over since they were written.
-// A file the user saved from the office program stays.
-void removeOldExports(int days = 7);
+// so on when the second is taken, the meter's part shortened so the whole name fits the file
+// system. Exports of the same meter never overwrite an open document. Empty, with the reason in
+// *error, when the folder or the file cannot be made.
+QString newExportPath(const QString &firstInfoLine, const QString &extension, QString *error = nullptr);
 
 // ---- the desktop's office program, fixed in tests
 // The desktop file of the program registered for a MIME type ("xdg-mime query default"), empty

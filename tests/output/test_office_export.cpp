@@ -424,36 +424,55 @@ private slots:
                                      QStringLiteral("Strom Büro 2026-03-04 10-20-30 (3).xlsx")}));
     }
 
-    void oldExportsAreRemoved()
+    // Exports go where people look, and stay there: earlier ones, however old, are never removed.
+    void exportsGoToTheDocumentsFolderAndStay()
     {
-        QVERIFY(QDir().mkpath(zx::exportFolder()));
-        const QDateTime now = QDateTime::currentDateTime();
-        zx::setNowOverride(now);
-        struct F
+        const QString folder = m_home->documentsDir() + QStringLiteral("/Zaehlix/Export");
+        QCOMPARE(zx::exportFolder(), folder);
+        QVERIFY(QDir().mkpath(folder));
+        const QString old = folder + QStringLiteral("/Strom 2020-01-01 10-00-00.xlsx");
         {
-            QString name;
-            int ageDays;      // of the time in the name
-            int savedDaysAgo; // last modification
-            bool stays;
-        };
-        auto stamp = [&](int days) { return now.addDays(-days).toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")); };
-        const QList<F> files = {
-            {QStringLiteral("Strom ") + stamp(10) + QStringLiteral(".xlsx"), 10, 10, false},
-            {QStringLiteral("Gas ") + stamp(9) + QStringLiteral(" (2).docx"), 9, 9, false},
-            {QStringLiteral("Strom ") + stamp(3) + QStringLiteral(".xlsx"), 3, 3, true},
-            {QStringLiteral("Wasser ") + stamp(12) + QStringLiteral(".docx"), 12, 8, true}, // saved by the user later
-            {QStringLiteral("Notizen.xlsx"), 30, 30, true},
-        };
-        for (const F &f : files) {
-            QFile file(zx::exportFolder() + QLatin1Char('/') + f.name);
+            QFile file(old);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
-            file.flush(); // a later flush would set the time anew
-            QVERIFY(file.setFileTime(now.addDays(-f.savedDaysAgo).addSecs(2), QFileDevice::FileModificationTime));
+            file.flush();
+            QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(10, 0)), QFileDevice::FileModificationTime));
         }
-        zx::removeOldExports(7);
-        for (const F &f : files)
-            QVERIFY2(QFile::exists(zx::exportFolder() + QLatin1Char('/') + f.name) == f.stays, qPrintable(f.name));
+        const QStringList info = infoLines(1);
+        const TListSnapshot t = table(5, 1);
+        QVERIFY(zx::ExportExcel(&info, &t, QStringLiteral("a")));
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(QFileInfo(m_opened.first().toLocalFile()).absolutePath(), folder);
+        QVERIFY(QFile::exists(old));
+    }
+
+    // A meter name as long as a file name may be: the generated name is shortened, whole
+    // characters, keeping time stamp and extension; the title in the file keeps the whole name.
+    void longMeterNameIsShortened_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("word");
+        QTest::newRow("254 plain characters, Excel") << QString(254, QLatin1Char('Z')) << false;
+        QTest::newRow("254 umlauts, Word") << QString(254, QChar(0xfc)) << true;
+    }
+    void longMeterNameIsShortened()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, word);
+        const QStringList info{name};
+        const TListSnapshot t = table(5, 1);
+        QVERIFY(word ? zx::ExportWord(&info, &t, QStringLiteral("x"))
+                     : zx::ExportExcel(&info, &t, QStringLiteral("x")));
+        QVERIFY(m_messages->messages.isEmpty());
+        QCOMPARE(m_opened.size(), 1);
+        const QString file = QFileInfo(m_opened.first().toLocalFile()).fileName();
+        const QString tail =
+            QStringLiteral(" 2026-03-04 10-20-30.") + (word ? QStringLiteral("docx") : QStringLiteral("xlsx"));
+        QVERIFY2(file.endsWith(tail), qPrintable(file));
+        QVERIFY(name.startsWith(file.chopped(tail.size())));
+        // Room left for " (999)".
+        QVERIFY2(file.toUtf8().size() + 6 <= 255, qPrintable(file));
+        QVERIFY2(file.toUtf8().size() + 6 > 250, qPrintable(file));
     }
 
     void missingInputDoesNothing()
