@@ -43,6 +43,11 @@ QString missingColumn()
                           "anderen Programm oder ist beschädigt.");
 }
 
+QString isFolder()
+{
+    return QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner.");
+}
+
 QString ioError()
 {
     return QStringLiteral("Beim Lesen oder Schreiben des Datenträgers ist ein Fehler aufgetreten.");
@@ -67,6 +72,8 @@ QString errnoCause(int err)
     case ENOENT:
     case ENOTDIR:
         return notFound();
+    case EISDIR:
+        return isFolder();
     case EIO:
         return ioError();
     default:
@@ -80,7 +87,7 @@ QString causeFromText(const QString &text)
         return QString();
     // The system's own texts (strerror in the C locale, which Qt and the libraries pass on), then
     // libzip's error names and SQLite's texts.
-    static const int kErrnos[] = {ENOSPC, EDQUOT, EFBIG, ENAMETOOLONG, EROFS, EACCES, EPERM, ENOENT, EIO};
+    static const int kErrnos[] = {ENOSPC, EDQUOT, EFBIG, ENAMETOOLONG, EROFS, EACCES, EPERM, ENOENT, EISDIR, EIO};
     for (int err : kErrnos) {
         const QString sys = QString::fromLocal8Bit(std::strerror(err));
         if (!sys.isEmpty() && text.contains(sys, Qt::CaseInsensitive))
@@ -101,6 +108,7 @@ QString causeFromText(const QString &text)
         {"Operation not permitted", noPermission},
         {"ZIP_ER_RDONLY", readOnly},
         {"No such file or directory", notFound},
+        {"Is a directory", isFolder},
         {"ZIP_ER_NOENT", notFound},
         {"database disk image is malformed", damaged},
         {"file is not a database", damaged},

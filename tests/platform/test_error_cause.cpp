@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("read-only fs") << "Read-only file system" << 0 << "Der Datenträger ist schreibgeschützt";
         QTest::newRow("errno read-only") << "" << EROFS << "Der Datenträger ist schreibgeschützt";
         QTest::newRow("no permission") << "Permission denied" << 0 << "Es fehlt die Berechtigung";
+        QTest::newRow("folder in the way")
+            << "Is a directory" << 0 << "Unter diesem Namen gibt es bereits einen Ordner";
         QTest::newRow("not found") << "No such file or directory" << 0 << "Die Datei oder der Ordner wurde nicht";
         QTest::newRow("malformed") << "Abfrage lesen: database disk image is malformed" << 0
                                    << "Die Datei ist beschädigt";
