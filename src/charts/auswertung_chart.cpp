@@ -109,9 +109,15 @@ void TAuswertungChart::setContent(bool kosten, const QStringList &titleLines, co
                                   const TChartDataList &data, int kind)
 {
     m_kosten = kosten;
-    m_titleLines = titleLines;
+    m_titleLines.clear();
+    for (const QString &line : titleLines)
+        m_titleLines << zx::chartShownText(line, zx::kChartTitleChars);
     m_pointColor = pointColor;
     m_data = data;
+    for (TChartEntry &e : m_data) {
+        if (e.text.size() > zx::kChartLabelChars)
+            e.text = zx::chartShownText(e.text, zx::kChartLabelChars);
+    }
     setKind(kind);
 }
 
@@ -231,10 +237,9 @@ void TAuswertungChart::redraw()
     setTitle(QStringLiteral("<div align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
              QStringLiteral("</div>"));
 
-    // The axis only spaces the points and never shows its categories (one without points, so that it
-    // is drawn), but it measures every one
-    // of them on each layout: the points' numbers are unique (two readings may share a day) and
-    // cheap to measure.
+    // The axis only spaces the points and never shows its categories (one without points, so that
+    // it is drawn), but it measures every one of them on each layout: the points' numbers are unique
+    // (two readings may share a day) and cheap to measure.
     QStringList categories;
     categories.reserve(m_data.size());
     for (int i = 0; i < m_data.size(); ++i)

@@ -127,6 +127,17 @@ QDate proposedEnd(const TListSnapshot &table, const QDate &today)
     return last.isValid() ? last : QDate(today.year(), 12, 31);
 }
 
+QString chartShownText(const QString &text, int limit)
+{
+    if (limit < 1 || text.size() <= limit)
+        return text;
+    int keep = limit - 1;
+    // Never half of a surrogate pair.
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 QString chartMarkText(double value, bool kosten)
 {
     return formatNumber(value, 0, kosten ? 2 : 1);

@@ -72,6 +72,13 @@ QString chartModeLine(int mode);
 QDate proposedStart(const TListSnapshot &table, const QDate &today);
 QDate proposedEnd(const TListSnapshot &table, const QDate &today);
 
+// Texts from the file can be of any length; the chart lays out no more than a window shows: a
+// title line up to 200 characters, a point's label up to 40 (a date needs 10).
+inline constexpr int kChartTitleChars = 200;
+inline constexpr int kChartLabelChars = 40;
+// The text, cut to `limit` characters with "…" as its last one when it is longer.
+QString chartShownText(const QString &text, int limit);
+
 // The text of a point's mark: two decimals for amounts, one otherwise, with the decimal comma.
 QString chartMarkText(double value, bool kosten);
 

@@ -232,7 +232,7 @@ void TDLG_Chart::CreateChart(bool aKosten, const QStringList &aTitleText, const 
     FTitleText = aTitleText;
     FFarbe = aFarbe;
     FDataStrings = aDataStrings;
-    VGradPanel_Status_Info->setCaption(FTitleText.value(0));
+    VGradPanel_Status_Info->setCaption(zx::chartShownText(FTitleText.value(0), zx::kChartTitleChars));
     Redraw();
 }
 

@@ -222,6 +222,24 @@ private slots:
         QVERIFY(zx::proposedStart(t, today) <= zx::proposedEnd(t, today));
     }
 
+    void shownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const QString clef = QString::fromUcs4(U"\U0001D11E");
+        QTest::newRow("shorter") << QStringLiteral("Gas") << QStringLiteral("Gas");
+        QTest::newRow("exactly the limit") << QStringLiteral("Wasser") << QStringLiteral("Wasser");
+        QTest::newRow("longer") << QStringLiteral("Wasserzähler") << QStringLiteral("Wasse…");
+        QTest::newRow("pair not split") << (QStringLiteral("Gas_") + clef + QStringLiteral("xyz"))
+                                        << QStringLiteral("Gas_…");
+    }
+    void shownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(zx::chartShownText(text, 6), shown);
+    }
+
     void markText_data()
     {
         QTest::addColumn<double>("value");

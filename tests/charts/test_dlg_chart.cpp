@@ -640,6 +640,39 @@ private slots:
         QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("chart_empty_%1").arg(typ)).isEmpty());
     }
 
+    // Texts from a file written elsewhere can be any length: the chart lays out only what a window
+    // can show, cut with "…".
+    void longTextsAreCut()
+    {
+        const QString name = QStringLiteral("Strom ") + QString(10000, QLatin1Char('x'));
+        const QString number = QStringLiteral("Nummer: ") + QString(10000, QLatin1Char('7'));
+        TChartDataList data = monthly(60);
+        for (TChartEntry &e : data)
+            e.text += QString(10000, QLatin1Char('y'));
+        TDLG_Chart dlg;
+        dlg.CreateChart(false, {name, number, titles().last()}, Qt::red, data);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCoreApplication::processEvents();
+        const QStringList lines = dlg.chart()->titleLines();
+        QCOMPARE(lines.size(), 3);
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY2(lines.at(i).size() <= 200, qPrintable(QString::number(lines.at(i).size())));
+            QVERIFY(lines.at(i).endsWith(QChar(0x2026)));
+        }
+        QVERIFY(lines.at(0).startsWith(QStringLiteral("Strom xxx")));
+        QCOMPARE(lines.at(2), titles().last());
+        QVERIFY(dlg.chart()->title().size() < 1000);
+        const QStringList labels = dlg.chart()->pointLabels();
+        QCOMPARE(labels.size(), 60);
+        for (const QString &label : labels) {
+            QVERIFY2(label.size() <= 40, qPrintable(label));
+            QVERIFY(label.endsWith(QChar(0x2026)));
+        }
+        QVERIFY(dlg.VGradPanel_Status_Info->caption().size() <= 200);
+        QVERIFY(dlg.VGradPanel_Status_Info->caption().startsWith(QStringLiteral("Strom xxx")));
+    }
+
     void keysAndHelp()
     {
         TDLG_Chart dlg;
