@@ -39,7 +39,21 @@ void showStartDateError()
     showError(kStartDateErrorText);
 }
 
-ReadingsView::ReadingsView(Database &db, TTavoDsgListView *view) : m_db(db), m_view(view)
+namespace {
+
+// The report of no meter: the columns for the cost setting, no rows, "Keine Daten vorhanden".
+ReadingReportPtr emptyReport(bool withCosts)
+{
+    auto report = std::make_shared<ReadingReport>();
+    report->withCosts = withCosts;
+    report->columns = readingColumns(withCosts);
+    return report;
+}
+
+} // namespace
+
+ReadingsView::ReadingsView(Database &db, TTavoDsgListView *view)
+    : m_db(db), m_view(view), m_report(emptyReport(m_withCosts))
 {
     // The list view draws the running row number into the first column.
     m_view->setIndexDraw(true);
@@ -65,24 +79,24 @@ void ReadingsView::buildColumns(bool withCosts)
 void ReadingsView::clear()
 {
     m_view->clearRows();
-    m_rows.clear();
-    m_status = kNoReadingDataText;
+    m_report = emptyReport(m_withCosts);
 }
 
 bool ReadingsView::fill(const QString &meterId, const QString &currency,
                         std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
     clear();
-    ReadingTable table = buildReadingTable(m_db, meterId, m_withCosts, currency, std::move(alreadyRead));
-    if (!table.read)
+    auto report = std::make_shared<ReadingReport>(
+        buildReadingReport(m_db, meterId, m_withCosts, currency, std::move(alreadyRead)));
+    if (!report->read)
         return false;
-    m_rows = std::move(table.rows);
+    m_report = report;
 
     QList<QStringList> cells;
     QStringList keys;
-    cells.reserve(m_rows.size());
-    keys.reserve(m_rows.size());
-    for (const ReadingRow &row : std::as_const(m_rows)) {
+    cells.reserve(report->rows.size());
+    keys.reserve(report->rows.size());
+    for (const ReadingRow &row : std::as_const(report->rows)) {
         // The first column holds the row number, which the list view draws itself.
         QStringList c;
         c.reserve(row.cells.size() + 1);
@@ -98,10 +112,14 @@ bool ReadingsView::fill(const QString &meterId, const QString &currency,
     if (m_view->rowCount() > 0)
         m_view->scrollTo(m_view->model()->index(m_view->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
 
-    m_status = table.summary.text;
-    if (table.summary.outcome == ReadingSummary::StartDateError)
+    if (report->summary.outcome == ReadingSummary::StartDateError)
         showStartDateError();
     return true;
+}
+
+QList<int> ReadingsView::shownColumnWidths() const
+{
+    return m_view->columnWidths();
 }
 
 QString ReadingsView::selectedReadingKey() const
@@ -130,7 +148,7 @@ void ReadingsView::setPanels(TVistaGradPanel *caption, TVistaGradPanel *statusNa
 void ReadingsView::clearTable()
 {
     clear();
-    m_statusText->setCaption(m_status);
+    m_statusText->setCaption(statusText());
 }
 
 bool ReadingsView::fillTable(const QString &meterId)
@@ -140,7 +158,7 @@ bool ReadingsView::fillTable(const QString &meterId)
     if (m_prefetch)
         prefetched = m_prefetch->takeReadings(meterId);
     const bool ok = fill(meterId, settings().waehrung, std::move(prefetched));
-    m_statusText->setCaption(m_status);
+    m_statusText->setCaption(statusText());
     return ok;
 }
 

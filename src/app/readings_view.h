@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/reading_table.h"
+#include "calc/reading_report.h"
 
 #include <QList>
 #include <QString>
@@ -41,9 +41,14 @@ public:
     bool fill(const QString &meterId, const QString &currency,
               std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
 
-    QString statusText() const { return m_status; }
-    const QList<ReadingRow> &rows() const { return m_rows; }
+    QString statusText() const { return m_report->summary.text; }
+    const QList<ReadingRow> &rows() const { return m_report->rows; }
     bool withCosts() const { return m_withCosts; }
+    // The report the table shows now. Holders keep it as it is: a later fill makes a new one.
+    ReadingReportPtr report() const { return m_report; }
+    // The pixel widths the columns are shown at, in the report's column order: the printed
+    // table follows them.
+    QList<int> shownColumnWidths() const;
 
     QString selectedReadingKey() const;
     int rowOfReading(const QString &key) const;
@@ -74,8 +79,7 @@ private:
     TVistaGradPanel *m_statusText = nullptr;
     StartupPrefetch *m_prefetch = nullptr;
     bool m_withCosts = true;
-    QList<ReadingRow> m_rows;
-    QString m_status;
+    ReadingReportPtr m_report;
 };
 
 } // namespace zx

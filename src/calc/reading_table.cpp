@@ -29,6 +29,11 @@ RowDate readRowDate(const QString &text)
     return r;
 }
 
+std::optional<double> shownValue(const QString &text)
+{
+    return text.isEmpty() ? std::nullopt : readDecimal(text);
+}
+
 bool isGasMeter(const QString &zaehlerTyp)
 {
     bool ok = false;
@@ -74,7 +79,10 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
         const QDate &date = rowDate.date;
         const bool gas = isGasMeter(row.ZaehlerTyp);
 
-        QStringList cells;
+        ReadingRow r;
+        r.Daten_ID = row.Daten_ID;
+        r.date = date;
+        QStringList &cells = r.cells;
         cells.reserve(cellCount);
         cells.append(rowDate.display);
         cells.append(formatDecimal(row.Stand, 0, gas ? 3 : 1));
@@ -94,7 +102,16 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
             cells.append(cost(monat, row.Kosten));
         }
         cells.append(row.Bemerkung);
-        out.append(ReadingRow{row.Daten_ID, std::move(cells)});
+        // The values are the shown texts read back, so every consumer works with the very figures
+        // the table shows.
+        r.stand = shownValue(cells.at(CellStand));
+        r.verbrauch = shownValue(verbrauch);
+        r.monat = shownValue(monat);
+        if (withCosts) {
+            r.kosten = shownValue(cells.at(CellKosten));
+            r.kostenMonat = shownValue(cells.at(CellKostenMonat));
+        }
+        out.append(std::move(r));
 
         previousStand = row.Stand;
         previousDate = date;
@@ -137,18 +154,22 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
     }
 
     // Cost parts whenever the meter has a price, whether or not the cost columns are shown.
-    auto costPart = [&](const QString &amount) -> QString {
-        const QString c = cost(amount, meter.Kosten);
-        if (c.trimmed().isEmpty())
+    auto costPart = [&](const QString &c) -> QString {
+        if (c.isEmpty())
             return QString();
         return QStringLiteral("  (") + c + QLatin1Char(' ') + currencySymbol + QLatin1Char(')');
     };
     const QString unit = gas ? QStringLiteral("kWh") : meter.Einheit;
 
     summary.outcome = ReadingSummary::Summary;
+    summary.monthly = monthly;
+    summary.yearly = yearly;
+    summary.unit = unit;
+    summary.monthlyCost = cost(monthly, meter.Kosten).trimmed();
+    summary.yearlyCost = cost(yearly, meter.Kosten).trimmed();
     summary.text = QStringLiteral("Ø Gesamtverbrauch  Monat: ") + monthly + QLatin1Char(' ') + unit +
-                   costPart(monthly) + QStringLiteral("  /  Jahr: ") + yearly + QLatin1Char(' ') + unit +
-                   costPart(yearly);
+                   costPart(summary.monthlyCost) + QStringLiteral("  /  Jahr: ") + yearly + QLatin1Char(' ') + unit +
+                   costPart(summary.yearlyCost);
     return summary;
 }
 

@@ -3,6 +3,7 @@
 #include "store/meters.h"
 #include "store/readings.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,9 @@
 
 #include <optional>
 
-// The readings table of one meter as text: the rows with their derived columns and the summary
-// line, computed from the rows of the readings query. The main window, the report, the exports
-// and the charts all show what this gives.
+// The readings table of one meter: the rows with their derived columns, as exact values and as
+// the texts every window shows, and the summary line, computed from the rows of the readings
+// query. The main window, the report, the exports and the charts all take what this gives.
 namespace zx {
 
 class Database;
@@ -29,11 +30,19 @@ enum ReadingCell : int {
 };
 
 // One table row: the reading's key and its cell texts in column order after the row number:
-// Datum, Zählerstand, Verbrauch, Ø Monat, [Kosten, Ø Kosten,] Bemerkung.
+// Datum, Zählerstand, Verbrauch, Ø Monat, [Kosten, Ø Kosten,] Bemerkung. The values are the
+// numbers the texts show (rounded as shown); absent where the cell is empty, and the costs absent
+// without cost columns.
 struct ReadingRow
 {
     QString Daten_ID;
     QStringList cells;
+    QDate date; // invalid when the reading has no date or one that does not exist
+    std::optional<double> stand;
+    std::optional<double> verbrauch;
+    std::optional<double> monat;
+    std::optional<double> kosten;
+    std::optional<double> kostenMonat;
 
     const QString &bemerkung() const { return cells.constLast(); }
 };
@@ -62,6 +71,13 @@ struct ReadingSummary
     Outcome outcome = NoData;
     // The status text to show: the summary line, or "Keine Daten vorhanden" for the other outcomes.
     QString text;
+    // With a Summary: the averages per month and per year as shown, their unit ("kWh" for gas),
+    // and their costs as shown (empty when the meter has no price).
+    QString monthly;
+    QString yearly;
+    QString unit;
+    QString monthlyCost;
+    QString yearlyCost;
 };
 
 // The summary line from the meter's start to its latest reading. `rows` are the computed table

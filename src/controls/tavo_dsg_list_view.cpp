@@ -227,6 +227,16 @@ QString TTavoDsgListView::shownText(int row, int column) const
     return cellText(row, column);
 }
 
+QList<int> TTavoDsgListView::columnWidths() const
+{
+    QList<int> widths;
+    const int cols = columnCount();
+    widths.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        widths.append(columnWidth(c));
+    return widths;
+}
+
 TListSnapshot TTavoDsgListView::snapshot() const
 {
     TListSnapshot snap;

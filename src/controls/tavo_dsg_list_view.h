@@ -60,6 +60,8 @@ public:
     // The alignment the column is drawn with (column 0 centred while CenterCaption is on).
     Qt::Alignment shownAlignment(int column) const;
     // Widths: QTreeView::columnWidth() / setColumnWidth(); the user may resize columns.
+    // Every column's width as shown now, in column order.
+    QList<int> columnWidths() const;
 
     // --- Rows ---
     int rowCount() const;

@@ -29,9 +29,13 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTextStream out(stdout);
-            const TListSnapshot shown = m_window->ListView_Erinnerung->snapshot();
-            for (const QStringList &row : shown.rows)
-                out << row.join(QLatin1Char('\t')) << '\n';
+            const TTavoDsgListView *list = m_window->ListView_Erinnerung;
+            for (int r = 0; r < list->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < list->columnCount(); ++c)
+                    cells << list->shownText(r, c);
+                out << cells.join(QLatin1Char('\t')) << '\n';
+            }
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         }
         return false;

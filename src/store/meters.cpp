@@ -37,15 +37,12 @@ int meterColourCode(const QString &storedCode)
     return ok && code >= 0 && code < kMeterColourCount ? code : 0;
 }
 
-LoadResult loadMeter(Database &db, const QString &meterId, MeterRecord *meter)
+namespace {
+
+MeterRecord meterOfRow(const QueryResult &row)
 {
-    if (!db.tableExists(kTable))
-        return LoadResult::NoTable;
-    QueryResult row = db.query(QStringLiteral("SELECT * FROM tab_zaehler WHERE Zaehler_ID = ?"), {meterId});
-    if (row.rowCount() == 0)
-        return LoadResult::NotFound;
     MeterRecord m;
-    m.Zaehler_ID = meterId;
+    m.Zaehler_ID = row.text(QStringLiteral("Zaehler_ID"));
     m.Objekt_ID = row.text(QStringLiteral("Objekt_ID"));
     m.Bezeichnung = row.text(QStringLiteral("Bezeichnung"));
     m.Nummer = row.text(QStringLiteral("Nummer"));
@@ -61,7 +58,40 @@ LoadResult loadMeter(Database &db, const QString &meterId, MeterRecord *meter)
     m.Erinnerung = row.text(QStringLiteral("Erinnerung")) == QLatin1String("1");
     m.Standort = row.text(QStringLiteral("Standort"));
     m.Beschreibung = row.text(QStringLiteral("Beschreibung"));
+    return m;
+}
+
+} // namespace
+
+LoadResult loadMeter(Database &db, const QString &meterId, MeterRecord *meter)
+{
+    if (!db.tableExists(kTable))
+        return LoadResult::NoTable;
+    QueryResult row = db.query(QStringLiteral("SELECT * FROM tab_zaehler WHERE Zaehler_ID = ?"), {meterId});
+    if (row.rowCount() == 0)
+        return LoadResult::NotFound;
+    MeterRecord m = meterOfRow(row);
+    m.Zaehler_ID = meterId;
     *meter = std::move(m);
+    return LoadResult::Loaded;
+}
+
+LoadResult loadMeterInfo(Database &db, const QString &meterId, MeterInfoRecord *info)
+{
+    if (!db.tableExists(kTable))
+        return LoadResult::NoTable;
+    QueryResult row = db.query(
+        QStringLiteral("SELECT z.*, ") + objectNameColumn(db) +
+            // A key another program stored as a BLOB equals no text: compared as its bytes.
+            QStringLiteral(" AS Objekt FROM tab_zaehler z WHERE z.Zaehler_ID = ? OR z.Zaehler_ID = CAST(? AS BLOB)"),
+        {meterId, meterId});
+    if (row.rowCount() == 0)
+        return LoadResult::NotFound;
+    MeterInfoRecord r;
+    r.meter = meterOfRow(row);
+    r.meter.Zaehler_ID = meterId;
+    r.Objekt = row.text(QStringLiteral("Objekt"));
+    *info = std::move(r);
     return LoadResult::Loaded;
 }
 

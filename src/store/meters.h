@@ -44,6 +44,17 @@ struct MeterRecord
     QString Beschreibung;
 };
 
+// A meter with the name of its object, as reports and exports describe it at their head.
+struct MeterInfoRecord
+{
+    MeterRecord meter;
+    QString Objekt; // the object's Bezeichnung; empty without object or tab_objekte
+};
+
+// Reads the meter with that key and its object's name into *info; a key another program stored
+// as a BLOB is found as well. Throws DbError.
+LoadResult loadMeterInfo(Database &db, const QString &meterId, MeterInfoRecord *info);
+
 // Reads the meter with that key into *meter. Throws DbError.
 LoadResult loadMeter(Database &db, const QString &meterId, MeterRecord *meter);
 // Updates the meter with meter.Zaehler_ID, or inserts it with a new key and the next position,
