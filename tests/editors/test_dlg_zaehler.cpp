@@ -589,14 +589,20 @@ void TestDlgZaehler::objectChoice()
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(readMeter(fx.db(), id).text.value(QStringLiteral("Objekt_ID")), QString());
 
-    // A meter id that does not exist opens empty; saving updates nothing.
+    // A meter id that does not exist opens empty; saving updates nothing and says so.
     TDLG_Zaehler missing(fx.db(), QStringLiteral("ZH99999999"));
     QVERIFY(child<QComboBox>(&missing, "ComboBox_Bezeichnung")->currentText().isEmpty());
     missing.show();
     fillRequired(&missing);
     QTest::keyClicks(child<QLineEdit>(&missing, "Edit_Kosten"), QStringLiteral("1"));
+    env.messages().messages.clear();
     child<QPushButton>(&missing, "Button_Save")->click();
-    QCOMPARE(missing.result(), int(QDialog::Accepted));
+    QCOMPARE(missing.result(), 0);
+    QVERIFY(missing.isVisible());
+    QCOMPARE(env.messages().messages.size(), 1);
+    QCOMPARE(env.messages().messages.at(0).kind, zx::DialogKind::Error);
+    QVERIFY(env.messages().messages.at(0).text.startsWith(
+        QStringLiteral("Die Änderungen wurden nicht gespeichert, weil der Datensatz nicht mehr")));
     QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 2);
 }
 
