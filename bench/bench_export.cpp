@@ -1,5 +1,6 @@
 // Export of a 10 000-reading table to CSV, .xlsx and .docx, each next to a bare loop that writes
 // the same cells with the same library (for CSV: the same bytes) in the same run.
+#include "calc/reading_report.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "output/csv_export.h"
 #include "output/office_docx.h"
@@ -47,6 +48,25 @@ const TListSnapshot &bigTable()
     return t;
 }
 
+// The same table as the report the exports take; the baselines write the cells above.
+const zx::ReadingReport &bigReport()
+{
+    static const zx::ReadingReport r = [] {
+        const TListSnapshot &t = bigTable();
+        zx::ReadingReport report;
+        for (const TListSnapshot::Column &c : t.columns)
+            report.columns.append({c.caption, c.alignment});
+        for (qsizetype k = 0; k < t.rows.size(); ++k) {
+            zx::ReadingRow row;
+            row.Daten_ID = t.keys.at(k);
+            row.cells = t.rows.at(k).mid(1);
+            report.rows.append(row);
+        }
+        return report;
+    }();
+    return r;
+}
+
 QTemporaryDir &dir()
 {
     static QTemporaryDir d;
@@ -55,7 +75,7 @@ QTemporaryDir &dir()
 
 void CsvExport(benchmark::State &state)
 {
-    const TListSnapshot &t = bigTable();
+    const zx::ReadingReport &t = bigReport();
     const QString path = dir().filePath(QStringLiteral("export.csv"));
     for (auto _ : state) {
         QSaveFile f(path);
@@ -113,7 +133,7 @@ void CsvBytesFloor(benchmark::State &state)
 
 void XlsxExport(benchmark::State &state)
 {
-    const TListSnapshot &t = bigTable();
+    const zx::ReadingReport &t = bigReport();
     const QString path = dir().filePath(QStringLiteral("export.xlsx"));
     for (auto _ : state) {
         zx::office::XlsxWorkbook wb;
@@ -182,7 +202,7 @@ void XlsxFloor(benchmark::State &state)
 
 void DocxExport(benchmark::State &state)
 {
-    const TListSnapshot &t = bigTable();
+    const zx::ReadingReport &t = bigReport();
     const QString path = dir().filePath(QStringLiteral("export.docx"));
     for (auto _ : state) {
         zx::office::DocxDocument doc;

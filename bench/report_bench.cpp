@@ -50,6 +50,24 @@ TListSnapshot reportTable(int rows)
     return s;
 }
 
+// The same table as the report and widths the report command hands the preview.
+zx::ReportTable printedTable(const TListSnapshot &shown)
+{
+    auto report = std::make_shared<zx::ReadingReport>();
+    zx::ReportTable table;
+    for (const TListSnapshot::Column &c : shown.columns) {
+        report->columns.append({c.caption, c.alignment});
+        table.columnWidths.append(c.width);
+    }
+    for (const QStringList &cells : shown.rows) {
+        zx::ReadingRow row;
+        row.cells = cells.mid(1);
+        report->rows.append(row);
+    }
+    table.report = report;
+    return table;
+}
+
 struct NoPrinter
 {
     NoPrinter() { zx::setPrinterListOverride(zx::PrinterList{}); }
@@ -59,13 +77,13 @@ struct NoPrinter
 void ReportPdf(benchmark::State &state)
 {
     const NoPrinter noPrinter;
-    const TListSnapshot table = reportTable(int(state.range(0)));
+    const zx::ReportTable table = printedTable(reportTable(int(state.range(0))));
     QTemporaryDir dir;
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("ZX_BENCH_KEEP"));
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
     for (auto _ : state) {
         state.PauseTiming();
-        auto preview = std::make_unique<TDLG_Preview>(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        auto preview = std::make_unique<TDLG_Preview>(nullptr, table);
         state.ResumeTiming();
         if (!preview->PrintPreview->SaveAsPDF(path))
             state.SkipWithError("PDF not written");
@@ -79,9 +97,9 @@ void ReportPdf(benchmark::State &state)
 void ReportPreview(benchmark::State &state)
 {
     const NoPrinter noPrinter;
-    const TListSnapshot table = reportTable(int(state.range(0)));
+    const zx::ReportTable table = printedTable(reportTable(int(state.range(0))));
     for (auto _ : state) {
-        TDLG_Preview preview(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        TDLG_Preview preview(nullptr, table);
         benchmark::DoNotOptimize(preview.PrintPreview->pageCount());
     }
 }

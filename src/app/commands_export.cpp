@@ -5,56 +5,24 @@
 #include "app/form_verbrauch.h"
 #include "app/main_commands.h"
 #include "app/readings_view.h"
-#include "app_core/settings.h"
-#include "calc/number_text.h"
 #include "controls/tavo_command_link.h"
-#include "controls/tavo_dsg_list_view.h"
 #include "output/csv_export.h"
 #include "output/dlg_export_change.h"
 #include "output/office_export.h"
-#include "store/database.h"
-#include "store/records.h"
 
 #include <QPushButton>
-
-#include <optional>
 
 namespace zx {
 
 namespace {
 
-struct ExportInput
+// What every export takes when it starts: the report the table shows, held until the export is
+// done. Nothing without a selected meter.
+ReadingReportPtr takeReport(TForm_Verbrauch *w)
 {
-    QStringList infoLines;
-    TListSnapshot table;
-    QString summary;
-};
-
-// The meter's info lines; empty when the meter cannot be read.
-QStringList readInfoLines(Database &db, const QString &meterId)
-{
-    QStringList lines;
-    try {
-        meterInfoLines(db, meterId, &lines, settings().waehrung,
-                       [](const QString &stored) { return formatDecimal(stored, 0, 2); });
-    } catch (const DbError &) {
-        lines.clear();
-    }
-    return lines;
-}
-
-// What every export takes when it starts: the table exactly as shown, the info lines and the
-// summary. Nothing without a selected meter.
-std::optional<ExportInput> takeInput(TForm_Verbrauch *w)
-{
-    const QString meterId = w->selectedMeterId().trimmed();
-    if (meterId.isEmpty())
-        return std::nullopt;
-    ExportInput in;
-    in.table = w->readingsList()->snapshot();
-    in.summary = w->readingsView()->statusText();
-    in.infoLines = readInfoLines(w->database(), meterId);
-    return in;
+    if (w->selectedMeterId().trimmed().isEmpty())
+        return nullptr;
+    return w->readingsView()->report();
 }
 
 } // namespace
@@ -71,16 +39,16 @@ void installExportCommands(TForm_Verbrauch &window)
 {
     TForm_Verbrauch *w = &window;
     const auto excel = [w] {
-        if (auto in = takeInput(w))
-            ExportExcel(&in->infoLines, &in->table, in->summary);
+        if (const ReadingReportPtr r = takeReport(w))
+            ExportExcel(&r->infoLines, r.get(), r->summary.text);
     };
     const auto word = [w] {
-        if (auto in = takeInput(w))
-            ExportWord(&in->infoLines, &in->table, in->summary);
+        if (const ReadingReportPtr r = takeReport(w))
+            ExportWord(&r->infoLines, r.get(), r->summary.text);
     };
     const auto csv = [w] {
-        if (auto in = takeInput(w))
-            runCsvExport(in->infoLines, in->table);
+        if (const ReadingReportPtr r = takeReport(w))
+            runCsvExport(r->infoLines, *r);
     };
     CommandRuns &runs = window.commandRuns();
     runs.set(MainCommandId::Export, [w, excel, word, csv] {

@@ -2,7 +2,7 @@
 
 #include "app/form_verbrauch.h"
 #include "app/main_commands.h"
-#include "controls/tavo_dsg_list_view.h"
+#include "app/readings_view.h"
 #include "output/dlg_preview.h"
 
 namespace zx {
@@ -14,9 +14,10 @@ void installReportCommands(TForm_Verbrauch &window)
         const QString meterId = w->selectedMeterId();
         if (meterId.trimmed().isEmpty())
             return;
-        // The rows as they are now: nothing the user does later can change the report's table.
-        const TListSnapshot table = w->readingsList()->snapshot();
-        TDLG_Preview preview(w, &w->database(), meterId, table);
+        // The report as it is now, at the widths the list shows it: nothing the user does later
+        // can change the printed table.
+        const ReadingsView *view = w->readingsView();
+        TDLG_Preview preview(w, ReportTable{view->report(), view->shownColumnWidths()});
         preview.exec();
     });
 }

@@ -1,7 +1,7 @@
 #include "output/csv_export.h"
 
 #include "app_core/settings.h"
-#include "controls/tavo_dsg_list_view.h"
+#include "calc/reading_report.h"
 #include "dialogs/wait_cursor.h"
 #include "platform/codepage.h"
 #include "platform/message_seam.h"
@@ -41,12 +41,12 @@ QString csvField(const QString &text)
     return out;
 }
 
-QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table)
+QByteArray buildCsv(const QStringList &infoLines, const ReadingReport &report)
 {
     const QString empty = QStringLiteral("\"\"");
-    const int n = qMax(0, int(table.columns.size()) - 1);
+    const int n = qMax(0, int(report.columns.size()) - 1);
     QString text;
-    text.reserve(64 * (int(table.rows.size()) + 8) * qMax(1, n));
+    text.reserve(64 * (int(report.rows.size()) + 8) * qMax(1, n));
     text += csvField(infoLines.isEmpty() ? QStringLiteral("Ablesedaten") : infoLines.first()) + kCrLf;
     text += empty + kCrLf;
     for (int i = 1; i < infoLines.size(); ++i)
@@ -55,14 +55,15 @@ QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table)
     for (int c = 1; c <= n; ++c) {
         if (c > 1)
             text += QLatin1Char(';');
-        text += csvField(table.columns.at(c).caption);
+        text += csvField(report.columns.at(c).caption);
     }
     text += kCrLf;
-    for (const QStringList &row : table.rows) {
+    for (const ReadingRow &row : report.rows) {
+        // Column c (after the row number) shows cell c - 1.
         for (int c = 1; c <= n; ++c) {
             if (c > 1)
                 text += QLatin1Char(';');
-            text += csvField(c < row.size() ? row.at(c) : QString());
+            text += csvField(c <= row.cells.size() ? row.cells.at(c - 1) : QString());
         }
         text += kCrLf;
     }
@@ -104,12 +105,12 @@ QString withCsvExtension(const QString &fileName)
     return fileName + QStringLiteral(".csv");
 }
 
-bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TListSnapshot *table)
+bool ExportCsv(const QString &fileName, const QStringList *infoLines, const ReadingReport *report)
 {
-    if (!infoLines || !table)
+    if (!infoLines || !report)
         return false;
     zx::WaitCursor cursor;
-    const QByteArray bytes = buildCsv(*infoLines, *table);
+    const QByteArray bytes = buildCsv(*infoLines, *report);
     QString error;
     const bool ok = writeFileSafely(fileName, bytes, &error);
     cursor.restore();
@@ -122,7 +123,7 @@ bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TLis
     return true;
 }
 
-void runCsvExport(const QStringList &infoLines, const TListSnapshot &table)
+void runCsvExport(const QStringList &infoLines, const ReadingReport &report)
 {
     SaveDialogRequest request;
     request.title = QStringLiteral("Daten exportieren...");
@@ -141,7 +142,7 @@ void runCsvExport(const QStringList &infoLines, const TListSnapshot &table)
         !askYesNo(QStringLiteral(
             "Es existiert bereits eine Datei unter diesem Namen! Soll diese Datei überschrieben werden?")))
         return;
-    ExportCsv(fileName, &infoLines, &table);
+    ExportCsv(fileName, &infoLines, &report);
 }
 
 QString askSaveFileName(const SaveDialogRequest &request)

@@ -6,19 +6,19 @@
 
 #include <functional>
 
-struct TListSnapshot;
-
 // The readings table as a semicolon-separated text file that spreadsheets open: a title block of
 // the meter's info lines, the header row and one line per reading, every field quoted, in
 // Windows-1252 with CR LF after every line.
 namespace zx {
 
+struct ReadingReport;
+
 // One field: the text in double quotes, every double quote inside doubled.
 QString csvField(const QString &text);
 
-// The whole file. Data columns are the table's columns after the first (the row number); a row's
-// shown texts from its second cell on fill them.
-QByteArray buildCsv(const QStringList &infoLines, const TListSnapshot &table);
+// The whole file: the title block of `infoLines` (the report's own), then the report's columns
+// after the first (the row number) and its rows' shown texts.
+QByteArray buildCsv(const QStringList &infoLines, const ReadingReport &report);
 
 // The longest file name the file systems take, in bytes.
 constexpr int kMaxFileNameBytes = 255;
@@ -34,13 +34,13 @@ QString withCsvExtension(const QString &fileName);
 
 // Writes the file through a temporary file that replaces the old one only once it is complete,
 // then tells the user. Shows the error with its reason (an old file stays whole) and returns false
-// when it fails. Does nothing when infoLines or table is missing.
-bool ExportCsv(const QString &fileName, const QStringList *infoLines, const TListSnapshot *table);
+// when it fails. Does nothing when infoLines or report is missing.
+bool ExportCsv(const QString &fileName, const QStringList *infoLines, const ReadingReport *report);
 
 // The whole command after the meter is known: save dialog, extension, overwrite question, file.
 // The dialog opens in the folder of the last export (a setting), the first time in the documents
 // folder.
-void runCsvExport(const QStringList &infoLines, const TListSnapshot &table);
+void runCsvExport(const QStringList &infoLines, const ReadingReport &report);
 
 // ---- the save dialog, fixed in tests
 struct SaveDialogRequest

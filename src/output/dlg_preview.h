@@ -1,13 +1,11 @@
 #pragma once
 
-#include "controls/tavo_dsg_list_view.h"
+#include "output/report_layout.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 class QToolBar;
 class TBusyCursor;
@@ -17,10 +15,6 @@ class TPrintPreview;
 class TThumbnailPreview;
 class TVistaGradPanel;
 
-namespace zx {
-class Database;
-}
-
 // The readings report of one meter: the table as the main window shows it (columns, widths,
 // alignment, rows; a column too narrow for its caption or values is widened, the remark reaches
 // the margin), laid out in pages under a title block with the meter's info lines, shown with zoom
@@ -29,10 +23,9 @@ class TDLG_Preview : public QDialog
 {
     Q_OBJECT
 public:
-    // db may be null (no title block lines); aListView is the table as shown when the command
-    // started. The whole document is laid out before the window is shown.
-    TDLG_Preview(QWidget *AOwner, zx::Database *db, const QString &aZaehlerID,
-                 const std::optional<TListSnapshot> &aListView);
+    // `table` is the report as the main window showed it when the command started (no report:
+    // an empty window). The whole document is laid out before the window is shown.
+    TDLG_Preview(QWidget *AOwner, const zx::ReportTable &table);
     ~TDLG_Preview() override;
 
     // ---- controls
@@ -65,9 +58,9 @@ public:
     bool DrawReportPage();
 
     QString title() const { return FTitle; }
-    int lastIndex() const { return FLastIndex; }
+    int lastIndex() const { return m_layout.lastIndex(); }
     // Characters measured while laying out the last document: the work long texts cost.
-    qint64 measuredCharacters() const { return m_measuredChars; }
+    qint64 measuredCharacters() const { return m_layout.measuredCharacters(); }
 
 private:
     void buildForm();
@@ -89,13 +82,7 @@ private:
 
     QString FTitle;
     bool FDrawPagesCount = false;
-    std::optional<TListSnapshot> FListView;
-    int FLastIndex = 0;
-    QString FZaehlerID;
-    std::optional<QStringList> m_infoLines;
+    zx::ReportLayout m_layout;
     bool m_printerInstalled = false;
-    QHash<QString, int> m_widths; // text widths in the table's regular font, per document
-    QList<int> m_paperWidths;     // column widths on paper, per document
-    qint64 m_measuredChars = 0;
     std::unique_ptr<TBusyCursor> m_printCursor;
 };

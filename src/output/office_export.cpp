@@ -1,7 +1,7 @@
 #include "output/office_export.h"
 
 #include "app_core/desktop_services.h"
-#include "controls/tavo_dsg_list_view.h"
+#include "calc/reading_report.h"
 #include "dialogs/wait_cursor.h"
 #include "output/csv_export.h"
 #include "output/dlg_export_message.h"
@@ -35,19 +35,20 @@ std::function<QString(const QString &)> &lookupHandler()
 const QString kStampFormat = QStringLiteral("yyyy-MM-dd hh-mm-ss");
 
 // The table's data columns (after the row number).
-int dataColumns(const TListSnapshot &table)
+int dataColumns(const ReadingReport &table)
 {
     return qMax(0, int(table.columns.size()) - 1);
 }
 
-bool rightAligned(const TListSnapshot &table, int column)
+bool rightAligned(const ReadingReport &table, int column)
 {
     return column < table.columns.size() && (table.columns.at(column).alignment & Qt::AlignRight);
 }
 
-QString cellText(const QStringList &row, int column)
+// The text of column `column` (1 is the first after the row number).
+QString cellText(const ReadingRow &row, int column)
 {
-    return column < row.size() ? row.at(column) : QString();
+    return column - 1 < row.cells.size() ? row.cells.at(column - 1) : QString();
 }
 
 // Spreadsheet widths in characters: date 9, numbers 10, remark 40.
@@ -113,7 +114,7 @@ bool runOfficeExport(const ExportKind &kind, const QStringList &infoLines,
 
 } // namespace
 
-void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
+void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const ReadingReport &table,
                        const QString &summary)
 {
     using namespace office;
@@ -154,7 +155,7 @@ void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLi
             .setBordersWeight(xlThin);
     const int rows = int(table.rows.size());
     for (int k = 0; k < rows; ++k) {
-        const QStringList &row = table.rows.at(k);
+        const ReadingRow &row = table.rows.at(k);
         for (int c = 1; c <= n; ++c)
             sheet.cell(h + 1 + k, c)
                 .setFontName(arial)
@@ -169,7 +170,7 @@ void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLi
     sheet.setOrientation(xlPortrait);
 }
 
-void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, const TListSnapshot &table,
+void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, const ReadingReport &table,
                       const QString &summary)
 {
     using namespace office;
@@ -213,7 +214,7 @@ void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, c
         doc.font().bold = false;
         // The readings are taken from the table while the file is written, not copied into it.
         t.setRowSource(2, [&table, n](int r, std::vector<DocxCell> &cells) {
-            const QStringList &row = table.rows.at(r - 2);
+            const ReadingRow &row = table.rows.at(r - 2);
             for (int c = 1; c <= n; ++c) {
                 DocxCell &cell = cells[size_t(c - 1)];
                 cell.setBold(false);
@@ -231,7 +232,7 @@ void fillWordDocument(office::DocxDocument &doc, const QStringList &infoLines, c
     doc.typeText(summary);
 }
 
-bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText)
+bool ExportExcel(const QStringList *infoLines, const ReadingReport *table, const QString &summaryText)
 {
     if (!infoLines || !table)
         return false;
@@ -248,7 +249,7 @@ bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const
     });
 }
 
-bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText)
+bool ExportWord(const QStringList *infoLines, const ReadingReport *table, const QString &summaryText)
 {
     if (!infoLines || !table)
         return false;

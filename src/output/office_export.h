@@ -5,9 +5,9 @@
 
 #include <functional>
 
-struct TListSnapshot;
-
 namespace zx {
+
+struct ReadingReport;
 
 namespace office {
 class XlsxWorkbook;
@@ -17,18 +17,19 @@ class DocxDocument;
 // The readings table handed to the desktop's office program: a formatted spreadsheet or text
 // document is written into the export folder and opened in the program registered for its type.
 
-// Fill a new workbook / document with the info lines, the table (its columns after the first,
-// the row number) and the summary line. The document reads the table's rows when it is saved:
-// the table must outlive it.
-void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const TListSnapshot &table,
+// Fill a new workbook / document with the info lines, the report's table (its columns after the
+// first, the row number, with the rows' shown texts) and the summary line; the main window passes
+// the report's own info lines and summary text. The document reads the report's rows when it is
+// saved: the report must outlive it.
+void fillExcelWorkbook(office::XlsxWorkbook &workbook, const QStringList &infoLines, const ReadingReport &report,
                        const QString &summary);
-void fillWordDocument(office::DocxDocument &document, const QStringList &infoLines, const TListSnapshot &table,
+void fillWordDocument(office::DocxDocument &document, const QStringList &infoLines, const ReadingReport &report,
                       const QString &summary);
 
-// Both exports: waiting window, file, office program. Nothing happens when infoLines or table is
+// Both exports: waiting window, file, office program. Nothing happens when infoLines or report is
 // missing. Returns true when the file was written and handed to the office program.
-bool ExportExcel(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText);
-bool ExportWord(const QStringList *infoLines, const TListSnapshot *table, const QString &summaryText);
+bool ExportExcel(const QStringList *infoLines, const ReadingReport *report, const QString &summaryText);
+bool ExportWord(const QStringList *infoLines, const ReadingReport *report, const QString &summaryText);
 
 // ---- where the files go
 // The exported files: "Zaehlix/Export" in the documents folder, where people look for what they

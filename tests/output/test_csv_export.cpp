@@ -1,5 +1,6 @@
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
+#include "calc/reading_report.h"
 #include "controls/tavo_data_lines_list_box.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
@@ -20,21 +21,24 @@
 
 namespace {
 
-TListSnapshot table(int dataColumns, const QList<QStringList> &rows)
+zx::ReadingReport table(int dataColumns, const QList<QStringList> &rows)
 {
-    TListSnapshot t;
+    zx::ReadingReport t;
     const QStringList seven = {QStringLiteral("Datum"),    QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
                                QStringLiteral("Ø Monat"),  QStringLiteral("Kosten"),      QStringLiteral("Ø Kosten"),
                                QStringLiteral("Bemerkung")};
     const QStringList five = {QStringLiteral("Datum"), QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
                               QStringLiteral("Ø Monat"), QStringLiteral("Bemerkung")};
-    t.columns.append({QStringLiteral("Nr"), 40, Qt::AlignRight});
+    t.withCosts = dataColumns == 7;
+    t.columns.append({QStringLiteral("Nr"), Qt::AlignRight});
     for (const QString &c : dataColumns == 7 ? seven : five)
         t.columns.append(
-            {c, 80, c == QStringLiteral("Datum") || c == QStringLiteral("Bemerkung") ? Qt::AlignLeft : Qt::AlignRight});
+            {c, c == QStringLiteral("Datum") || c == QStringLiteral("Bemerkung") ? Qt::AlignLeft : Qt::AlignRight});
     for (int i = 0; i < rows.size(); ++i) {
-        t.rows.append(QStringList{QString::number(i + 1)} + rows.at(i));
-        t.keys.append(QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0')));
+        zx::ReadingRow row;
+        row.Daten_ID = QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        row.cells = rows.at(i);
+        t.rows.append(row);
     }
     return t;
 }
@@ -112,7 +116,7 @@ private slots:
         QFETCH(QByteArray, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.csv"));
-        const TListSnapshot t = table(columns, rows);
+        const zx::ReadingReport t = table(columns, rows);
         QVERIFY(zx::ExportCsv(path, &infoLines, &t));
         QCOMPARE(readFile(path), expected);
         QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Die Daten wurden als CSV-Datei gespeichert.")});
@@ -124,7 +128,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.csv"));
         const QStringList lines{QStringLiteral("Strom")};
-        const TListSnapshot t = table(5, {});
+        const zx::ReadingReport t = table(5, {});
         QVERIFY(!zx::ExportCsv(path, nullptr, &t));
         QVERIFY(!zx::ExportCsv(path, &lines, nullptr));
         QVERIFY(!QFile::exists(path));
@@ -235,7 +239,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         const QStringList lines{QStringLiteral("Strom")};
-        const TListSnapshot t = table(5, {});
+        const zx::ReadingReport t = table(5, {});
         QVERIFY(!zx::ExportCsv(dir.filePath(relative), &lines, &t));
         QCOMPARE(m_messages->messages.size(), 1);
         const zx::MessageRequest &m = m_messages->messages.first();

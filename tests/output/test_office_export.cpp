@@ -1,5 +1,5 @@
 #include "app_core/desktop_services.h"
-#include "controls/tavo_dsg_list_view.h"
+#include "calc/reading_report.h"
 #include "output/dlg_export_message.h"
 #include "output/office_docx.h"
 #include "output/office_export.h"
@@ -25,25 +25,27 @@
 
 namespace {
 
-TListSnapshot table(int dataColumns, int rows)
+zx::ReadingReport table(int dataColumns, int rows)
 {
-    TListSnapshot t;
+    zx::ReadingReport t;
     QStringList captions = {QStringLiteral("Datum"), QStringLiteral("Zählerstand"), QStringLiteral("Verbrauch"),
                             QStringLiteral("Ø Monat")};
     if (dataColumns == 7)
         captions << QStringLiteral("Kosten") << QStringLiteral("Ø Kosten");
     captions << QStringLiteral("Bemerkung");
-    t.columns.append({QStringLiteral("Nr"), 40, Qt::AlignRight});
+    t.withCosts = dataColumns == 7;
+    t.columns.append({QStringLiteral("Nr"), Qt::AlignRight});
     for (int c = 0; c < captions.size(); ++c)
-        t.columns.append({captions.at(c), 90, c == 0 || c == captions.size() - 1 ? Qt::AlignLeft : Qt::AlignRight});
+        t.columns.append({captions.at(c), c == 0 || c == captions.size() - 1 ? Qt::AlignLeft : Qt::AlignRight});
     for (int r = 0; r < rows; ++r) {
-        QStringList row{QString::number(r + 1), QStringLiteral("%1.02.2024").arg(r + 1, 2, 10, QLatin1Char('0')),
-                        QStringLiteral("12.%1,5").arg(300 + r), QStringLiteral("12,5"), QStringLiteral("0,4")};
+        zx::ReadingRow row;
+        row.Daten_ID = QString::number(r);
+        row.cells = QStringList{QStringLiteral("%1.02.2024").arg(r + 1, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("12.%1,5").arg(300 + r), QStringLiteral("12,5"), QStringLiteral("0,4")};
         if (dataColumns == 7)
-            row << QStringLiteral("3,90") << QStringLiteral("0,13");
-        row << (r == 0 ? QStringLiteral("Ablesung für Müller – Keller") : QString());
+            row.cells << QStringLiteral("3,90") << QStringLiteral("0,13");
+        row.cells << (r == 0 ? QStringLiteral("Ablesung für Müller – Keller") : QString());
         t.rows.append(row);
-        t.keys.append(QString::number(r));
     }
     return t;
 }
@@ -191,7 +193,7 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, rows);
         const QStringList info = infoLines(lines);
-        const TListSnapshot t = table(columns, rows);
+        const zx::ReadingReport t = table(columns, rows);
         const QString summary =
             rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
         QVERIFY(zx::ExportExcel(&info, &t, summary));
@@ -241,7 +243,7 @@ private slots:
             for (int c = 1; c <= columns; ++c) {
                 const bool r = c > 1 && c < columns;
                 expected.append(
-                    {h + 1 + k, c, t.rows.at(k).at(c), arial, 8, false, text, r ? right : left, false, true});
+                    {h + 1 + k, c, t.rows.at(k).cells.at(c - 1), arial, 8, false, text, r ? right : left, false, true});
             }
         expected.append({h + rows + 2, 1, summary, QStringLiteral("Calibri"), 11, false, QStringLiteral("General"),
                          left, false, false});
@@ -291,7 +293,7 @@ private slots:
         QFETCH(int, rows);
         m_program = QStringLiteral("libreoffice-writer.desktop");
         const QStringList info = infoLines(lines);
-        const TListSnapshot t = table(columns, rows);
+        const zx::ReadingReport t = table(columns, rows);
         const QString summary =
             rows ? QStringLiteral("Verbrauch gesamt: 37,5 kWh") : QStringLiteral("Keine Daten vorhanden");
         QVERIFY(zx::ExportWord(&info, &t, summary));
@@ -356,7 +358,7 @@ private slots:
             QCOMPARE(tcs.size(), columns);
             for (int c = 1; c <= columns; ++c) {
                 const QJsonObject cell = tcs.at(c - 1).toObject();
-                const QString want = r == 0 ? t.columns.at(c).caption : t.rows.at(r - 1).at(c);
+                const QString want = r == 0 ? t.columns.at(c).caption : t.rows.at(r - 1).cells.at(c - 1);
                 QCOMPARE(cell[QStringLiteral("text")].toString(), want);
                 QCOMPARE(cell[QStringLiteral("align")].toInt(), c > 1 && c < columns ? 2 : 0);
                 QCOMPARE(cell[QStringLiteral("fill")].toString(), r == 0 ? QStringLiteral("C0C0C0") : QString());
@@ -393,7 +395,7 @@ private slots:
             m_program.clear();
         m_openResult = false;
         const QStringList info = infoLines(2);
-        const TListSnapshot t = table(5, 1);
+        const zx::ReadingReport t = table(5, 1);
         QVERIFY(
             !(word ? zx::ExportWord(&info, &t, QStringLiteral("x")) : zx::ExportExcel(&info, &t, QStringLiteral("x"))));
         QCOMPARE(m_opened.size(), registered ? 1 : 0);
@@ -411,7 +413,7 @@ private slots:
     void laterExportNeverOverwritesAnOpenOne()
     {
         const QStringList info = infoLines(1);
-        const TListSnapshot t = table(5, 1);
+        const zx::ReadingReport t = table(5, 1);
         QVERIFY(zx::ExportExcel(&info, &t, QStringLiteral("a")));
         QVERIFY(zx::ExportExcel(&info, &t, QStringLiteral("b")));
         QVERIFY(zx::ExportExcel(&info, &t, QStringLiteral("c")));
@@ -439,7 +441,7 @@ private slots:
             QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(10, 0)), QFileDevice::FileModificationTime));
         }
         const QStringList info = infoLines(1);
-        const TListSnapshot t = table(5, 1);
+        const zx::ReadingReport t = table(5, 1);
         QVERIFY(zx::ExportExcel(&info, &t, QStringLiteral("a")));
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(QFileInfo(m_opened.first().toLocalFile()).absolutePath(), folder);
@@ -460,7 +462,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, word);
         const QStringList info{name};
-        const TListSnapshot t = table(5, 1);
+        const zx::ReadingReport t = table(5, 1);
         QVERIFY(word ? zx::ExportWord(&info, &t, QStringLiteral("x"))
                      : zx::ExportExcel(&info, &t, QStringLiteral("x")));
         QVERIFY(m_messages->messages.isEmpty());
@@ -478,7 +480,7 @@ private slots:
     void missingInputDoesNothing()
     {
         const QStringList info = infoLines(1);
-        const TListSnapshot t = table(5, 1);
+        const zx::ReadingReport t = table(5, 1);
         QVERIFY(!zx::ExportExcel(nullptr, &t, QString()));
         QVERIFY(!zx::ExportWord(&info, nullptr, QString()));
         QVERIFY(m_opened.isEmpty());
@@ -492,7 +494,7 @@ private slots:
         if (!QFileInfo::exists(QStringLiteral("/usr/bin/soffice")))
             QSKIP("LibreOffice is not installed (scripts/install-deps installs it)");
         QStringList info = infoLines(4);
-        TListSnapshot t = table(7, 3);
+        zx::ReadingReport t = table(7, 3);
         const QString summary = QStringLiteral("Gesamtverbrauch: 37,5 kWh in 3 Monaten");
         QVERIFY(zx::ExportExcel(&info, &t, summary));
         QVERIFY(zx::ExportWord(&info, &t, summary));

@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(int, state);
         QFETCH(int, zoomChange);
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 5));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 5)));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QVERIFY(dlg.tb_PageWhole->isChecked()); // the window opens showing the whole page
@@ -145,7 +145,7 @@ private slots:
 
     void fitModesFollowTheWindowAndZoomStaysInRange()
     {
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 5));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 5)));
         dlg.resize(800, 600);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -191,7 +191,7 @@ private slots:
         QFETCH(bool, warning);
         QFETCH(bool, printEnabled);
         usePrinters(printers, stored);
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 5));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 5)));
         QCOMPARE(dlg.VGradPanel_Status_Printer->caption(), status);
         QCOMPARE(dlg.VGradPanel_Status_Info->caption(), QStringLiteral("Ablesedaten"));
         QCOMPARE(m_messages->texts(), warning ? QStringList{zx::printerWarningText()} : QStringList());
@@ -203,7 +203,7 @@ private slots:
 
     void withoutPrinterTheReportIsA4AndSaves()
     {
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(true, 60));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(true, 60)));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCOMPARE(dlg.PrintPreview->pagePaper(), QSizeF(21000, 29700));
@@ -232,7 +232,7 @@ private slots:
     {
         QFETCH(QString, chosen);
         QFETCH(QString, written);
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         const QDir docs(m_home->documentsDir());
         m_saveAnswer = docs.filePath(chosen);
@@ -250,7 +250,7 @@ private slots:
 
     void cancelledSaveWritesNothing()
     {
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         QTest::mouseClick(dlg.tb_Save, Qt::LeftButton); // the dialog answers with no name
         QCOMPARE(m_saveRequests.size(), 1);
@@ -272,7 +272,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("alt");
         }
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         m_messages->clear(); // the printer warning
         m_saveAnswer = QDir(m_home->documentsDir()).filePath(QStringLiteral("Ablesedaten"));
@@ -295,7 +295,7 @@ private slots:
     {
         // A folder that does not exist (tests may run with rights that ignore file permissions).
         const QString path = QDir(m_home->documentsDir()).filePath(QStringLiteral("fehlt/Bericht.pdf"));
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         m_messages->clear(); // the printer warning
         m_saveAnswer = path;
@@ -324,7 +324,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(bool, closes);
         QFETCH(QList<int>, topics);
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         dlg.activateWindow();
@@ -337,7 +337,7 @@ private slots:
 
     void helpButtonAndCloseButton()
     {
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         QTest::mouseClick(dlg.tb_Help, Qt::LeftButton);
         QCOMPARE(m_topics, QList<int>{1004});
@@ -347,7 +347,7 @@ private slots:
 
     void thumbnailsShowEveryPageAndSelectIt()
     {
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(true, 130));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(true, 130)));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         const int pages = dlg.PrintPreview->pageCount();
@@ -383,7 +383,7 @@ private slots:
         printer.setOutputFileName(docs.filePath(QStringLiteral("gedruckt.pdf")));
         const auto reset = qScopeGuard([&printer] { printer.setOutputFileName(QString()); });
 
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(true, 130));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(true, 130)));
         dlg.show();
         QVERIFY(dlg.tb_Print->isEnabled());
         m_saveAnswer = docs.filePath(QStringLiteral("gespeichert.pdf"));
@@ -423,7 +423,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(docs.filePath(QStringLiteral("nie.pdf")));
         const auto reset = qScopeGuard([&printer] { printer.setOutputFileName(QString()); });
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         dlg.show();
         onNextModal([](QWidget *modal) {
             if (auto *chooser = qobject_cast<TDLG_Printer *>(modal))
@@ -440,7 +440,7 @@ private slots:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageOrientation(QPageLayout::Landscape);
-        TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
         QCOMPARE(dlg.PrintPreview->pagePaper(), QSizeF(21000, 29700));
         QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape); // given back
         printer.setPageOrientation(QPageLayout::Portrait);
@@ -466,7 +466,7 @@ private slots:
         f.write("[PREVIEW]\n" + ini.toUtf8());
         f.close();
         {
-            TDLG_Preview dlg(nullptr, nullptr, kId, zxtest::readingsTable(false, 3));
+            TDLG_Preview dlg(nullptr, zxtest::printed(zxtest::readingsTable(false, 3)));
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             if (expected == QRect(0, 0, -1, -1)) {
                 QVERIFY(dlg.windowState() & Qt::WindowMaximized);

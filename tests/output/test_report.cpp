@@ -87,7 +87,7 @@ private slots:
         m.standort = QStringLiteral("Keller");
         const QString id = fx.addMeter(m);
 
-        TDLG_Preview dlg(nullptr, &fx.db(), id, readingsTable(false, 0));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(false, 0), &fx.db(), id));
         QCOMPARE(dlg.lastIndex(), 0);
         QCOMPARE(dlg.PrintPreview->pageCount(), 1);
         const QString pdf = save(dlg, QStringLiteral("leer.pdf"));
@@ -110,7 +110,7 @@ private slots:
         zxtest::DbFixture fx;
         const QString id = fx.addMeter();
         constexpr int kRows = 130;
-        TDLG_Preview dlg(nullptr, &fx.db(), id, readingsTable(true, kRows));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(true, kRows), &fx.db(), id));
         QCOMPARE(dlg.lastIndex(), kRows);
         const QString pdf = save(dlg, QStringLiteral("lang.pdf"));
         const int pages = pdfPageCount(pdf);
@@ -138,7 +138,7 @@ private slots:
     {
         // Without info lines the table starts at 5000 on the first page and at 1000 on the others;
         // a page ends after the first row whose bottom lies below H - 2000 (A4: H = 29700).
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(false, 300));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(false, 300)));
         QFont font(QStringLiteral("Arial"));
         font.setPixelSize(qRound(10 * 2540.0 / 72.0));
         QPicture device;
@@ -171,7 +171,7 @@ private slots:
     {
         QFETCH(bool, withCosts);
         QFETCH(QStringList, captions);
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(withCosts, 3));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(withCosts, 3)));
         const QString text = pdfPageText(save(dlg, QStringLiteral("spalten.pdf")), 1);
         const QString header = text.split(QLatin1Char('\n')).filter(QStringLiteral("Bemerkung")).value(0);
         qsizetype at = -1;
@@ -201,9 +201,9 @@ private slots:
         QFETCH(QString, remark);
         QFETCH(int, remarkWidth);
         QFETCH(QString, shown);
-        TListSnapshot table = readingsTable(false, 1, remark);
-        table.columns.last().width = remarkWidth;
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        zxtest::ShownTable table = readingsTable(false, 1, remark);
+        table.widths.last() = remarkWidth;
+        TDLG_Preview dlg(nullptr, zxtest::printed(table));
         const QString text = pdfPageText(save(dlg, QStringLiteral("kurz.pdf")), 1);
         const QString row = text.split(QLatin1Char('\n')).filter(QStringLiteral("01.01.2024")).value(0).trimmed();
         QVERIFY2(!row.isEmpty(), qPrintable(text));
@@ -220,9 +220,9 @@ private slots:
     {
         // Remark column 30 pixels wide: on screen its cell ends at 11 375 (hundredths of a mm); on
         // paper the remark takes the rest of the line, so its text shows past that, whole.
-        TListSnapshot table = readingsTable(false, 1, QStringLiteral("Zwischenablesung"));
-        table.columns.last().width = 30;
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        zxtest::ShownTable table = readingsTable(false, 1, QStringLiteral("Zwischenablesung"));
+        table.widths.last() = 30;
+        TDLG_Preview dlg(nullptr, zxtest::printed(table));
         const QString pdf = save(dlg, QStringLiteral("zelle.pdf"));
         QVERIFY(!pdfPageText(pdf, 1).contains(QStringLiteral("...")));
         const QString png = QDir(m_home->path()).filePath(QStringLiteral("zelle"));
@@ -263,15 +263,15 @@ private slots:
         QFETCH(QString, reading);
         QFETCH(QStringList, whole);
         // The main window's widths, with the remark column as narrow as a small window leaves it.
-        TListSnapshot table = readingsTable(withCosts, 2, QStringLiteral("Zwischenablesung"));
+        zxtest::ShownTable table = readingsTable(withCosts, 2, QStringLiteral("Zwischenablesung"));
         QList<int> widths{40, 80, 90, 90, 90};
         if (withCosts)
             widths << 70 << 70;
         widths << 30;
         for (qsizetype i = 0; i < widths.size(); ++i)
-            table.columns[i].width = widths.at(i);
-        table.rows[0][2] = reading;
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+            table.widths[i] = widths.at(i);
+        table.rows[0].cells[1] = reading;
+        TDLG_Preview dlg(nullptr, zxtest::printed(table));
         const QStringList cut = zxtest::textsShownCut(dlg.PrintPreview->page(0));
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
         const QString text = pdfPageText(save(dlg, QStringLiteral("ganz.pdf")), 1);
@@ -294,7 +294,7 @@ private slots:
         while (remark.size() < length)
             remark += QStringLiteral("Zählerwechsel ");
         remark.truncate(length);
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(false, rows, remark));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(false, rows, remark)));
         QCOMPARE(dlg.lastIndex(), rows);
         // Shortening a remark at the margin costs a few lines' worth of measured text, whatever
         // its length.
@@ -303,9 +303,9 @@ private slots:
 
     void cellStartingBeyondThePageShowsOnlyDots()
     {
-        TListSnapshot table = readingsTable(false, 1, QStringLiteral("weit draußen"));
-        table.columns[4].width = 460; // the remark's left edge lies past the right margin, still on the paper
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), table);
+        zxtest::ShownTable table = readingsTable(false, 1, QStringLiteral("weit draußen"));
+        table.widths[4] = 460; // the remark's left edge lies past the right margin, still on the paper
+        TDLG_Preview dlg(nullptr, zxtest::printed(table));
         const QString text = pdfPageText(save(dlg, QStringLiteral("rand.pdf")), 1);
         const QString row = text.split(QLatin1Char('\n')).filter(QStringLiteral("01.01.2024")).value(0).trimmed();
         QVERIFY2(QRegularExpression(QStringLiteral("30,0\\s*\\.\\.\\.$")).match(row).hasMatch(), qPrintable(row));
@@ -315,7 +315,7 @@ private slots:
     void umlautsAndEuroComeOutRight()
     {
         const QString remark = QStringLiteral("Größere Maße über Ölkessel: 12,50 € & <ß>");
-        TDLG_Preview dlg(nullptr, nullptr, QStringLiteral("ZH00000001"), readingsTable(false, 2, remark));
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(false, 2, remark)));
         const QString text = pdfText(save(dlg, QStringLiteral("umlaute.pdf")));
         QCOMPARE(text.count(remark), 2);
         QVERIFY(text.contains(QStringLiteral("Zählerstand")));
@@ -324,12 +324,12 @@ private slots:
 
     void widerColumnInTheListIsWiderOnPaper()
     {
-        TListSnapshot narrow = readingsTable(false, 1);
-        TListSnapshot wide = narrow;
-        wide.columns[1].width += 40; // "Datum" widened by 40 pixels: 10 mm on paper
-        TDLG_Preview a(nullptr, nullptr, QStringLiteral("ZH00000001"), narrow);
+        zxtest::ShownTable narrow = readingsTable(false, 1);
+        zxtest::ShownTable wide = narrow;
+        wide.widths[1] += 40; // "Datum" widened by 40 pixels: 10 mm on paper
+        TDLG_Preview a(nullptr, zxtest::printed(narrow));
         const QString pa = save(a, QStringLiteral("schmal.pdf"));
-        TDLG_Preview b(nullptr, nullptr, QStringLiteral("ZH00000001"), wide);
+        TDLG_Preview b(nullptr, zxtest::printed(wide));
         const QString pb = save(b, QStringLiteral("breit.pdf"));
         const double before = zxtest::pdfWordLeft(pa, 1, QStringLiteral("Bemerkung"));
         const double after = zxtest::pdfWordLeft(pb, 1, QStringLiteral("Bemerkung"));

@@ -3,7 +3,9 @@
 // Small helpers of the report tests: the table as the main window would hand it over, and the
 // saved PDF read back with poppler's tools.
 
-#include "controls/tavo_dsg_list_view.h"
+#include "app_core/settings.h"
+#include "calc/reading_report.h"
+#include "output/report_layout.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -14,33 +16,60 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace zxtest {
 
-// The readings table's columns: with costs eight, without six.
-inline TListSnapshot readingsTable(bool withCosts, int rows, const QString &remark = QString())
+// The readings report as the main window would hand it over, with the widths its list shows
+// the columns at: with costs eight columns, without six.
+struct ShownTable : zx::ReadingReport
 {
-    TListSnapshot s;
-    s.columns << TListSnapshot::Column{QStringLiteral("Nr"), 40, Qt::AlignHCenter}
-              << TListSnapshot::Column{QStringLiteral("Datum"), 80, Qt::AlignLeft}
-              << TListSnapshot::Column{QStringLiteral("Zählerstand"), 100, Qt::AlignRight}
-              << TListSnapshot::Column{QStringLiteral("Verbrauch"), 90, Qt::AlignRight}
-              << TListSnapshot::Column{QStringLiteral("Ø Monat"), 80, Qt::AlignRight};
-    if (withCosts)
-        s.columns << TListSnapshot::Column{QStringLiteral("Kosten"), 80, Qt::AlignRight}
-                  << TListSnapshot::Column{QStringLiteral("Ø Kosten"), 80, Qt::AlignRight};
-    s.columns << TListSnapshot::Column{QStringLiteral("Bemerkung"), 150, Qt::AlignLeft};
+    QList<int> widths;
+};
+
+inline ShownTable readingsTable(bool withCosts, int rows, const QString &remark = QString())
+{
+    ShownTable s;
+    s.withCosts = withCosts;
+    s.columns << zx::ReadingColumn{QStringLiteral("Nr"), Qt::AlignHCenter}
+              << zx::ReadingColumn{QStringLiteral("Datum"), Qt::AlignLeft}
+              << zx::ReadingColumn{QStringLiteral("Zählerstand"), Qt::AlignRight}
+              << zx::ReadingColumn{QStringLiteral("Verbrauch"), Qt::AlignRight}
+              << zx::ReadingColumn{QStringLiteral("Ø Monat"), Qt::AlignRight};
+    s.widths << 40 << 80 << 100 << 90 << 80;
+    if (withCosts) {
+        s.columns << zx::ReadingColumn{QStringLiteral("Kosten"), Qt::AlignRight}
+                  << zx::ReadingColumn{QStringLiteral("Ø Kosten"), Qt::AlignRight};
+        s.widths << 80 << 80;
+    }
+    s.columns << zx::ReadingColumn{QStringLiteral("Bemerkung"), Qt::AlignLeft};
+    s.widths << 150;
     for (int i = 0; i < rows; ++i) {
-        QStringList cells{QString::number(i + 1), QStringLiteral("01.%1.2024").arg(i % 12 + 1, 2, 10, QLatin1Char('0')),
-                          QStringLiteral("%1,0").arg(1000 + i), QStringLiteral("1,0"), QStringLiteral("30,0")};
+        zx::ReadingRow row;
+        row.Daten_ID = QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+        row.cells = QStringList{QStringLiteral("01.%1.2024").arg(i % 12 + 1, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("%1,0").arg(1000 + i), QStringLiteral("1,0"), QStringLiteral("30,0")};
         if (withCosts)
-            cells << QStringLiteral("0,31 €") << QStringLiteral("9,36 €");
-        cells << (remark.isEmpty() ? QStringLiteral("Zeile-%1").arg(i + 1, 4, 10, QLatin1Char('0')) : remark);
-        s.rows << cells;
-        s.keys << QStringLiteral("DT%1").arg(i + 1, 8, 10, QLatin1Char('0'));
+            row.cells << QStringLiteral("0,31 €") << QStringLiteral("9,36 €");
+        row.cells << (remark.isEmpty() ? QStringLiteral("Zeile-%1").arg(i + 1, 4, 10, QLatin1Char('0')) : remark);
+        s.rows << row;
     }
     return s;
+}
+
+// What the report command hands the preview: the table with, when a database is given, the info
+// lines of that meter as the main window's report holds them.
+inline zx::ReportTable printed(const ShownTable &shown, zx::Database *db = nullptr, const QString &meterId = QString())
+{
+    auto report = std::make_shared<zx::ReadingReport>(shown);
+    if (db) {
+        const zx::ReadingReport read = zx::buildReadingReport(*db, meterId, shown.withCosts, zx::settings().waehrung);
+        report->meterId = meterId;
+        report->meter = read.meter;
+        report->infoLines = read.infoLines;
+    }
+    return zx::ReportTable{report, shown.widths};
 }
 
 inline QString runTool(const QString &tool, const QStringList &args)

@@ -97,7 +97,7 @@ private slots:
         QFETCH(int, writer);
         QFETCH(QString, error);
         const QStringList info{QStringLiteral("Strom Büro"), QStringLiteral("Zählernummer: 4711")};
-        const TListSnapshot table = zxtest::readingsTable(true, 400);
+        const zxtest::ShownTable table = zxtest::readingsTable(true, 400);
         QString path;
         std::function<void()> write;
         std::unique_ptr<zxtest::DbFixture> fx;
@@ -126,7 +126,7 @@ private slots:
             zxtest::MeterValues m;
             m.bezeichnung = QStringLiteral("Strom Büro");
             const QString id = fx->addMeter(m);
-            preview = std::make_unique<TDLG_Preview>(nullptr, &fx->db(), id, table);
+            preview = std::make_unique<TDLG_Preview>(nullptr, zxtest::printed(table, &fx->db(), id));
             preview->show();
             zx::setSaveFileNameHandler([&](const zx::SaveFileRequest &) { return path; });
             m_messages->answers = {zx::BtnYes};
