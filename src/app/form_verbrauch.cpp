@@ -15,6 +15,7 @@
 #include "controls/tavo_ribbon_menu.h"
 #include "controls/tavo_ribbon_tool_bar.h"
 #include "controls/vista_grad_panel.h"
+#include "platform/error_cause.h"
 #include "platform/message_seam.h"
 #include "store/records.h"
 
@@ -321,7 +322,9 @@ void TForm_Verbrauch::TB_Daten_DeleteClick()
         // The reading that moved into the deleted one's place, or the new last one.
         m_readings->focusRow(qMin(row, ListView_Daten->rowCount() - 1));
     } else {
-        zx::showError(QStringLiteral("Die Ablesedaten konnten nicht gelöscht werden!"));
+        zx::showError(
+            QStringLiteral("Die Ablesedaten konnten nicht gelöscht werden!") +
+            (deleted.failure.isEmpty() ? QString() : QLatin1Char('\n') + zx::explainFailure(deleted.failure)));
     }
 }
 

@@ -267,45 +267,11 @@ DeleteOutcome deleteMeter(Database &db, const QString &meterId)
             db.execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Zaehler_ID = ?"), key);
         tx.commit();
         outcome.deleted = true;
-    } catch (const DbError &) {
-        // the guard has rolled back
+    } catch (const DbError &e) {
+        // The guard has rolled back; the caller tells the user why.
+        outcome.failure = e.message();
     }
     return outcome;
-}
-
-bool meterInfoLines(Database &db, const QString &meterId, QStringList *lines, const QString &currency,
-                    const CostFormatter &formatCost)
-{
-    if (!lines || !db.tableExists(kTable))
-        return false;
-    QueryResult r = db.query(
-        QStringLiteral("SELECT z.Zaehler_ID, z.Objekt_ID, z.Bezeichnung, z.Nummer, "
-                       "z.AnfangsDatum, z.AnfangsStand, z.Einheit, z.Kosten, z.Standort, ") +
-            objectNameColumn(db) +
-            // A key another program stored as a BLOB equals no text: compared as its bytes.
-            QStringLiteral(" AS Objekt FROM tab_zaehler z WHERE z.Zaehler_ID = ? OR z.Zaehler_ID = CAST(? AS BLOB)"),
-        {meterId, meterId});
-    if (r.rowCount() == 0)
-        return false;
-
-    lines->clear();
-    *lines << r.text(QStringLiteral("Bezeichnung"));
-    *lines << QStringLiteral("Zählernummer: ") + r.text(QStringLiteral("Nummer"));
-    *lines << QStringLiteral("Zählerstand: ") + r.text(QStringLiteral("AnfangsStand")) + QStringLiteral(" ") +
-                  r.text(QStringLiteral("Einheit"));
-    const QString cost = formatCost ? formatCost(r.text(QStringLiteral("Kosten"))) : QString();
-    if (!cost.trimmed().isEmpty())
-        *lines << QStringLiteral("Kosten pro Einheit: ") + cost + QStringLiteral(" ") + currency;
-    QString date;
-    if (storedDateToDisplay(r.text(QStringLiteral("AnfangsDatum")), &date))
-        *lines << QStringLiteral("Datum: ") + date;
-    const QString object = r.text(QStringLiteral("Objekt"));
-    if (!object.trimmed().isEmpty())
-        *lines << QStringLiteral("Objekt: ") + object;
-    const QString location = r.text(QStringLiteral("Standort"));
-    if (!location.trimmed().isEmpty())
-        *lines << QStringLiteral("Standort: ") + location;
-    return true;
 }
 
 } // namespace zx

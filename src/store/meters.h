@@ -6,10 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-// The meters (tab_zaehler): the codes stored with them, the editor's record, the list cards, the
-// fields the consumption needs, the order of the list and deletion.
+// The meters (tab_zaehler): the codes stored with them, the editor's record, the record reports
+// describe, the list cards, the fields the consumption needs, the order of the list and deletion.
 namespace zx {
 
 class Database;
@@ -106,16 +104,5 @@ bool swapMeterPositions(Database &db, const QString &idA, int posA, const QStrin
 // with "Keine \"Zaehler_ID\" zum Löschen vorhanden!"; a failing statement rolls everything back.
 // Never throws.
 DeleteOutcome deleteMeter(Database &db, const QString &meterId);
-
-// Formats a stored cost per unit with width 0 and 2 decimals in display form ("0.5" -> "0,50"),
-// empty when it is no number. Callers pass the program's number formatting.
-using CostFormatter = std::function<QString(const QString &stored)>;
-
-// The lines that describe a meter at the head of reports and exports: name, "Zählernummer: ",
-// "Zählerstand: ", and when present "Kosten pro Einheit: <cost> <currency>", "Datum: ", "Objekt: ",
-// "Standort: ". Replaces *lines on success; false (list untouched) when lines is null, tab_zaehler
-// is missing or the meter is not found. Throws DbError.
-bool meterInfoLines(Database &db, const QString &meterId, QStringList *lines, const QString &currency,
-                    const CostFormatter &formatCost);
 
 } // namespace zx

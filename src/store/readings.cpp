@@ -89,16 +89,16 @@ SaveResult saveReading(Database &db, ReadingRecord &reading)
 DeleteOutcome deleteReading(Database &db, const QString &readingId)
 {
     DeleteOutcome outcome;
-    if (readingId.isEmpty()) {
-        outcome.refusal = QStringLiteral("Keine \"Daten_ID\" zum Löschen vorhanden!");
+    if (readingId.isEmpty())
         return outcome;
-    }
     try {
         TransactionGuard tx(db);
         db.execute(QStringLiteral("DELETE FROM tab_daten WHERE Daten_ID = ?"), {readingId});
         tx.commit();
         outcome.deleted = true;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The guard has rolled back; the caller tells the user why.
+        outcome.failure = e.message();
     }
     return outcome;
 }

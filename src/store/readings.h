@@ -46,8 +46,8 @@ LoadResult loadReading(Database &db, const QString &readingId, ReadingRecord *re
 // new key is put into reading.Daten_ID only once it is committed. Throws DbError (nothing written).
 SaveResult saveReading(Database &db, ReadingRecord &reading);
 
-// Deletes one reading in a transaction. An empty key is refused with "Keine \"Daten_ID\" zum
-// Löschen vorhanden!"; a failure rolls back. Never throws.
+// Deletes one reading in a transaction. An empty key deletes nothing (not deleted, no failure);
+// a failure rolls back and gives the database's reason in failure. Never throws.
 DeleteOutcome deleteReading(Database &db, const QString &readingId);
 
 } // namespace zx

@@ -21,11 +21,12 @@ enum class SaveResult {
 };
 
 // A delete either ran (deleted true), was refused before touching the file (refusal holds the
-// message for the user) or failed and was rolled back (both empty/false).
+// message for the user) or failed and was rolled back (failure holds the database's reason).
 struct DeleteOutcome
 {
     bool deleted = false;
     QString refusal;
+    QString failure;
 };
 
 } // namespace zx

@@ -22,14 +22,6 @@ QStringList dump(zx::Database &db, const QString &table)
     return out;
 }
 
-// Stands in for the program's number formatting: 2 decimals, decimal comma, empty when no number.
-QString formatCost(const QString &stored)
-{
-    bool ok = false;
-    const double value = QString(stored).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok ? QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) : QString();
-}
-
 } // namespace
 
 class TestRecords : public QObject
@@ -137,70 +129,32 @@ private slots:
         QVERIFY(!zx::readMeterCalcFields(f.db(), QStringLiteral("ZH99999999"), &fields));
     }
 
-    void meterInfoLines_data()
+    void loadMeterInfo()
     {
-        QTest::addColumn<QString>("kosten");
-        QTest::addColumn<QVariant>("datum");
-        QTest::addColumn<QString>("objekt");
-        QTest::addColumn<QString>("standort");
-        QTest::addColumn<QStringList>("extra");
-        QTest::newRow("bare meter: three lines") << "" << QVariant() << ""
-                                                 << "" << QStringList();
-        QTest::newRow("everything") << "0.5" << QVariant(QStringLiteral("2015-03-07")) << "Haus am See"
-                                    << "Keller"
-                                    << QStringList{QStringLiteral("Kosten pro Einheit: 0,50 €"),
-                                                   QStringLiteral("Datum: 07.03.2015"),
-                                                   QStringLiteral("Objekt: Haus am See"),
-                                                   QStringLiteral("Standort: Keller")};
-        QTest::newRow("cost that is no number") << "abc" << QVariant() << ""
-                                                << "" << QStringList();
-        QTest::newRow("blank object name and location") << "" << QVariant(QStringLiteral("kein Datum")) << "   "
-                                                        << "  " << QStringList();
-    }
-    void meterInfoLines()
-    {
-        QFETCH(QString, kosten);
-        QFETCH(QVariant, datum);
-        QFETCH(QString, objekt);
-        QFETCH(QString, standort);
-        QFETCH(QStringList, extra);
         DbFixture f;
+        zxtest::ObjectValues o;
+        o.bezeichnung = QStringLiteral("Haus am See");
         zxtest::MeterValues m;
         m.bezeichnung = QStringLiteral("Wasser Küche");
-        m.nummer = QStringLiteral("W-17");
-        m.anfangsStand = QStringLiteral("12.5");
-        m.einheit = QStringLiteral("m³");
-        m.kosten = kosten;
-        m.anfangsDatum = datum;
-        m.standort = standort;
-        if (!objekt.isEmpty()) {
-            zxtest::ObjectValues o;
-            o.bezeichnung = objekt;
-            m.objektId = f.addObject(o);
-        }
+        m.kosten = QStringLiteral("0.5");
+        m.standort = QStringLiteral("Keller");
+        m.objektId = f.addObject(o);
         const QString id = f.addMeter(m);
+        zxtest::MeterValues orphan;
+        orphan.objektId = QStringLiteral("OB00000077"); // no such object: no object name
+        const QString orphanId = f.addMeter(orphan);
 
-        QStringList lines{QStringLiteral("alt")};
-        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("€"), formatCost));
-        QCOMPARE(lines, QStringList({QStringLiteral("Wasser Küche"), QStringLiteral("Zählernummer: W-17"),
-                                     QStringLiteral("Zählerstand: 12.5 m³")}) +
-                            extra);
-    }
-
-    void meterInfoLinesFailures()
-    {
-        DbFixture f;
-        zxtest::MeterValues m;
-        m.objektId = QStringLiteral("OB00000077"); // no such object: no object line
-        m.kosten = QStringLiteral("2");
-        const QString id = f.addMeter(m);
-        QStringList lines{QStringLiteral("alt")};
-        QVERIFY(!zx::meterInfoLines(f.db(), QStringLiteral("ZH00000099"), &lines, QStringLiteral("€"), formatCost));
-        QCOMPARE(lines, QStringList{QStringLiteral("alt")});
-        QVERIFY(!zx::meterInfoLines(f.db(), id, nullptr, QStringLiteral("€"), formatCost));
-        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("sfr"), formatCost));
-        QCOMPARE(lines.size(), 4);
-        QCOMPARE(lines.last(), QStringLiteral("Kosten pro Einheit: 2,00 sfr"));
+        zx::MeterInfoRecord info;
+        QCOMPARE(zx::loadMeterInfo(f.db(), id, &info), zx::LoadResult::Loaded);
+        QCOMPARE(info.meter.Zaehler_ID, id);
+        QCOMPARE(info.meter.Bezeichnung, QStringLiteral("Wasser Küche"));
+        QCOMPARE(info.meter.Kosten, QStringLiteral("0.5"));
+        QCOMPARE(info.meter.Standort, QStringLiteral("Keller"));
+        QCOMPARE(info.Objekt, QStringLiteral("Haus am See"));
+        QCOMPARE(zx::loadMeterInfo(f.db(), orphanId, &info), zx::LoadResult::Loaded);
+        QCOMPARE(info.Objekt, QString());
+        QCOMPARE(zx::loadMeterInfo(f.db(), QStringLiteral("ZH00000099"), &info), zx::LoadResult::NotFound);
+        QCOMPARE(info.meter.Zaehler_ID, orphanId);
     }
 
     void deleteMeterRemovesItsRowsOnly()
@@ -272,7 +226,10 @@ private slots:
         f.db().execute(QStringLiteral("CREATE TRIGGER block BEFORE DELETE ON tab_daten "
                                       "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
         zxtest::RecordingPresenter presenter;
-        QVERIFY(!zx::deleteReading(f.db(), r2).deleted);
+        const zx::DeleteOutcome blocked = zx::deleteReading(f.db(), r2);
+        QVERIFY(!blocked.deleted);
+        // The reason goes to the caller, who shows it.
+        QVERIFY2(blocked.failure.contains(QStringLiteral("gesperrt")), qPrintable(blocked.failure));
         QVERIFY(presenter.messages.isEmpty());
         QCOMPARE(f.rowCount(QStringLiteral("tab_daten")), 1);
         QVERIFY(!f.db().inTransaction());
@@ -286,7 +243,8 @@ private slots:
         const QString meterMsg = QStringLiteral("Keine \"Zaehler_ID\" zum Löschen vorhanden!");
         QTest::newRow("meter, empty") << true << "" << meterMsg;
         QTest::newRow("meter, blanks") << true << "   " << meterMsg;
-        QTest::newRow("reading, empty") << false << "" << QStringLiteral("Keine \"Daten_ID\" zum Löschen vorhanden!");
+        // A reading is only deleted once it is chosen: the store has nothing to tell then.
+        QTest::newRow("reading, empty") << false << "" << QString();
     }
     void emptyKeysAreRefusedWithMessage()
     {
@@ -394,10 +352,10 @@ private slots:
         QVERIFY(f.db().tableExists(QStringLiteral("tab_daten")));
         zx::QueryResult r = f.db().query(QStringLiteral("SELECT Bemerkung FROM tab_daten WHERE Zaehler_ID = ?"), {id});
         QCOMPARE(r.text(QStringLiteral("Bemerkung")), value);
-        QStringList lines;
-        QVERIFY(zx::meterInfoLines(f.db(), id, &lines, QStringLiteral("€"), formatCost));
-        QCOMPARE(lines.first(), value);
-        QCOMPARE(lines.last(), QStringLiteral("Standort: ") + value);
+        zx::MeterInfoRecord info;
+        QCOMPARE(zx::loadMeterInfo(f.db(), id, &info), zx::LoadResult::Loaded);
+        QCOMPARE(info.meter.Bezeichnung, value);
+        QCOMPARE(info.meter.Standort, value);
 
         // A key shaped like SQL matches nothing.
         QVERIFY(zx::deleteMeter(f.db(), value).deleted);

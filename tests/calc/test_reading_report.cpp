@@ -1,0 +1,137 @@
+#include "calc/reading_report.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+namespace {
+
+zx::ReadingQueryRow reading(const QString &id, const QString &datum, const QString &stand)
+{
+    zx::ReadingQueryRow q;
+    q.Daten_ID = id;
+    q.Datum = datum;
+    q.Stand = stand;
+    q.ZaehlerTyp = QStringLiteral("0");
+    q.Anfangsstand = QStringLiteral("1000");
+    q.AnfangsDatum = QStringLiteral("2024-01-01");
+    q.Kosten = QStringLiteral("0.25");
+    return q;
+}
+
+} // namespace
+
+class TestReadingReport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void infoLines_data()
+    {
+        QTest::addColumn<QString>("kosten");
+        QTest::addColumn<QString>("datum");
+        QTest::addColumn<QString>("objekt");
+        QTest::addColumn<QString>("standort");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QStringList>("extra");
+        QTest::newRow("bare meter: three lines") << ""
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "€" << QStringList();
+        QTest::newRow("everything") << "0.5"
+                                    << "2015-03-07"
+                                    << "Haus am See"
+                                    << "Keller"
+                                    << "€"
+                                    << QStringList{QStringLiteral("Kosten pro Einheit: 0,50 €"),
+                                                   QStringLiteral("Datum: 07.03.2015"),
+                                                   QStringLiteral("Objekt: Haus am See"),
+                                                   QStringLiteral("Standort: Keller")};
+        QTest::newRow("cost in another currency")
+            << "2"
+            << ""
+            << ""
+            << ""
+            << "sfr" << QStringList{QStringLiteral("Kosten pro Einheit: 2,00 sfr")};
+        QTest::newRow("cost that is no number") << "abc"
+                                                << ""
+                                                << ""
+                                                << ""
+                                                << "€" << QStringList();
+        QTest::newRow("blank object name and location") << ""
+                                                        << "kein Datum"
+                                                        << "   "
+                                                        << "  "
+                                                        << "€" << QStringList();
+    }
+    void infoLines()
+    {
+        QFETCH(QString, kosten);
+        QFETCH(QString, datum);
+        QFETCH(QString, objekt);
+        QFETCH(QString, standort);
+        QFETCH(QString, currency);
+        QFETCH(QStringList, extra);
+        zx::MeterInfoRecord info;
+        info.meter.Bezeichnung = QStringLiteral("Wasser Küche");
+        info.meter.Nummer = QStringLiteral("W-17");
+        info.meter.AnfangsStand = QStringLiteral("12.5");
+        info.meter.Einheit = QStringLiteral("m³");
+        info.meter.Kosten = kosten;
+        info.meter.AnfangsDatum = datum;
+        info.meter.Standort = standort;
+        info.Objekt = objekt;
+        QCOMPARE(zx::meterInfoLines(info, currency),
+                 QStringList({QStringLiteral("Wasser Küche"), QStringLiteral("Zählernummer: W-17"),
+                              QStringLiteral("Zählerstand: 12.5 m³")}) +
+                     extra);
+    }
+
+    // Each row carries the numbers its cells show, so charts never read them back from texts.
+    void rowValuesAreTheShownFigures_data()
+    {
+        QTest::addColumn<bool>("withCosts");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<std::optional<double>>("stand");
+        QTest::addColumn<std::optional<double>>("verbrauch");
+        QTest::addColumn<std::optional<double>>("monat");
+        QTest::addColumn<std::optional<double>>("kosten");
+        QTest::addColumn<std::optional<double>>("kostenMonat");
+        const std::optional<double> none;
+        QTest::newRow("rounded as shown")
+            << true << 0 << QDate(2024, 1, 31) << std::optional(1045.5) << std::optional(45.5) << std::optional(45.5)
+            << std::optional(11.38) << std::optional(11.38);
+        QTest::newRow("no date, no average") << true << 1 << QDate() << std::optional(1060.0) << std::optional(14.5)
+                                             << none << std::optional(3.63) << none;
+        QTest::newRow("not a number") << true << 2 << QDate(2024, 3, 1) << none << none << none << none << none;
+        QTest::newRow("without cost columns") << false << 0 << QDate(2024, 1, 31) << std::optional(1045.5)
+                                              << std::optional(45.5) << std::optional(45.5) << none << none;
+    }
+    void rowValuesAreTheShownFigures()
+    {
+        QFETCH(bool, withCosts);
+        QFETCH(int, row);
+        QFETCH(QDate, date);
+        QFETCH(std::optional<double>, stand);
+        QFETCH(std::optional<double>, verbrauch);
+        QFETCH(std::optional<double>, monat);
+        QFETCH(std::optional<double>, kosten);
+        QFETCH(std::optional<double>, kostenMonat);
+        const QList<zx::ReadingRow> rows = zx::computeReadingRows(
+            {reading(QStringLiteral("DT1"), QStringLiteral("2024-01-31"), QStringLiteral("1045.5")),
+             reading(QStringLiteral("DT2"), QString(), QStringLiteral("1060")),
+             reading(QStringLiteral("DT3"), QStringLiteral("2024-03-01"), QStringLiteral("abc"))},
+            withCosts);
+        const zx::ReadingRow &r = rows.at(row);
+        QCOMPARE(r.date, date);
+        QCOMPARE(r.stand, stand);
+        QCOMPARE(r.verbrauch, verbrauch);
+        QCOMPARE(r.monat, monat);
+        QCOMPARE(r.kosten, kosten);
+        QCOMPARE(r.kostenMonat, kostenMonat);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReadingReport)
+#include "test_reading_report.moc"
