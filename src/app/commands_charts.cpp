@@ -3,10 +3,10 @@
 #include "app/app_icons.h"
 #include "app/form_verbrauch.h"
 #include "app/main_commands.h"
+#include "app/readings_view.h"
 #include "charts/auswertung.h"
 #include "charts/dlg_chart.h"
 #include "controls/tavo_data_lines_list_box.h"
-#include "controls/tavo_dsg_list_view.h"
 
 namespace zx {
 
@@ -16,7 +16,7 @@ namespace {
 ChartSource chartSource(TForm_Verbrauch *w)
 {
     ChartSource source;
-    source.table = w->readingsList()->snapshot();
+    source.report = w->readingsView()->report();
     source.title = w->meterList()->GetItemDataTitle();
     source.header = w->meterList()->GetItemDataHeader();
     source.color = w->meterList()->GetItemDataColor();

@@ -8,9 +8,20 @@
 
 namespace zx {
 
+namespace {
+
+const ReadingReport &reportOf(const ChartSource &source)
+{
+    static const ReadingReport none;
+    return source.report ? *source.report : none;
+}
+
+} // namespace
+
 void chartWithChoice(QWidget *owner, const ChartSource &source)
 {
-    const int rows = int(source.table.rows.size());
+    const ReadingReport &report = reportOf(source);
+    const int rows = int(report.rows.size());
     if (rows < kChartMinReadings) {
         showInformation(chartTooFewText());
         return;
@@ -20,8 +31,8 @@ void chartWithChoice(QWidget *owner, const ChartSource &source)
 
     const QDate today = zx::today();
     ChartRequest request;
-    request.start = proposedStart(source.table, today);
-    request.end = proposedEnd(source.table, today);
+    request.start = proposedStart(report, today);
+    request.end = proposedEnd(report, today);
     TDLG_Chart_Change choice(owner, request.start, request.end);
     if (choice.exec() != QDialog::Accepted)
         return;
@@ -38,7 +49,7 @@ void chartWithChoice(QWidget *owner, const ChartSource &source)
 
 void chartDirect(QWidget *owner, const ChartSource &source, int mode)
 {
-    if (source.table.rows.size() < kChartMinReadings) {
+    if (reportOf(source).rows.size() < kChartMinReadings) {
         showInformation(chartTooFewText());
         return;
     }
@@ -49,11 +60,12 @@ void chartDirect(QWidget *owner, const ChartSource &source, int mode)
 
 void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartRequest &request)
 {
-    if (request.mode == ChartModeNone || source.table.rows.isEmpty())
+    const ReadingReport &report = reportOf(source);
+    if (request.mode == ChartModeNone || report.rows.isEmpty())
         return;
-    if (source.table.rows.size() > kChartMaxReadings)
+    if (report.rows.size() > kChartMaxReadings)
         showInformation(chartLimitedText());
-    const ChartRows points = collectChartData(source.table, request);
+    const ChartRows points = collectChartData(report, request);
     const QStringList titleLines{source.title, source.header, chartModeLine(request.mode)};
 
     TDLG_Chart chart(owner);
@@ -61,7 +73,7 @@ void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartReques
         chart.setPeriod(request.start, request.end);
     } else {
         const QDate today = zx::today();
-        chart.setPeriod(proposedStart(source.table, today), proposedEnd(source.table, today));
+        chart.setPeriod(proposedStart(report, today), proposedEnd(report, today));
     }
     chart.CreateChart(request.kosten, titleLines, source.color, points.entries);
     chart.exec();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "calc/reading_report.h"
 #include "charts/chart_data.h"
-#include "controls/tavo_dsg_list_view.h"
 
 #include <QColor>
 #include <QString>
@@ -9,12 +9,13 @@
 class QWidget;
 
 // The main window's chart commands. They work from what the main window shows when the command
-// starts: the readings table as a snapshot, and the selected meter's name, number line and colour.
+// starts: the readings report the table shows (held as it is), and the selected meter's name,
+// number line and colour.
 namespace zx {
 
 struct ChartSource
 {
-    TListSnapshot table;
+    ReadingReportPtr report;
     QString title;  // the meter's name
     QString header; // "Nummer: " and the meter's number
     QColor color;   // the meter's colour

@@ -1,8 +1,7 @@
 #include "charts/chart_data.h"
 
 #include "calc/number_text.h"
-#include "controls/tavo_dsg_list_view.h"
-#include "platform/date_text.h"
+#include "calc/reading_report.h"
 
 #include <utility>
 
@@ -10,20 +9,14 @@ namespace zx {
 
 namespace {
 
-const QString kDatum = QStringLiteral("Datum");
-
-int columnOf(const TListSnapshot &table, const QString &caption)
+// The figure a chart of that mode shows for a row; absent when the row has none.
+std::optional<double> chartValue(const ReadingRow &row, int mode, bool kosten)
 {
-    for (int i = 0; i < table.columns.size(); ++i) {
-        if (table.columns.at(i).caption == caption)
-            return i;
-    }
-    return -1;
-}
-
-QString cell(const QStringList &row, int column)
-{
-    return column >= 0 && column < row.size() ? row.at(column) : QString();
+    if (mode == ChartModeActual)
+        return kosten ? row.kosten : row.verbrauch;
+    if (mode == ChartModeAverage)
+        return kosten ? row.kostenMonat : row.monat;
+    return std::nullopt;
 }
 
 } // namespace
@@ -61,28 +54,22 @@ QString chartValueColumn(int mode, bool kosten)
     }
 }
 
-ChartRows collectChartData(const TListSnapshot &table, const ChartRequest &request)
+ChartRows collectChartData(const ReadingReport &report, const ChartRequest &request)
 {
     ChartRows result;
-    const int count = int(table.rows.size());
+    const int count = int(report.rows.size());
     if (request.mode != ChartModeActual && request.mode != ChartModeAverage)
         return result;
-    const int dateColumn = columnOf(table, kDatum);
-    const int valueColumn = columnOf(table, chartValueColumn(request.mode, request.kosten));
     result.limited = count > kChartMaxReadings;
     const int first = result.limited ? count - kChartMaxReadings : 0;
     for (int r = first; r < count; ++r) {
-        const QStringList &row = table.rows.at(r);
-        const QString dateText = cell(row, dateColumn);
-        if (request.zeitraum) {
-            const QDate date = parseDisplayDate(dateText);
-            if (!date.isValid() || date < request.start || date > request.end)
-                continue;
-        }
-        const std::optional<double> value = readDecimal(cell(row, valueColumn));
+        const ReadingRow &row = report.rows.at(r);
+        if (request.zeitraum && (!row.date.isValid() || row.date < request.start || row.date > request.end))
+            continue;
+        const std::optional<double> value = chartValue(row, request.mode, request.kosten);
         if (!value)
             continue;
-        result.entries.append(TChartEntry{dateText, TReportArray{*value}});
+        result.entries.append(TChartEntry{row.cells.value(CellDatum), TReportArray{*value}});
     }
     return result;
 }
@@ -95,14 +82,13 @@ QString chartModeLine(int mode)
 
 namespace {
 
-// The earliest and the latest reading date the table shows; invalid when no row has one.
-std::pair<QDate, QDate> datedSpan(const TListSnapshot &table)
+// The earliest and the latest reading date of the report; invalid when no row has one.
+std::pair<QDate, QDate> datedSpan(const ReadingReport &report)
 {
-    const int column = columnOf(table, kDatum);
     QDate first;
     QDate last;
-    for (const QStringList &row : table.rows) {
-        const QDate date = parseDisplayDate(cell(row, column));
+    for (const ReadingRow &row : report.rows) {
+        const QDate &date = row.date;
         if (!date.isValid())
             continue;
         if (!first.isValid() || date < first)
@@ -115,15 +101,15 @@ std::pair<QDate, QDate> datedSpan(const TListSnapshot &table)
 
 } // namespace
 
-QDate proposedStart(const TListSnapshot &table, const QDate &today)
+QDate proposedStart(const ReadingReport &report, const QDate &today)
 {
-    const QDate first = datedSpan(table).first;
+    const QDate first = datedSpan(report).first;
     return first.isValid() ? first : QDate(today.year(), 1, 1);
 }
 
-QDate proposedEnd(const TListSnapshot &table, const QDate &today)
+QDate proposedEnd(const ReadingReport &report, const QDate &today)
 {
-    const QDate last = datedSpan(table).second;
+    const QDate last = datedSpan(report).second;
     return last.isValid() ? last : QDate(today.year(), 12, 31);
 }
 

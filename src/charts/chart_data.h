@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-struct TListSnapshot;
-
 // The value of one chart point.
 struct TReportArray
 {
@@ -22,6 +20,8 @@ struct TChartEntry
 using TChartDataList = QList<TChartEntry>;
 
 namespace zx {
+
+struct ReadingReport;
 
 // Which consumption a chart shows.
 enum ChartMode : int { ChartModeNone = 0, ChartModeActual = 1, ChartModeAverage = 2 };
@@ -55,22 +55,23 @@ struct ChartRows
     bool limited = false; // the table had more than 60 rows; only its last 60 were considered
 };
 
-// Caption of the table column whose cells are the chart values.
+// Caption of the table column whose figures the chart shows.
 QString chartValueColumn(int mode, bool kosten);
 
-// The chart points taken from the readings table exactly as shown: the last 60 rows at most, then
-// the period, then every row whose value cell reads as a number. Cells that are no date or no
-// number are skipped. Mode 0 gives no points.
-ChartRows collectChartData(const TListSnapshot &table, const ChartRequest &request);
+// The chart points taken from the readings report, with the figures its table shows: the last 60
+// rows at most, then the period, then every row that has the figure. Rows without a date (with a
+// period) or without the figure are skipped; costs exist only with the cost columns. Mode 0
+// gives no points. A point's label is the row's date as shown.
+ChartRows collectChartData(const ReadingReport &report, const ChartRequest &request);
 
 // The third title line: what the chart evaluates.
 QString chartModeLine(int mode);
 
-// The period proposed in the choice dialog: the earliest and the latest "Datum" of the table's
-// rows (rows without a date do not count), or 1 January to 31 December of the year of `today` when
-// no row has a date. The start never lies after the end.
-QDate proposedStart(const TListSnapshot &table, const QDate &today);
-QDate proposedEnd(const TListSnapshot &table, const QDate &today);
+// The period proposed in the choice dialog: the earliest and the latest reading date of the
+// report's rows (rows without a date do not count), or 1 January to 31 December of the year of
+// `today` when no row has a date. The start never lies after the end.
+QDate proposedStart(const ReadingReport &report, const QDate &today);
+QDate proposedEnd(const ReadingReport &report, const QDate &today);
 
 // Texts from the file can be of any length; the chart lays out no more than a window shows: a
 // title line up to 200 characters, a point's label up to 40 (a date needs 10).

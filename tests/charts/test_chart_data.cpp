@@ -1,6 +1,6 @@
 #include "calc/number_text.h"
+#include "calc/reading_report.h"
 #include "charts/chart_data.h"
-#include "controls/tavo_dsg_list_view.h"
 
 #include <QTest>
 
@@ -24,27 +24,34 @@ int columnBase(int mode, bool kosten)
     return kosten ? 400 : 200;
 }
 
-// A readings table as the main window shows it, with or without the cost columns.
-TListSnapshot table(int rows, bool withCosts = true, const QList<int> &blankValues = {},
-                    const QList<int> &blankDates = {})
+// A readings report as the main window holds it, with or without the cost columns.
+zx::ReadingReport table(int rows, bool withCosts = true, const QList<int> &blankValues = {},
+                        const QList<int> &blankDates = {})
 {
-    TListSnapshot t;
-    QStringList captions{QStringLiteral("Nr"), QStringLiteral("Datum"), QStringLiteral("Zählerstand"),
-                         QStringLiteral("Verbrauch"), QStringLiteral("Ø Monat")};
-    if (withCosts)
-        captions << QStringLiteral("Kosten") << QStringLiteral("Ø Kosten");
-    captions << QStringLiteral("Bemerkung");
-    for (const QString &c : captions)
-        t.columns.append({c, 80, Qt::AlignRight});
+    zx::ReadingReport t;
+    t.withCosts = withCosts;
+    t.columns = zx::readingColumns(withCosts);
     for (int r = 0; r < rows; ++r) {
-        QStringList cells{QString::number(r + 1),
-                          blankDates.contains(r) ? QString() : dateOfRow(r).toString(QStringLiteral("dd.MM.yyyy")),
-                          zx::formatNumber(1000 + r, 0, 1)};
+        zx::ReadingRow row;
+        row.Daten_ID = QStringLiteral("DT%1").arg(r, 8, 10, QLatin1Char('0'));
+        if (!blankDates.contains(r))
+            row.date = dateOfRow(r);
+        row.cells = QStringList{row.date.isValid() ? row.date.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
+                                zx::formatNumber(1000 + r, 0, 1)};
+        row.stand = 1000 + r;
+        const bool blank = blankValues.contains(r);
         for (int base : withCosts ? QList<int>{100, 200, 300, 400} : QList<int>{100, 200})
-            cells << (blankValues.contains(r) ? QString() : zx::formatNumber(base + r, 0, base >= 300 ? 2 : 1));
-        cells << QString();
-        t.rows << cells;
-        t.keys << QStringLiteral("DT%1").arg(r, 8, 10, QLatin1Char('0'));
+            row.cells << (blank ? QString() : zx::formatNumber(base + r, 0, base >= 300 ? 2 : 1));
+        if (!blank) {
+            row.verbrauch = 100 + r;
+            row.monat = 200 + r;
+            if (withCosts) {
+                row.kosten = 300 + r;
+                row.kostenMonat = 400 + r;
+            }
+        }
+        row.cells << QString();
+        t.rows << row;
     }
     return t;
 }
@@ -142,7 +149,7 @@ private slots:
         QFETCH(QList<int>, expectedRows);
         QFETCH(bool, limited);
 
-        const TListSnapshot t = table(rows, withCosts, blankValues, blankDates);
+        const zx::ReadingReport t = table(rows, withCosts, blankValues, blankDates);
         zx::ChartRequest request;
         request.mode = mode;
         request.kosten = kosten;
@@ -184,8 +191,10 @@ private slots:
         QFETCH(QString, cell);
         QFETCH(bool, taken);
         QFETCH(double, value);
-        TListSnapshot t = table(1);
-        t.rows[0][3] = cell;
+        zx::ReadingReport t = table(1);
+        // The report holds what the Verbrauch cell shows.
+        t.rows[0].cells[zx::CellVerbrauch] = cell;
+        t.rows[0].verbrauch = zx::readDecimal(cell);
         zx::ChartRequest request;
         request.mode = zx::ChartModeActual;
         const zx::ChartRows result = zx::collectChartData(t, request);
@@ -215,7 +224,7 @@ private slots:
         QFETCH(QList<int>, blankDates);
         QFETCH(QDate, start);
         QFETCH(QDate, end);
-        const TListSnapshot t = table(rows, true, {}, blankDates);
+        const zx::ReadingReport t = table(rows, true, {}, blankDates);
         const QDate today(2026, 7, 9);
         QCOMPARE(zx::proposedStart(t, today), start);
         QCOMPARE(zx::proposedEnd(t, today), end);
