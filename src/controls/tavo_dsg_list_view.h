@@ -8,8 +8,8 @@
 class TTavoDsgListModel;
 class TTavoDsgHeaderView;
 
-// A copy of what a list view shows, taken at one moment: the report, the exports and the charts
-// work from it, so a change in the list while they run cannot reach them.
+// A copy of what a list view shows, taken at one moment: columns with their widths, the shown
+// texts and the keys.
 struct TListSnapshot
 {
     struct Column
