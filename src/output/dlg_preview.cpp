@@ -5,6 +5,7 @@
 #include "app_core/screen_fit.h"
 #include "app_core/settings.h"
 #include "controls/vista_grad_panel.h"
+#include "dialogs/wait_cursor.h"
 #include "output/dlg_printer.h"
 #include "output/print_preview.h"
 #include "output/print_printer.h"
@@ -413,7 +414,7 @@ void TDLG_Preview::PrintPreviewChange()
 
 void TDLG_Preview::PrintPreviewBeforePrint()
 {
-    m_printCursor = std::make_unique<TBusyCursor>();
+    m_printCursor = std::make_unique<zx::WaitCursor>();
     tb_Print->setEnabled(false);
     tb_Close->setEnabled(false);
 }

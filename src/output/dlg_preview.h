@@ -8,7 +8,9 @@
 #include <memory>
 
 class QToolBar;
-class TBusyCursor;
+namespace zx {
+class WaitCursor;
+}
 class QToolButton;
 class QSplitter;
 class TPrintPreview;
@@ -84,5 +86,5 @@ private:
     bool FDrawPagesCount = false;
     zx::ReportLayout m_layout;
     bool m_printerInstalled = false;
-    std::unique_ptr<TBusyCursor> m_printCursor;
+    std::unique_ptr<zx::WaitCursor> m_printCursor;
 };

@@ -31,16 +31,6 @@ QSizeF a4Portrait()
 
 } // namespace
 
-TBusyCursor::TBusyCursor()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TBusyCursor::~TBusyCursor()
-{
-    QGuiApplication::restoreOverrideCursor();
-}
-
 // ------------------------------------------------------------------------------------ page view
 
 // The page shown at the current zoom on a grey desk with a shadow.
@@ -135,7 +125,7 @@ void TPrintPreview::BeginDoc()
             QPrinter *printer = Printer();
             printer->setDocName(PrintJobTitle);
             printer->setFullPage(true);
-            m_directBusy = std::make_unique<TBusyCursor>();
+            m_directBusy = std::make_unique<zx::WaitCursor>();
         }
         m_directFailed = false;
         m_canvas = std::make_unique<QPainter>();
@@ -297,7 +287,7 @@ bool TPrintPreview::SaveAsPDF(const QString &fileName)
         return false;
     m_lastError.clear();
     m_state = psSavingPDF;
-    TBusyCursor busy;
+    zx::WaitCursor busy;
     // Written beside the target and moved over it at the end, so a failure leaves an existing
     // file as it was.
     zx::SafeFile file(fileName);

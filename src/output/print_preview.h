@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/wait_cursor.h"
+
 #include <QList>
 #include <QListWidget>
 #include <QPainter>
@@ -18,16 +20,6 @@ class QPrinter;
 // Fit modes of the page view; zsZoomOther keeps the zoom in percent.
 enum TZoomState { zsZoomOther, zsZoomToWidth, zsZoomToHeight, zsZoomToFit };
 enum TPreviewState { psReady, psCreating, psPrinting, psSavingPDF };
-
-// Shows the wait cursor while it lives, so every way out of a long operation restores the cursor.
-class TBusyCursor
-{
-public:
-    TBusyCursor();
-    ~TBusyCursor();
-    TBusyCursor(const TBusyCursor &) = delete;
-    TBusyCursor &operator=(const TBusyCursor &) = delete;
-};
 
 // Print preview: a document is recorded page by page as pictures whose unit is a hundredth of a
 // millimetre (origin at the paper's top left corner), shown one page at a time with zoom, printed
@@ -133,7 +125,7 @@ private:
     double m_directScale = 1.0;
     bool m_directFailed = false;
     QPdfWriter *m_pdfTarget = nullptr; // set while SaveAsPDF lays the document out again
-    std::unique_ptr<TBusyCursor> m_directBusy;
+    std::unique_ptr<zx::WaitCursor> m_directBusy;
     std::function<void()> m_source;
     QSizeF m_shownPaper;
     QSize m_paper;
