@@ -301,7 +301,9 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
     if (deleted.deleted)
         m_meters->removeSelected();
     else
-        zx::showError(QStringLiteral("Der gewählte Zähler konnte nicht gelöscht werden!"));
+        zx::showError(
+            QStringLiteral("Der gewählte Zähler konnte nicht gelöscht werden!") +
+            (deleted.failure.isEmpty() ? QString() : QLatin1Char('\n') + zx::explainFailure(deleted.failure)));
 }
 
 void TForm_Verbrauch::TB_Daten_DeleteClick()

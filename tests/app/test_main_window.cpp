@@ -478,6 +478,42 @@ private slots:
             QStringLiteral("0"));
     }
 
+    void failedDeleteNamesItsCause_data()
+    {
+        QTest::addColumn<bool>("meter");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("meter") << true << QStringLiteral("Der gewählte Zähler konnte nicht gelöscht werden!");
+        QTest::newRow("reading") << false << QStringLiteral("Die Ablesedaten konnten nicht gelöscht werden!");
+    }
+    // A delete the database refuses (here a damaged page stands in as a trigger) is rolled back and the
+    // message says why, German cause first; nothing leaves the list.
+    void failedDeleteNamesItsCause()
+    {
+        QFETCH(bool, meter);
+        QFETCH(QString, headline);
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            populate(fx);
+        }
+        zx::StartupResult started = zx::startMainProgram();
+        TForm_Verbrauch *w = started.window.get();
+        started.db->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tab_daten "
+                                           "BEGIN SELECT RAISE(ABORT, 'database disk image is malformed'); END"));
+        if (!meter)
+            zxtest::ui(w).ListView_Daten->selectRow(0);
+        m_messages->clear();
+        m_messages->answers << zx::BtnYes;
+        zxtest::pressButton(w, meter ? "ToolButton_Zaehler_Delete" : "ToolButton_Daten_Delete");
+
+        QCOMPARE(m_messages->messages.size(), 2);
+        const QStringList lines = m_messages->messages.at(1).text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.value(0), headline);
+        QCOMPARE(lines.value(1), QStringLiteral("Die Datei ist beschädigt."));
+        QVERIFY2(lines.value(2).contains(QLatin1String("malformed")), qPrintable(lines.value(2)));
+        QCOMPARE(zxtest::ui(w).ListBox_Zaehler->count(), 3);
+        QCOMPARE(zxtest::ui(w).ListView_Daten->rowCount(), 4);
+    }
+
     void moveMeters()
     {
         Populated p;
