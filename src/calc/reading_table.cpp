@@ -29,11 +29,6 @@ RowDate readRowDate(const QString &text)
     return r;
 }
 
-std::optional<double> shownValue(const QString &text)
-{
-    return text.isEmpty() ? std::nullopt : readDecimal(text);
-}
-
 bool isGasMeter(const QString &zaehlerTyp)
 {
     bool ok = false;
@@ -42,6 +37,15 @@ bool isGasMeter(const QString &zaehlerTyp)
 }
 
 } // namespace
+
+std::optional<double> ReadingRow::figure(ReadingCell cell) const
+{
+    // The remark is always the last cell: without the cost columns the cost cells do not exist.
+    if (cell < CellStand || cell >= cells.size() - 1)
+        return std::nullopt;
+    const QString &text = cells.at(cell);
+    return text.isEmpty() ? std::nullopt : readDecimal(text);
+}
 
 QList<ReadingColumn> readingColumns(bool withCosts)
 {
@@ -102,15 +106,6 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
             cells.append(cost(monat, row.Kosten));
         }
         cells.append(row.Bemerkung);
-        // The values are the shown texts read back, so every consumer works with the very figures
-        // the table shows.
-        r.stand = shownValue(cells.at(CellStand));
-        r.verbrauch = shownValue(verbrauch);
-        r.monat = shownValue(monat);
-        if (withCosts) {
-            r.kosten = shownValue(cells.at(CellKosten));
-            r.kostenMonat = shownValue(cells.at(CellKostenMonat));
-        }
         out.append(std::move(r));
 
         previousStand = row.Stand;

@@ -38,13 +38,18 @@ struct ReadingRow
     QString Daten_ID;
     QStringList cells;
     QDate date; // invalid when the reading has no date or one that does not exist
-    std::optional<double> stand;
-    std::optional<double> verbrauch;
-    std::optional<double> monat;
-    std::optional<double> kosten;
-    std::optional<double> kostenMonat;
 
     const QString &bemerkung() const { return cells.constLast(); }
+
+    // The figures as numbers: the shown texts read back, so every consumer works with the very
+    // figures the table shows. Read when asked (charts, exports), not for every row of every fill.
+    // Empty for a blank cell and for the cost cells of a table without them.
+    std::optional<double> figure(ReadingCell cell) const;
+    std::optional<double> stand() const { return figure(CellStand); }
+    std::optional<double> verbrauch() const { return figure(CellVerbrauch); }
+    std::optional<double> monat() const { return figure(CellMonat); }
+    std::optional<double> kosten() const { return figure(CellKosten); }
+    std::optional<double> kostenMonat() const { return figure(CellKostenMonat); }
 };
 
 struct ReadingColumn

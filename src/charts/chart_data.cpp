@@ -13,9 +13,9 @@ namespace {
 std::optional<double> chartValue(const ReadingRow &row, int mode, bool kosten)
 {
     if (mode == ChartModeActual)
-        return kosten ? row.kosten : row.verbrauch;
+        return kosten ? row.kosten() : row.verbrauch();
     if (mode == ChartModeAverage)
-        return kosten ? row.kostenMonat : row.monat;
+        return kosten ? row.kostenMonat() : row.monat();
     return std::nullopt;
 }
 

@@ -125,11 +125,11 @@ private slots:
             withCosts);
         const zx::ReadingRow &r = rows.at(row);
         QCOMPARE(r.date, date);
-        QCOMPARE(r.stand, stand);
-        QCOMPARE(r.verbrauch, verbrauch);
-        QCOMPARE(r.monat, monat);
-        QCOMPARE(r.kosten, kosten);
-        QCOMPARE(r.kostenMonat, kostenMonat);
+        QCOMPARE(r.stand(), stand);
+        QCOMPARE(r.verbrauch(), verbrauch);
+        QCOMPARE(r.monat(), monat);
+        QCOMPARE(r.kosten(), kosten);
+        QCOMPARE(r.kostenMonat(), kostenMonat);
     }
 };
 

@@ -38,18 +38,9 @@ zx::ReadingReport table(int rows, bool withCosts = true, const QList<int> &blank
             row.date = dateOfRow(r);
         row.cells = QStringList{row.date.isValid() ? row.date.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
                                 zx::formatNumber(1000 + r, 0, 1)};
-        row.stand = 1000 + r;
         const bool blank = blankValues.contains(r);
         for (int base : withCosts ? QList<int>{100, 200, 300, 400} : QList<int>{100, 200})
             row.cells << (blank ? QString() : zx::formatNumber(base + r, 0, base >= 300 ? 2 : 1));
-        if (!blank) {
-            row.verbrauch = 100 + r;
-            row.monat = 200 + r;
-            if (withCosts) {
-                row.kosten = 300 + r;
-                row.kostenMonat = 400 + r;
-            }
-        }
         row.cells << QString();
         t.rows << row;
     }
@@ -194,7 +185,6 @@ private slots:
         zx::ReadingReport t = table(1);
         // The report holds what the Verbrauch cell shows.
         t.rows[0].cells[zx::CellVerbrauch] = cell;
-        t.rows[0].verbrauch = zx::readDecimal(cell);
         zx::ChartRequest request;
         request.mode = zx::ChartModeActual;
         const zx::ChartRows result = zx::collectChartData(t, request);
