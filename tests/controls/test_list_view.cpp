@@ -2,6 +2,7 @@
 #include "controls/tavo_dsg_list_view.h"
 
 #include "screenshot.h"
+#include "text_recorder.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -56,85 +57,6 @@ void collectNames(QAccessibleInterface *iface, QStringList &names, int depth = 0
         collectNames(child, names, depth + 1);
     }
 }
-
-// The text runs a widget paints, with where each lies (widget coordinates).
-class TextRecorder : public QPaintDevice
-{
-public:
-    struct Text
-    {
-        QString text;
-        QRectF box;
-    };
-
-    explicit TextRecorder(const QWidget &like) : m_like(like) {}
-    QList<Text> texts;
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    // The widget's own metrics, so its fonts come out at the size it measured them in.
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_like.width();
-        case PdmHeight:
-            return m_like.height();
-        case PdmWidthMM:
-            return m_like.widthMM();
-        case PdmHeightMM:
-            return m_like.heightMM();
-        case PdmNumColors:
-            return m_like.colorCount();
-        case PdmDepth:
-            return m_like.depth();
-        case PdmDpiX:
-            return m_like.logicalDpiX();
-        case PdmDpiY:
-            return m_like.logicalDpiY();
-        case PdmPhysicalDpiX:
-            return m_like.physicalDpiX();
-        case PdmPhysicalDpiY:
-            return m_like.physicalDpiY();
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    struct Engine : QPaintEngine
-    {
-        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), owner(owner) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        Type type() const override { return User; }
-        // Everything but text is left out (the defaults turn one kind into another, endlessly here).
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawRects(const QRectF *, int) override {}
-        void drawRects(const QRect *, int) override {}
-        void drawLines(const QLineF *, int) override {}
-        void drawLines(const QLine *, int) override {}
-        void drawEllipse(const QRectF &) override {}
-        void drawPoints(const QPointF *, int) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            const QPointF at = painter()->transform().map(p);
-            owner->texts << Text{item.text(),
-                                 QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent())};
-        }
-        TextRecorder *owner;
-    };
-    const QWidget &m_like;
-    mutable Engine m_engine{this};
-};
 
 } // namespace
 
@@ -347,19 +269,19 @@ void TestListView::cellTooNarrowForItsNumber()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 
-    TextRecorder recorder(*view.viewport());
+    zxtest::TextRecorder recorder(*view.viewport());
     {
         QPainter p(&recorder);
         view.viewport()->render(&p);
     }
     const QRect cell = view.visualRect(view.model()->index(0, 2));
     QString shown;
-    for (const TextRecorder::Text &t : std::as_const(recorder.texts)) {
-        if (!cell.contains(t.box.center().toPoint()))
+    for (const zxtest::DrawnText &t : std::as_const(recorder.texts)) {
+        if (!cell.contains(t.shown.center().toPoint()))
             continue;
         shown += t.text;
         // Nothing of it lies outside the cell, where it would be cut away.
-        QVERIFY2(t.box.left() >= cell.left() && t.box.right() <= cell.right() + 1, qPrintable(t.text));
+        QVERIFY2(t.shown.left() >= cell.left() && t.shown.right() <= cell.right() + 1, qPrintable(t.text));
     }
     if (whole) {
         QCOMPARE(shown, reading);

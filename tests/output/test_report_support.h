@@ -6,6 +6,7 @@
 #include "app_core/settings.h"
 #include "calc/reading_report.h"
 #include "output/report_layout.h"
+#include "text_recorder.h"
 
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -116,90 +117,8 @@ inline double pdfWordLeft(const QString &pdf, int page, const QString &word)
     return -1;
 }
 
-// One run of text a page draws: where it lies and the clip it was drawn under (page units).
-struct DrawnText
-{
-    QString text;
-    QRectF box;
-    std::optional<QRectF> clip;
-};
-
-// A paint device that only notes the text drawn on it; a recorded page is played onto it.
-class TextRecorder : public QPaintDevice
-{
-public:
-    explicit TextRecorder(const QPicture &like) : m_like(like) {}
-    QList<DrawnText> texts;
-
-    QPaintEngine *paintEngine() const override { return &m_engine; }
-
-protected:
-    // The recorded page's own metrics, so its fonts play back at the size they were laid out in.
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-            return m_like.width();
-        case PdmHeight:
-            return m_like.height();
-        case PdmWidthMM:
-            return m_like.widthMM();
-        case PdmHeightMM:
-            return m_like.heightMM();
-        case PdmNumColors:
-            return m_like.colorCount();
-        case PdmDepth:
-            return m_like.depth();
-        case PdmDpiX:
-            return m_like.logicalDpiX();
-        case PdmDpiY:
-            return m_like.logicalDpiY();
-        case PdmPhysicalDpiX:
-            return m_like.physicalDpiX();
-        case PdmPhysicalDpiY:
-            return m_like.physicalDpiY();
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    struct Engine : QPaintEngine
-    {
-        explicit Engine(TextRecorder *owner) : QPaintEngine(AllFeatures), owner(owner) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        // Everything but text is left out (the defaults turn one kind into another, endlessly here).
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawRects(const QRectF *, int) override {}
-        void drawRects(const QRect *, int) override {}
-        void drawLines(const QLineF *, int) override {}
-        void drawLines(const QLine *, int) override {}
-        void drawEllipse(const QRectF &) override {}
-        void drawPoints(const QPointF *, int) override {}
-        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
-        Type type() const override { return User; }
-        void drawTextItem(const QPointF &p, const QTextItem &item) override
-        {
-            DrawnText d;
-            d.text = item.text();
-            d.box = QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            if (painter()->hasClipping())
-                d.clip = painter()->clipBoundingRect();
-            owner->texts << d;
-        }
-        TextRecorder *owner;
-    };
-    const QPicture &m_like;
-    mutable Engine m_engine{this};
-};
+using zxtest::DrawnText;
+using zxtest::TextRecorder;
 
 // Texts of the page that do not show whole: drawn partly outside their clip, or over the text
 // before them on the same line.
