@@ -30,6 +30,21 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// Starts the program, shows its window active and selects that meter, as the user finds it before
+// pressing the export key.
+bool startWithMeterSelected(zx::StartupResult &started, const QString &meter)
+{
+    started = zx::startMainProgram();
+    TForm_Verbrauch *w = started.window.get();
+    if (!w)
+        return false;
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) && w->meterList()->SetItemIndexFromID(meter);
+}
+
 } // namespace
 
 class TestCsvCommand : public QObject
@@ -79,14 +94,9 @@ private slots:
                           QStringLiteral("Zähler \"neu\"\r\nim Flur"));
             fx.addReading(meter, QStringLiteral("2024-03-01"), QStringLiteral("180"));
         }
-        zx::StartupResult started = zx::startMainProgram();
-        QVERIFY(started.ok());
+        zx::StartupResult started;
+        QVERIFY(startWithMeterSelected(started, meter));
         TForm_Verbrauch *w = started.window.get();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(w->meterList()->SetItemIndexFromID(meter));
 
         QTemporaryDir out;
         zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
@@ -139,14 +149,9 @@ private slots:
             return chosenDir.filePath(QStringLiteral("a.csv"));
         });
         for (int run = 0; run < 2; ++run) {
-            zx::StartupResult started = zx::startMainProgram();
-            QVERIFY(started.ok());
+            zx::StartupResult started;
+            QVERIFY(startWithMeterSelected(started, meter));
             TForm_Verbrauch *w = started.window.get();
-            w->show();
-            QVERIFY(QTest::qWaitForWindowExposed(w));
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w));
-            QVERIFY(w->meterList()->SetItemIndexFromID(meter));
             m_messages->answers = {zx::BtnYes};
             QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
             QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
@@ -197,14 +202,9 @@ private slots:
                 zx::writeRawValue(fx.db(), zx::RawTable::Meters, meter, blobColumn, QVariant(zx::toAnsi(text)));
             }
         }
-        zx::StartupResult started = zx::startMainProgram();
-        QVERIFY(started.ok());
+        zx::StartupResult started;
+        QVERIFY(startWithMeterSelected(started, meter));
         TForm_Verbrauch *w = started.window.get();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        QVERIFY(w->meterList()->SetItemIndexFromID(meter));
 
         QTemporaryDir out;
         zx::setSaveFileDialogHandler([&](const zx::SaveDialogRequest &r) {
