@@ -1,6 +1,7 @@
 #include "store/meters.h"
 
 #include "platform/date_text.h"
+#include "store/additions.h"
 #include "store/database.h"
 #include "store/records.h"
 
@@ -265,6 +266,7 @@ DeleteOutcome deleteMeter(Database &db, const QString &meterId)
             db.execute(QStringLiteral("DELETE FROM tab_daten WHERE Zaehler_ID = ?"), key);
         if (db.tableExists(QStringLiteral("tab_kontakte")))
             db.execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Zaehler_ID = ?"), key);
+        deleteMeterAdditionRows(db, meterId);
         tx.commit();
         outcome.deleted = true;
     } catch (const DbError &e) {

@@ -1,5 +1,6 @@
 #include "store/objects.h"
 
+#include "store/additions.h"
 #include "store/database.h"
 #include "store/records.h"
 
@@ -136,6 +137,7 @@ DeleteOutcome deleteObject(Database &db, const QString &objectId, ObjectDeletion
                     db.execute(QStringLiteral("DELETE FROM tab_daten WHERE Zaehler_ID = ?"), {meterId});
                 if (kontakteTable)
                     db.execute(QStringLiteral("DELETE FROM tab_kontakte WHERE Zaehler_ID = ?"), {meterId});
+                deleteMeterAdditionRows(db, meterId);
             }
         } else if (zaehlerTable) {
             db.execute(QStringLiteral("UPDATE tab_zaehler SET Objekt_ID = ? WHERE Objekt_ID = ?"),

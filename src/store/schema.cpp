@@ -1,5 +1,6 @@
 #include "store/schema.h"
 
+#include "store/additions.h"
 #include "store/database.h"
 #include "store/db_error_text.h"
 
@@ -192,7 +193,7 @@ DatabaseOpenOutcome openProgramDatabase(Database &db, const QString &path)
         return outcome;
     }
     QString tablesFailed;
-    if (!createMissingTables(db, &tablesFailed)) {
+    if (!createMissingTables(db, &tablesFailed) || !createMissingAdditionTables(db, &tablesFailed)) {
         outcome.errors << tablesFailed
                        << QStringLiteral("Fehler beim Erstellen der Tabellen!\nDas Programm wird beendet.");
         return outcome;
