@@ -1,5 +1,6 @@
 #include "db_fixture.h"
 
+#include "store/additions.h"
 #include "store/raw_rows.h"
 #include "store/records.h"
 #include "store/schema.h"
@@ -85,7 +86,7 @@ DbFixture::DbFixture(const QString &path)
     try {
         m_db.open(m_path);
         m_db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
-        if (!zx::createMissingTables(m_db))
+        if (!zx::createMissingTables(m_db) || !zx::createMissingAdditionTables(m_db))
             m_db.close();
         else
             zx::upgradeSchema(m_db);
