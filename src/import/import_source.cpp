@@ -1,0 +1,270 @@
+#include "import/import_source.h"
+
+#include "platform/codepage.h"
+#include "platform/error_cause.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace zx::import {
+
+namespace {
+
+QString tooManyRows()
+{
+    return QStringLiteral("Die Datei enthält mehr als %1 Zeilen. So viele Ablesungen können nicht auf einmal "
+                          "importiert werden; bitte teilen Sie die Datei auf.")
+        .arg(QLocale(QLocale::German).toString(qlonglong(kMaxRows)));
+}
+
+bool startsWithUtf8Bom(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF");
+}
+
+bool isZip(const QByteArray &bytes)
+{
+    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
+}
+
+// Quote-aware count of `sep` in one line of the text, from `from` to the line's end.
+int separatorsInLine(const QString &text, qsizetype from, qsizetype to, QChar sep)
+{
+    int n = 0;
+    bool quoted = false;
+    for (qsizetype i = from; i < to; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == sep)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+TextEncoding detectEncoding(const QByteArray &bytes)
+{
+    if (startsWithUtf8Bom(bytes))
+        return TextEncoding::Utf8;
+    bool beyondAscii = false;
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80) {
+            beyondAscii = true;
+            break;
+        }
+    }
+    if (!beyondAscii)
+        return TextEncoding::Utf8;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    Q_UNUSED(decoded);
+    return utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+}
+
+QChar detectSeparator(const QString &text)
+{
+    const QChar candidates[] = {QLatin1Char(';'), QLatin1Char(','), QLatin1Char('\t')};
+    // The first lines that hold anything, at most 50 of them.
+    QList<std::pair<qsizetype, qsizetype>> lines;
+    qsizetype start = 0;
+    while (start < text.size() && lines.size() < 50) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (end > start && !QStringView(text).mid(start, end - start).trimmed().isEmpty())
+            lines.append({start, end});
+        start = end + 1;
+    }
+    QChar best = QLatin1Char(';');
+    int bestScore = 0;
+    for (QChar sep : candidates) {
+        QHash<int, int> counts; // separators per line -> lines
+        for (const auto &l : lines) {
+            const int n = separatorsInLine(text, l.first, l.second, sep);
+            if (n > 0)
+                ++counts[n];
+        }
+        int score = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            score = qMax(score, it.value());
+        if (score > bestScore) {
+            bestScore = score;
+            best = sep;
+        }
+    }
+    return best;
+}
+
+bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *sheet, QString *error)
+{
+    QString text;
+    if (options.encoding == TextEncoding::Utf8) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(startsWithUtf8Bom(bytes) ? bytes.mid(3) : bytes);
+    } else {
+        text = fromAnsi(bytes);
+    }
+    ImportSheet out;
+    out.dates = DateSystem::Excel1900;
+    const QChar sep = options.separator;
+    const QChar quote = QLatin1Char('"');
+    int line = 1;
+    ImportRow row;
+    row.line = 1;
+    QString field;
+    bool quoted = false;    // inside a quoted field
+    bool wasQuoted = false; // the current field began with a quote
+    bool rowHasText = false;
+    const auto endField = [&] {
+        if (!field.isEmpty() || wasQuoted)
+            rowHasText = rowHasText || !field.trimmed().isEmpty();
+        row.cells.append(ImportCell{wasQuoted ? field : field.trimmed(), ImportCell::Text});
+        field.clear();
+        wasQuoted = false;
+    };
+    const auto endRow = [&]() -> bool {
+        endField();
+        if (rowHasText) {
+            if (out.rows.size() >= kMaxRows) {
+                if (error)
+                    *error = tooManyRows();
+                return false;
+            }
+            out.columnCount = qMax(out.columnCount, int(row.cells.size()));
+            out.rows.append(std::move(row));
+        }
+        row = ImportRow();
+        row.line = line;
+        rowHasText = false;
+        return true;
+    };
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == quote) {
+                if (i + 1 < n && text.at(i + 1) == quote) {
+                    field += quote;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n'))
+                    ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == quote && field.trimmed().isEmpty() && !wasQuoted) {
+            field.clear();
+            quoted = true;
+            wasQuoted = true;
+        } else if (c == sep) {
+            endField();
+            if (row.cells.size() > kMaxColumns) {
+                if (error)
+                    *error = QStringLiteral("Eine Zeile der Datei hat mehr als %1 Spalten; die Datei kann so nicht "
+                                            "importiert werden.")
+                                 .arg(kMaxColumns);
+                return false;
+            }
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            ++line;
+            if (!endRow())
+                return false;
+        } else if (!wasQuoted) {
+            field += c;
+        }
+        // Text after a closing quote up to the separator is dropped, as spreadsheets do.
+    }
+    if (!field.isEmpty() || wasQuoted || !row.cells.isEmpty()) {
+        if (!endRow())
+            return false;
+    }
+    *sheet = std::move(out);
+    return true;
+}
+
+bool openImportFile(const QString &path, ImportFile *file, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const auto failWith = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QFileInfo info(path);
+    if (info.isDir())
+        return failWith(QStringLiteral("\"%1\" ist ein Ordner, keine Datei.").arg(shown));
+    if (info.exists() && info.size() > kMaxFileBytes)
+        return failWith(QStringLiteral("Die Datei \"%1\" ist größer als 50 MB und kann nicht importiert werden. "
+                                       "Bitte teilen Sie die Datei auf.")
+                            .arg(shown));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return failWith(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden:\n%2")
+                            .arg(shown, explainFailure(f.errorString())));
+    // The size may change between the look and the read: read at most one byte beyond the limit.
+    QByteArray bytes = f.read(kMaxFileBytes + 1);
+    if (f.error() != QFileDevice::NoError)
+        return failWith(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden:\n%2")
+                            .arg(shown, explainFailure(f.errorString())));
+    if (bytes.size() > kMaxFileBytes)
+        return failWith(QStringLiteral("Die Datei \"%1\" ist größer als 50 MB und kann nicht importiert werden. "
+                                       "Bitte teilen Sie die Datei auf.")
+                            .arg(shown));
+    ImportFile out;
+    out.path = path;
+    if (isZip(bytes)) {
+        // A workbook: .ods names its kind in the first part, "mimetype"; everything else is taken as .xlsx.
+        out.kind = bytes.contains("application/vnd.oasis.opendocument.spreadsheet") ? FileKind::Ods : FileKind::Xlsx;
+    } else {
+        if (bytes.contains('\0'))
+            return failWith(QStringLiteral("Die Datei \"%1\" ist keine Textdatei (CSV) und keine Arbeitsmappe "
+                                           "(.xlsx, .ods) und kann nicht importiert werden.")
+                                .arg(shown));
+        out.kind = FileKind::Csv;
+        out.csv.encoding = detectEncoding(bytes);
+        QString head;
+        const QByteArray start = bytes.left(256 * 1024);
+        if (out.csv.encoding == TextEncoding::Utf8)
+            head = QString::fromUtf8(startsWithUtf8Bom(start) ? start.mid(3) : start);
+        else
+            head = fromAnsi(start);
+        out.csv.separator = detectSeparator(head);
+    }
+    out.bytes = std::move(bytes);
+    if (!reloadImportFile(&out, error))
+        return false;
+    *file = std::move(out);
+    return true;
+}
+
+bool reloadImportFile(ImportFile *file, QString *error)
+{
+    ImportSheet sheet;
+    bool ok = false;
+    switch (file->kind) {
+    case FileKind::Csv:
+        ok = parseCsv(file->bytes, file->csv, &sheet, error);
+        break;
+    case FileKind::Xlsx:
+        ok = readXlsx(file->bytes, file->sheetIndex, &file->sheetNames, &sheet, error);
+        break;
+    case FileKind::Ods:
+        ok = readOds(file->bytes, file->sheetIndex, &file->sheetNames, &sheet, error);
+        break;
+    }
+    if (ok)
+        file->sheet = std::move(sheet);
+    return ok;
+}
+
+} // namespace zx::import
