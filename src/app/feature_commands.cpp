@@ -3,8 +3,10 @@
 #include "app/commands_backup.h"
 #include "app/commands_charts.h"
 #include "app/commands_export.h"
+#include "app/commands_import.h"
 #include "app/commands_report.h"
 #include "app/commands_schedule.h"
+#include "app/commands_yearview.h"
 #include "app/form_verbrauch.h"
 
 namespace zx {
@@ -14,8 +16,10 @@ void installFeatureCommands(TForm_Verbrauch &window)
     installBackupCommands(window);
     installChartsCommands(window);
     installExportCommands(window);
+    installImportCommands(window);
     installReportCommands(window);
     installScheduleCommands(window);
+    installYearViewCommands(window);
 }
 
 } // namespace zx
