@@ -1,12 +1,16 @@
 #include "calc/reading_table.h"
 
 #include "calc/formulas.h"
+#include "calc/meter_series.h"
 #include "calc/number_text.h"
 
 #include "platform/date_text.h"
 #include "store/database.h"
+#include "store/meter_extras.h"
 
 #include <QDate>
+
+#include <QHash>
 
 #include <cstdlib>
 
@@ -114,6 +118,130 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     return out;
 }
 
+QString exchangeRemark(const ExchangeRecord &exchange)
+{
+    QString text = QStringLiteral("Zählerwechsel: alt ") + toDisplayForm(exchange.AltEndstand) +
+                   QStringLiteral(" → neu ") + toDisplayForm(exchange.NeuAnfangsstand);
+    if (!exchange.NeuNummer.trimmed().isEmpty())
+        text += QStringLiteral(", neue Zählernummer: ") + exchange.NeuNummer.trimmed();
+    if (!exchange.Bemerkung.trimmed().isEmpty())
+        text += QStringLiteral(" – ") + exchange.Bemerkung.trimmed();
+    return text;
+}
+
+QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts, const ReadingExtras &extras)
+{
+    if (!extras.any() || (rows.isEmpty() && !extras.meter))
+        return computeReadingRows(rows, withCosts);
+    const ReadingQueryRow &meter = rows.isEmpty() ? *extras.meter : rows.constFirst();
+    const bool gas = isGasMeter(meter.ZaehlerTyp);
+    const qsizetype cellCount = withCosts ? 7 : 5;
+
+    // The running total of the meter decides every consumption; the cells show its steps.
+    MeterSeriesInput input = seriesInputFromQuery(rows);
+    input.startDate = readDate(meter.AnfangsDatum);
+    input.startStand = Decimal::fromText(meter.Anfangsstand);
+    input.digits = extras.digits;
+    input.rolloverReadingIds = extras.rolloverReadingIds;
+    QHash<QString, const ExchangeRecord *> exchangeOf;
+    for (const ExchangeRecord &e : extras.exchanges) {
+        const QDate date = readDate(e.Datum);
+        const auto oldFinal = Decimal::fromText(e.AltEndstand);
+        const auto newStart = Decimal::fromText(e.NeuAnfangsstand);
+        // An exchange whose figures cannot be read cannot be placed in the total.
+        if (!date.isValid() || !oldFinal || !newStart)
+            continue;
+        input.exchanges.append({e.Wechsel_ID, date, *oldFinal, *newStart});
+        exchangeOf.insert(e.Wechsel_ID, &e);
+    }
+    const MeterSeries series = buildMeterSeries(input);
+    QHash<QString, int> pointOfReading;
+    QList<int> exchangePoints;
+    for (int i = 0; i < series.points.size(); ++i) {
+        const SeriesPoint &p = series.points.at(i);
+        if (p.kind == SeriesPoint::Reading)
+            pointOfReading.insert(p.id, i);
+        else if (p.kind == SeriesPoint::Exchange)
+            exchangePoints.append(i);
+    }
+    // Without a start reading the first point has nothing to be compared with.
+    const bool hasStart = input.startStand.has_value();
+
+    QList<ReadingRow> out;
+    out.reserve(rows.size() + exchangePoints.size());
+    QString previousStand = meter.Anfangsstand; // as stored, for readings outside the total
+    QDate previousDate = readDate(meter.AnfangsDatum);
+
+    // Consumption, average and costs of a row, from the step of its point or, for a reading the
+    // total leaves out (no date), from the previous stand as the table always did.
+    auto appendFigures = [&](ReadingRow &r, const SeriesPoint *point, const QString &stand, const QString &kosten,
+                             const QString &zusatzzahl, const QString &brennwert) {
+        QString verbrauch;
+        if (point && (hasStart || point != &series.points.constFirst())) {
+            const QString step = point->step.toStored(Decimal::kDecimals);
+            verbrauch = gas ? gasConsumptionKwh(u"0", step, zusatzzahl, brennwert) : consumption(u"0", step);
+            if (hasStart)
+                r.runningTotal = point->total;
+            r.rollover = point->rollover;
+        } else if (!point) {
+            verbrauch = gas ? gasConsumptionKwh(previousStand, stand, zusatzzahl, brennwert)
+                            : consumption(previousStand, stand);
+        }
+        r.cells.append(verbrauch);
+        QString monat;
+        if (previousDate.isValid() && r.date.isValid()) {
+            const int days = int(std::llabs(previousDate.daysTo(r.date)));
+            monat = gas ? gasMonthlyAverage(verbrauch, zusatzzahl, brennwert, days) : monthlyAverage(verbrauch, days);
+        }
+        r.cells.append(monat);
+        if (withCosts) {
+            r.cells.append(cost(verbrauch, kosten));
+            r.cells.append(cost(monat, kosten));
+        }
+    };
+
+    qsizetype nextExchange = 0;
+    auto appendExchangesBefore = [&](int pointIndex) {
+        while (nextExchange < exchangePoints.size() && exchangePoints.at(nextExchange) < pointIndex) {
+            const SeriesPoint &p = series.points.at(exchangePoints.at(nextExchange++));
+            const ExchangeRecord &e = *exchangeOf.value(p.id);
+            ReadingRow r;
+            r.kind = ReadingRow::Exchange;
+            r.Daten_ID = e.Wechsel_ID;
+            r.date = p.date;
+            r.cells.reserve(cellCount);
+            r.cells.append(dateToDisplay(p.date));
+            r.cells.append(formatDecimal(e.AltEndstand, 0, gas ? 3 : 1));
+            appendFigures(r, &p, e.AltEndstand, meter.Kosten, meter.Zusatzzahl, meter.Brennwert);
+            r.cells.append(exchangeRemark(e));
+            out.append(std::move(r));
+            previousStand = e.NeuAnfangsstand;
+            previousDate = p.date;
+        }
+    };
+
+    for (const ReadingQueryRow &row : rows) {
+        const auto found = pointOfReading.constFind(row.Daten_ID);
+        const SeriesPoint *point = found == pointOfReading.cend() ? nullptr : &series.points.at(*found);
+        if (point)
+            appendExchangesBefore(*found);
+        const RowDate rowDate = readRowDate(row.Datum);
+        ReadingRow r;
+        r.Daten_ID = row.Daten_ID;
+        r.date = rowDate.date;
+        r.cells.reserve(cellCount);
+        r.cells.append(rowDate.display);
+        r.cells.append(formatDecimal(row.Stand, 0, gas ? 3 : 1));
+        appendFigures(r, point, row.Stand, row.Kosten, row.Zusatzzahl, row.Brennwert);
+        r.cells.append(row.Bemerkung);
+        out.append(std::move(r));
+        previousStand = row.Stand;
+        previousDate = rowDate.date;
+    }
+    appendExchangesBefore(int(series.points.size()));
+    return out;
+}
+
 ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol)
 {
@@ -134,16 +262,20 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
     if (start == end)
         return summary;
     const int days = int(start.daysTo(end));
-    const QString lastStand = last.cells.value(CellStand); // as shown, rounded
+    // Across an exchange or a rollover the readings alone do not give the consumption: the running
+    // total does. Otherwise the latest reading as shown, rounded.
+    const QString previous = last.runningTotal ? QStringLiteral("0") : meter.AnfangsStand;
+    const QString lastStand =
+        last.runningTotal ? last.runningTotal->toStored(Decimal::kDecimals) : last.cells.value(CellStand);
 
     const bool gas = meter.ZaehlerTyp == 1;
     QString total, monthly, yearly;
     if (gas) {
-        total = gasConsumptionKwh(meter.AnfangsStand, lastStand, meter.Zusatzzahl, meter.Brennwert);
+        total = gasConsumptionKwh(previous, lastStand, meter.Zusatzzahl, meter.Brennwert);
         monthly = gasMonthlyAverage(total, meter.Zusatzzahl, meter.Brennwert, days);
         yearly = gasYearlyAverage(total, meter.Zusatzzahl, meter.Brennwert, days);
     } else {
-        total = consumption(meter.AnfangsStand, lastStand);
+        total = consumption(previous, lastStand);
         monthly = monthlyAverage(total, days);
         yearly = yearlyAverage(total, days);
     }
@@ -176,17 +308,37 @@ ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCo
         return table;
     table.read = true;
 
+    ReadingExtras extras;
+    extras.exchanges = queryExchanges(db, meterId);
+    MeterExtrasRecord meterExtras;
+    loadMeterExtras(db, meterId, &meterExtras);
+    extras.digits = meterExtras.Stellen;
+    if (extras.digits)
+        extras.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
+    MeterCalcFields meter;
+    const bool meterRead = readMeterCalcFields(db, meterId, &meter);
+    if (meterRead && !extras.exchanges.isEmpty()) {
+        // A meter with exchanges but no readings yet still shows its exchanges.
+        ReadingQueryRow m;
+        m.ZaehlerTyp = QString::number(meter.ZaehlerTyp);
+        m.Zusatzzahl = meter.Zusatzzahl;
+        m.Brennwert = meter.Brennwert;
+        m.Anfangsstand = meter.AnfangsStand;
+        m.AnfangsDatum = meter.AnfangsDatum;
+        m.Kosten = meter.Kosten;
+        extras.meter = m;
+    }
+
     // The query rows are let go as soon as the table rows exist: with many readings they are large.
     if (alreadyRead) {
         const QList<ReadingQueryRow> queried = std::move(*alreadyRead);
         alreadyRead.reset();
-        table.rows = computeReadingRows(queried, withCosts);
+        table.rows = computeReadingRows(queried, withCosts, extras);
     } else {
-        table.rows = computeReadingRows(queryReadings(db, meterId), withCosts);
+        table.rows = computeReadingRows(queryReadings(db, meterId), withCosts, extras);
     }
 
-    MeterCalcFields meter;
-    if (table.rows.isEmpty() || !readMeterCalcFields(db, meterId, &meter))
+    if (table.rows.isEmpty() || !meterRead)
         return table;
     table.summary = computeReadingSummary(meter, table.rows, currencySymbol);
     return table;

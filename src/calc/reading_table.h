@@ -1,10 +1,13 @@
 #pragma once
 
+#include "calc/decimal.h"
+#include "store/exchanges.h"
 #include "store/meters.h"
 #include "store/readings.h"
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -35,9 +38,16 @@ enum ReadingCell : int {
 // without cost columns.
 struct ReadingRow
 {
-    QString Daten_ID;
+    // A reading, or the exchange of the counter shown between the readings around it.
+    enum Kind { Reading, Exchange };
+    Kind kind = Reading;
+    QString Daten_ID; // for an exchange its Wechsel_ID
     QStringList cells;
     QDate date; // invalid when the reading has no date or one that does not exist
+    // With exchanges or known digits: the consumption from the meter's start reading up to this
+    // row, in the meter's unit, exchanges and rollovers taken into account. Absent otherwise.
+    std::optional<Decimal> runningTotal;
+    bool rollover = false; // the reading is lower than the one before because the counter wrapped
 
     const QString &bemerkung() const { return cells.constLast(); }
 
@@ -66,6 +76,30 @@ QList<ReadingColumn> readingColumns(bool withCosts);
 // empty, the row stays.
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts);
 
+// What the table takes beyond the readings: the counter's exchanges, its digits and the readings the
+// user declared a rollover.
+struct ReadingExtras
+{
+    QList<ExchangeRecord> exchanges;
+    std::optional<int> digits;
+    QSet<QString> rolloverReadingIds;
+    // The meter's columns of the readings query, for a meter with exchanges but no readings.
+    std::optional<ReadingQueryRow> meter;
+
+    bool any() const { return !exchanges.isEmpty() || digits.has_value(); }
+};
+
+// The rows with the counter's exchanges and rollovers: each exchange is a row of its own on its
+// day, its consumption the old counter's final reading less the one before; the reading after it
+// counts from the new counter's start reading. A lower reading on a counter of known digits whose
+// wrap-around consumption is plausible (or that the user declared one) counts as a rollover. Without
+// exchanges and digits the rows are those of the readings alone.
+QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts, const ReadingExtras &extras);
+
+// The remark of an exchange row: "Zählerwechsel: alt <final> → neu <start>", the new number and the
+// exchange's own remark.
+QString exchangeRemark(const ExchangeRecord &exchange);
+
 inline const QString kNoReadingDataText = QStringLiteral("Keine Daten vorhanden");
 inline const QString kStartDateErrorText =
     QStringLiteral("Verbrauchsberechnung nicht möglich, da ein Ablesedatum vor dem Anfangsdatum des Zählers liegt!");
@@ -86,7 +120,8 @@ struct ReadingSummary
 };
 
 // The summary line from the meter's start to its latest reading. `rows` are the computed table
-// rows (the last one is the latest reading). StartDateError when the meter's start date lies
+// rows (the last one is the latest reading); the consumption is the last row's running total when
+// it has one, else the latest reading as shown less the start reading. StartDateError when the meter's start date lies
 // after the latest reading's date (NoData when they are equal): the caller shows kStartDateErrorText. Callers without a
 // selected meter or without readable meter fields show kNoReadingDataText without calling this.
 ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,

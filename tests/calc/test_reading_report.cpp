@@ -1,5 +1,9 @@
 #include "calc/reading_report.h"
 
+#include "db_fixture.h"
+#include "store/exchanges.h"
+#include "store/meter_extras.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -88,6 +92,8 @@ private slots:
     }
 
     // Each row carries the numbers its cells show, so charts never read them back from texts.
+    void exchangesAndRolloversFromTheFile();
+
     void rowValuesAreTheShownFigures_data()
     {
         QTest::addColumn<bool>("withCosts");
@@ -132,6 +138,52 @@ private slots:
         QCOMPARE(r.kostenMonat(), kostenMonat);
     }
 };
+
+void TestReadingReport::exchangesAndRolloversFromTheFile()
+{
+    zxtest::DbFixture file;
+    QVERIFY(file.isValid());
+    zxtest::MeterValues values;
+    values.anfangsStand = QStringLiteral("1000");
+    values.anfangsDatum = QStringLiteral("2024-01-01");
+    values.kosten = QStringLiteral("0.25");
+    const QString meter = file.addMeter(values);
+    const QString first = file.addReading(meter, QStringLiteral("2024-01-31"), QStringLiteral("1030"));
+    const QString second = file.addReading(meter, QStringLiteral("2024-03-01"), QStringLiteral("40"));
+    const auto shown = [&] {
+        QStringList out;
+        for (const zx::ReadingRow &r : zx::buildReadingReport(file.db(), meter, false, QStringLiteral("€")).rows)
+            out << r.Daten_ID + QLatin1Char(' ') + r.cells.value(zx::CellVerbrauch);
+        return out;
+    };
+    const QStringList plain{first + QStringLiteral(" 30,0"), second + QStringLiteral(" -990,0")};
+    QCOMPARE(shown(), plain);
+
+    zx::ExchangeRecord exchange;
+    exchange.Zaehler_ID = meter;
+    exchange.Datum = QStringLiteral("2024-02-15");
+    exchange.AltEndstand = QStringLiteral("1050");
+    exchange.NeuAnfangsstand = QStringLiteral("10");
+    QCOMPARE(zx::saveExchange(file.db(), exchange), zx::SaveResult::Saved);
+    QCOMPARE(shown(), QStringList({first + QStringLiteral(" 30,0"), exchange.Wechsel_ID + QStringLiteral(" 20,0"),
+                                   second + QStringLiteral(" 30,0")}));
+    const zx::ReadingReport report = zx::buildReadingReport(file.db(), meter, false, QStringLiteral("€"));
+    QCOMPARE(report.rows[1].kind, zx::ReadingRow::Exchange);
+    QCOMPARE(report.rows[1].bemerkung(), QStringLiteral("Zählerwechsel: alt 1050 → neu 10"));
+
+    QVERIFY(zx::deleteExchange(file.db(), exchange.Wechsel_ID).deleted);
+    QCOMPARE(shown(), plain);
+
+    // With five digits 1030 -> 40 would wrap by 99010: not plausible, until the user declares it.
+    zx::MeterExtrasRecord extras;
+    extras.Zaehler_ID = meter;
+    extras.Stellen = 5;
+    QCOMPARE(zx::saveMeterExtras(file.db(), extras), zx::SaveResult::Saved);
+    QCOMPARE(shown(), plain);
+    QCOMPARE(zx::saveRollover(file.db(), {second, meter, QStringLiteral("2024-03-01"), QStringLiteral("40")}),
+             zx::SaveResult::Saved);
+    QCOMPARE(shown(), QStringList({first + QStringLiteral(" 30,0"), second + QStringLiteral(" 99010,0")}));
+}
 
 QTEST_GUILESS_MAIN(TestReadingReport)
 #include "test_reading_report.moc"

@@ -27,6 +27,22 @@ QList<zx::ReadingQueryRow> queryRows(const QStringList &meter, const QList<QStri
 }
 
 const QStringList kWater{"0", "", "", "1000", "2024-01-01", "0.25"};
+
+// Exchange columns: Wechsel_ID, Datum (stored), AltEndstand, NeuAnfangsstand, NeuNummer.
+QList<zx::ExchangeRecord> exchangeRecords(const QList<QStringList> &exchanges)
+{
+    QList<zx::ExchangeRecord> out;
+    for (const QStringList &e : exchanges) {
+        zx::ExchangeRecord r;
+        r.Wechsel_ID = e[0];
+        r.Datum = e[1];
+        r.AltEndstand = e[2];
+        r.NeuAnfangsstand = e[3];
+        r.NeuNummer = e.value(4);
+        out.append(r);
+    }
+    return out;
+}
 const QStringList kGas{"1", "0,95", "11,2", "100", "2024-01-01", "0.1"};
 
 } // namespace
@@ -128,6 +144,139 @@ private slots:
         QCOMPARE(rows[0].cells, QStringList({"31.01.2024", "1045,5", "45,5", "45,5", "erste"}));
         QCOMPARE(rows[1].bemerkung(), QStringLiteral("zweite"));
         QVERIFY(zx::computeReadingRows({}, true).isEmpty());
+    }
+
+    // Every figure below is worked out by hand: consumption = reading - the row before (across an
+    // exchange: old final - reading before, then reading after - new start; across a rollover
+    // 10^digits - before + after), Ø Monat = consumption x 30 / days, costs x 0,25 per unit.
+    void exchangesAndRollovers_data()
+    {
+        QTest::addColumn<QStringList>("meter");
+        QTest::addColumn<QList<QStringList>>("readings");
+        QTest::addColumn<QList<QStringList>>("exchanges");
+        QTest::addColumn<int>("digits"); // 0: unknown
+        QTest::addColumn<QStringList>("rollovers");
+        QTest::addColumn<QList<QStringList>>("expected"); // key, then the cells with costs
+        QTest::addColumn<QString>("summary");             // the meter's unit is m³
+
+        // 1030 - 1000 = 30 in 30 days; 1050 - 1030 = 20 in 15 days (40 a month); 40 - 10 = 30 in the
+        // 15 days to 01.03. (60 a month). Across the exchange 20 + 30 = 50; in all 80 in 60 days.
+        QTest::newRow("exchange between two readings")
+            << kWater << QList<QStringList>{{"DT1", "2024-01-31", "1030"}, {"DT2", "2024-03-01", "40"}}
+            << QList<QStringList>{{"ZW1", "2024-02-15", "1050", "10", "Z-2"}} << 0 << QStringList()
+            << QList<QStringList>{{"DT1", "31.01.2024", "1030,0", "30,0", "30,0", "7,50", "7,50", ""},
+                                  {"ZW1", "15.02.2024", "1050,0", "20,0", "40,0", "5,00", "10,00",
+                                   "Zählerwechsel: alt 1050 → neu 10, neue Zählernummer: Z-2"},
+                                  {"DT2", "01.03.2024", "40,0", "30,0", "60,0", "7,50", "15,00", ""}}
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 40,0 m³  (10,00 €)  /  Jahr: 486,7 m³  (121,68 €)");
+        // The old counter read 1060 on the day it left (30 in 29 days: 31,0 a month); the exchange
+        // adds nothing; the new counter read 0,5 the same day and 20 on 31.03. (19,5 in 31 days).
+        QTest::newRow("exchange on the day of a reading")
+            << kWater
+            << QList<QStringList>{{"DT1", "2024-01-31", "1030"},
+                                  {"DT2", "2024-02-29", "1060"},
+                                  {"DT3", "2024-02-29", "0.5"},
+                                  {"DT4", "2024-03-31", "20"}}
+            << QList<QStringList>{{"ZW1", "2024-02-29", "1060", "0"}} << 0 << QStringList()
+            << QList<QStringList>{{"DT1", "31.01.2024", "1030,0", "30,0", "30,0", "7,50", "7,50", ""},
+                                  {"DT2", "29.02.2024", "1060,0", "30,0", "31,0", "7,50", "7,75", ""},
+                                  {"ZW1", "29.02.2024", "1060,0", "0,0", "0", "0,00", "0,00",
+                                   "Zählerwechsel: alt 1060 → neu 0"},
+                                  {"DT3", "29.02.2024", "0,5", "0,5", "0", "0,13", "0,00", ""},
+                                  {"DT4", "31.03.2024", "20,0", "19,5", "18,9", "4,88", "4,73", ""}}
+            // 80 in 90 days: 26,7 a month, 324,4 a year.
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 26,7 m³  (6,68 €)  /  Jahr: 324,4 m³  (81,10 €)");
+        // 1100 - 1000 = 100 in 60 days; 50 - 0 = 50 in 92; 80 - 50 = 30 in 92; 25 - 5 = 20 in 121:
+        // 200 in the 365 days of the year.
+        QTest::newRow("two exchanges in one year")
+            << kWater << QList<QStringList>{{"DT1", "2024-06-01", "50"}, {"DT2", "2024-12-31", "25"}}
+            << QList<QStringList>{{"ZW2", "2024-09-01", "80", "5"}, {"ZW1", "2024-03-01", "1100", "0"}} << 0
+            << QStringList()
+            << QList<QStringList>{{"ZW1", "01.03.2024", "1100,0", "100,0", "50,0", "25,00", "12,50",
+                                   "Zählerwechsel: alt 1100 → neu 0"},
+                                  {"DT1", "01.06.2024", "50,0", "50,0", "16,3", "12,50", "4,08", ""},
+                                  {"ZW2", "01.09.2024", "80,0", "30,0", "9,8", "7,50", "2,45",
+                                   "Zählerwechsel: alt 80 → neu 5"},
+                                  {"DT2", "31.12.2024", "25,0", "20,0", "5,0", "5,00", "1,25", ""}}
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 16,4 m³  (4,10 €)  /  Jahr: 200,0 m³  (50,00 €)");
+        // 99990,5 - 99000,5 = 990 in 30 days; then 100000 - 99990,5 + 120,25 = 129,75 in 29 days.
+        QTest::newRow("rollover at five digits with decimals")
+            << QStringList{"0", "", "", "99000.5", "2024-01-01", "0.25"}
+            << QList<QStringList>{{"DT1", "2024-01-31", "99990.5"}, {"DT2", "2024-02-29", "120.25"}}
+            << QList<QStringList>() << 5 << QStringList()
+            << QList<QStringList>{{"DT1", "31.01.2024", "99990,5", "990,0", "990,0", "247,50", "247,50", ""},
+                                  {"DT2", "29.02.2024", "120,3", "129,8", "134,3", "32,45", "33,58", ""}}
+            // 1119,75 in 59 days, taken as shown (1119,8) like every total: 569,4 a month, 6927,6 a year.
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 569,4 m³  (142,35 €)  /  Jahr: 6927,6 m³  (1731,90 €)");
+        // 1000000 - 999900 + 12,5 = 112,5 in 31 days.
+        QTest::newRow("rollover at six digits")
+            << QStringList{"0", "", "", "999900", "2024-01-01", "0.25"}
+            << QList<QStringList>{{"DT1", "2024-02-01", "12.5"}} << QList<QStringList>() << 6 << QStringList()
+            << QList<QStringList>{{"DT1", "01.02.2024", "12,5", "112,5", "108,9", "28,13", "27,23", ""}}
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 108,9 m³  (27,23 €)  /  Jahr: 1324,6 m³  (331,15 €)");
+        // Wrapping from 50000 to 40000 would be 90000, not below a tenth of 100000: a lower reading.
+        QTest::newRow("implausible wrap stays a lower reading")
+            << QStringList{"0", "", "", "50000", "2024-01-01", "0.25"}
+            << QList<QStringList>{{"DT1", "2024-01-31", "40000"}} << QList<QStringList>() << 5 << QStringList()
+            << QList<QStringList>{{"DT1", "31.01.2024", "40000,0", "-10000,0", "0", "-2500,00", "0,00", ""}}
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 0 m³  (0,00 €)  /  Jahr: 0 m³  (0,00 €)");
+        QTest::newRow("declared rollover counts even when implausible")
+            << QStringList{"0", "", "", "50000", "2024-01-01", "0.25"}
+            << QList<QStringList>{{"DT1", "2024-01-31", "40000"}} << QList<QStringList>() << 5 << QStringList{"DT1"}
+            << QList<QStringList>{{"DT1", "31.01.2024", "40000,0", "90000,0", "90000,0", "22500,00", "22500,00", ""}}
+            << QStringLiteral(
+                   "Ø Gesamtverbrauch  Monat: 90000,0 m³  (22500,00 €)  /  Jahr: 1095000,0 m³  (273750,00 €)");
+        // Without digits 120,25 after 99990,5 is a lower reading: -99870,25 shown as -99870,3.
+        QTest::newRow("lower reading without digits")
+            << QStringList{"0", "", "", "99000.5", "2024-01-01", "0.25"}
+            << QList<QStringList>{{"DT1", "2024-01-31", "99990.5"}, {"DT2", "2024-02-29", "120.25"}}
+            << QList<QStringList>() << 0 << QStringList{"DT2"}
+            << QList<QStringList>{{"DT1", "31.01.2024", "99990,5", "990,0", "990,0", "247,50", "247,50", ""},
+                                  {"DT2", "29.02.2024", "120,3", "-99870,3", "0", "-24967,58", "0,00", ""}}
+            << QStringLiteral("Ø Gesamtverbrauch  Monat: 0 m³  (0,00 €)  /  Jahr: 0 m³  (0,00 €)");
+    }
+    void exchangesAndRollovers()
+    {
+        QFETCH(QStringList, meter);
+        QFETCH(QList<QStringList>, readings);
+        QFETCH(QList<QStringList>, exchanges);
+        QFETCH(int, digits);
+        QFETCH(QStringList, rollovers);
+        QFETCH(QList<QStringList>, expected);
+        QFETCH(QString, summary);
+
+        zx::ReadingExtras extras;
+        extras.exchanges = exchangeRecords(exchanges);
+        if (digits > 0)
+            extras.digits = digits;
+        extras.rolloverReadingIds = QSet<QString>(rollovers.cbegin(), rollovers.cend());
+        const QList<zx::ReadingRow> rows = zx::computeReadingRows(queryRows(meter, readings), true, extras);
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QCOMPARE(QStringList(rows[i].Daten_ID) + rows[i].cells, expected[i]);
+            QCOMPARE(rows[i].kind, expected[i][0].startsWith(QStringLiteral("ZW")) ? zx::ReadingRow::Exchange
+                                                                                   : zx::ReadingRow::Reading);
+        }
+
+        zx::MeterCalcFields fields;
+        fields.ZaehlerTyp = meter[0].toInt();
+        fields.AnfangsStand = meter[3];
+        fields.AnfangsDatum = QDate::fromString(meter[4], QStringLiteral("yyyy-MM-dd")).toString("dd.MM.yyyy");
+        fields.Kosten = meter[5];
+        fields.Einheit = QStringLiteral("m³");
+        QCOMPARE(zx::computeReadingSummary(fields, rows, QStringLiteral("€")).text, summary);
+    }
+
+    void exchangeOfAMeterWithoutReadingsIsShown()
+    {
+        zx::ReadingExtras extras;
+        extras.exchanges = exchangeRecords({{"ZW1", "2024-01-31", "1030", "0"}});
+        zx::ReadingQueryRow meter = queryRows(kWater, {{"", "", ""}}).constFirst();
+        extras.meter = meter;
+        const QList<zx::ReadingRow> rows = zx::computeReadingRows({}, false, extras);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].cells,
+                 QStringList({"31.01.2024", "1030,0", "30,0", "30,0", "Zählerwechsel: alt 1030 → neu 0"}));
     }
 
     void summary_data()
