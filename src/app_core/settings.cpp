@@ -97,6 +97,7 @@ void Settings::reset(const SettingsEnvironment &env)
     farben = true;
     chartFarbe = true;
     druckerHinweis = true;
+    eichung = true;
     backupPath.clear();
     backupDate.clear();
     exportPath.clear();
@@ -136,6 +137,7 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
     kosten = ini.readBool(kConfig, QStringLiteral("Kosten"), true);
     farben = ini.readBool(kConfig, QStringLiteral("Farben"), true);
     chartFarbe = ini.readBool(kConfig, QStringLiteral("ChartFarbe"), true);
+    eichung = ini.readBool(kConfig, QStringLiteral("Eichung"), true);
 
     backupPath = ini.readString(kBackup, QStringLiteral("Path"), QString());
     backupDate = ini.readString(kBackup, QStringLiteral("Date"), QString());
@@ -163,6 +165,7 @@ bool Settings::write(const QString &path) const
     ini.writeBool(kConfig, QStringLiteral("Farben"), farben);
     ini.writeBool(kConfig, QStringLiteral("ChartFarbe"), chartFarbe);
     ini.writeBool(kConfig, QStringLiteral("DruckerHinweis"), druckerHinweis);
+    ini.writeBool(kConfig, QStringLiteral("Eichung"), eichung);
     ini.writeString(kBackup, QStringLiteral("Path"), backupPath);
     ini.writeString(kBackup, QStringLiteral("Date"), backupDate);
     if (!exportPath.isEmpty())
@@ -202,6 +205,11 @@ bool Settings::writePreview(const QString &path) const
     IniFile ini(path);
     preview.write(ini, kPreview);
     return ini.sync();
+}
+
+bool readEichungSetting(const QString &path)
+{
+    return IniFile(path).readBool(kConfig, QStringLiteral("Eichung"), true);
 }
 
 Settings &settings()

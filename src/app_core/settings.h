@@ -50,6 +50,8 @@ public:
     // [CONFIG] DruckerHinweis: the no-printer note at start-up (off once the user ticked
     // "Diesen Hinweis nicht mehr anzeigen")
     bool druckerHinweis = true;
+    // [CONFIG] Eichung: the reminder lists meters whose calibration has ended or ends soon
+    bool eichung = true;
     // [BACKUP] Path, Date ("dd.MM.yyyy hh:mm")
     QString backupPath;
     QString backupDate;
@@ -106,6 +108,9 @@ private:
     bool m_printerPending = false;
     bool m_writable = true;
 };
+
+// [CONFIG] Eichung as the reminder reads it from the settings file (default on).
+bool readEichungSetting(const QString &path);
 
 // The program-wide settings of this run.
 Settings &settings();

@@ -84,6 +84,10 @@ void TDLG_Config::buildForm()
     CheckBox_ChartFarbe = new QCheckBox(QStringLiteral("Farbe der Zähler bei den Auswertungen verwenden"), this);
     CheckBox_ChartFarbe->setObjectName(QStringLiteral("CheckBox_ChartFarbe"));
     body->addWidget(CheckBox_ChartFarbe);
+
+    CheckBox_Eichung = new QCheckBox(QStringLiteral("Ablaufende Eichfristen im Ablesewecker anzeigen"), this);
+    CheckBox_Eichung->setObjectName(QStringLiteral("CheckBox_Eichung"));
+    body->addWidget(CheckBox_Eichung);
     outer->addLayout(body);
 
     auto *buttons = zx::addButtonRow(this, outer, 8);
@@ -104,7 +108,8 @@ void TDLG_Config::buildForm()
     setTabOrder(ComboBox_Waehrung, CheckBox_ShowKosten);
     setTabOrder(CheckBox_ShowKosten, CheckBox_ShowFarben);
     setTabOrder(CheckBox_ShowFarben, CheckBox_ChartFarbe);
-    setTabOrder(CheckBox_ChartFarbe, Button_OK);
+    setTabOrder(CheckBox_ChartFarbe, CheckBox_Eichung);
+    setTabOrder(CheckBox_Eichung, Button_OK);
     setTabOrder(Button_OK, Button_Cancel);
     setTabOrder(Button_Cancel, Button_Help);
     ComboBox_Waehrung->setFocus();
@@ -118,6 +123,7 @@ void TDLG_Config::FormCreate()
     CheckBox_ShowKosten->setChecked(m_settings.kosten);
     CheckBox_ShowFarben->setChecked(m_settings.farben);
     CheckBox_ChartFarbe->setChecked(m_settings.chartFarbe);
+    CheckBox_Eichung->setChecked(m_settings.eichung);
 }
 
 void TDLG_Config::Button_OKClick()
@@ -126,5 +132,6 @@ void TDLG_Config::Button_OKClick()
     m_settings.kosten = CheckBox_ShowKosten->isChecked();
     m_settings.farben = CheckBox_ShowFarben->isChecked();
     m_settings.chartFarbe = CheckBox_ChartFarbe->isChecked();
+    m_settings.eichung = CheckBox_Eichung->isChecked();
     accept();
 }

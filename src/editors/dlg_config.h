@@ -11,11 +11,10 @@ namespace zx {
 class Settings;
 }
 
-// The settings dialog: currency unit and three display options. It works on the program-wide
-// values in memory (zx::settings() unless another Settings object is given); "Übernehmen"
-// writes them and closes with Accepted, Abbrechen/Escape/close box change nothing.
-// After Accepted the caller rebuilds the readings table's columns, refills the table and
-// switches the colour display of the meter list to Settings::farben.
+// The settings dialog: currency unit, three display options and the reminder's calibration list. It works on the
+// program-wide values in memory (zx::settings() unless another Settings object is given); "Übernehmen" writes them and
+// closes with Accepted, Abbrechen/Escape/close box change nothing. After Accepted the caller rebuilds the readings
+// table's columns, refills the table and switches the colour display of the meter list to Settings::farben.
 class TDLG_Config : public QDialog
 {
     Q_OBJECT
@@ -41,6 +40,7 @@ private:
     QLabel *Label_KostenHinweis = nullptr;
     QCheckBox *CheckBox_ShowFarben = nullptr;
     QCheckBox *CheckBox_ChartFarbe = nullptr;
+    QCheckBox *CheckBox_Eichung = nullptr;
     QPushButton *Button_OK = nullptr;
     QPushButton *Button_Cancel = nullptr;
     QPushButton *Button_Help = nullptr;

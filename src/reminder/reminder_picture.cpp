@@ -58,7 +58,12 @@ void drawAlarmClock(QPainter &p, const QPointF &centre, double radius)
 
 } // namespace
 
-QImage reminderPicture()
+QString readingsDueSubtitle()
+{
+    return QStringLiteral("Für diese Zähler ist eine Ablesung fällig.");
+}
+
+QImage reminderPicture(const QString &subtitle)
 {
     const QSize size = kReminderPictureSize;
     QImage image(size, QImage::Format_RGB32);
@@ -92,8 +97,7 @@ QImage reminderPicture()
     sub.setPixelSize(13);
     p.setFont(sub);
     p.setPen(QColor(0xdd, 0xe8, 0xf6));
-    p.drawText(QRect(85, 44, size.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Für diese Zähler ist eine Ablesung fällig."));
+    p.drawText(QRect(85, 44, size.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
 
     // A thin frame, since the window has no border of its own.
     p.setPen(QColor(0x8a, 0x9b, 0xb0));

@@ -1,9 +1,11 @@
 #include "reminder/reminder_start.h"
 
+#include "app_core/settings.h"
 #include "calc/program_formats.h"
 #include "platform/clock.h"
 #include "platform/message_seam.h"
 #include "platform/sound.h"
+#include "reminder/calibration_due.h"
 #include "reminder/dlg_ablesewecker.h"
 #include "schedule/next_termin.h"
 #include "store/database.h"
@@ -74,8 +76,12 @@ ReminderStart startReminder()
 
     // The window is built only when something is due: most log-ons end here without one.
     QList<TerminRow> due;
+    QList<CalibrationDue> calibrations;
     try {
-        due = dueTermine(*db, today());
+        const QDate day = today();
+        due = dueTermine(*db, day);
+        if (readEichungSetting(settingsFilePath()))
+            calibrations = dueCalibrations(*db, day);
     } catch (const DbError &e) {
         if (dbBeingWritten(e)) {
             showBeingWritten();
@@ -85,10 +91,11 @@ ReminderStart startReminder()
         result.exitCode = 1;
         return result;
     }
-    if (due.isEmpty())
+    if (due.isEmpty() && calibrations.isEmpty())
         return result;
     auto window = std::make_unique<TDLG_Ablesewecker>();
     window->showTermine(due);
+    window->showEichungen(calibrations);
 
     playWav(warningWave());
     result.db = std::move(db);

@@ -23,7 +23,8 @@ struct ReminderStart
 
 // The steps after the single-instance check: program formats, the program-data folder (missing:
 // error message, exit code 1), the database opened read-only (missing or unreadable: silent end),
-// the due readings (none: silent end), then the sound. A query that fails on a damaged file is
+// the due readings and, unless the settings switch it off, the meters whose calibration has
+// ended or ends soon (neither: silent end), then the sound. A query that fails on a damaged file is
 // shown as an error, its German cause first (exit code 1). While the main program writes, or
 // after it was stopped in the middle of a save, a note says so (exit code 0). The database file
 // is never written.

@@ -171,7 +171,12 @@ QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter)
 
     QString sql = QStringLiteral("SELECT z.Zaehler_ID, z.Objekt_ID, z.Bezeichnung, z.Nummer, z.ZaehlerTyp, z.Farbe, "
                                  "z.AnfangsDatum, z.AnfangsStand, z.Einheit, z.Standort, z.PositionNr, ") +
-                  objectNameColumn(db) + QStringLiteral(" AS Objekt FROM tab_zaehler z");
+                  objectNameColumn(db) + QStringLiteral(" AS Objekt");
+    // The calibration year comes from the extras, which a file the program has not opened since lacks.
+    const bool extras = db.tableExists(QStringLiteral("tab_zaehler_zusatz"));
+    sql += extras ? QStringLiteral(", (SELECT x.GeeichtBis FROM tab_zaehler_zusatz x WHERE x.Zaehler_ID = "
+                                   "z.Zaehler_ID LIMIT 1) AS GeeichtBis FROM tab_zaehler z")
+                  : QStringLiteral(", NULL AS GeeichtBis FROM tab_zaehler z");
     QVariantList params;
     const QString filter = objectFilter.trimmed();
     if (!filter.isEmpty()) {
@@ -184,7 +189,7 @@ QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter)
     // Walked row by row: only the cards are kept, not a copy of every cell besides.
     struct Columns
     {
-        int id, title, nummer, typ, farbe, datum, stand, einheit, standort, pos, objekt;
+        int id, title, nummer, typ, farbe, datum, stand, einheit, standort, pos, objekt, geeichtBis;
     };
     std::optional<Columns> c;
     db.forEachRow(sql, params, [&](const QueryRow &r) {
@@ -194,7 +199,7 @@ QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter)
                         r.fieldIndex(QStringLiteral("Farbe")),        r.fieldIndex(QStringLiteral("AnfangsDatum")),
                         r.fieldIndex(QStringLiteral("AnfangsStand")), r.fieldIndex(QStringLiteral("Einheit")),
                         r.fieldIndex(QStringLiteral("Standort")),     r.fieldIndex(QStringLiteral("PositionNr")),
-                        r.fieldIndex(QStringLiteral("Objekt"))};
+                        r.fieldIndex(QStringLiteral("Objekt")),       r.fieldIndex(QStringLiteral("GeeichtBis"))};
         MeterCard e;
         e.id = r.fieldAsText(c->id);
         toInt(r.fieldAsText(c->pos), &e.position);
@@ -212,6 +217,9 @@ QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter)
         };
         e.colourCode = meterColourCode(r.fieldAsText(c->farbe));
         toInt(r.fieldAsText(c->typ), &e.typ);
+        int geeichtBis = 0;
+        if (toInt(r.fieldAsText(c->geeichtBis), &geeichtBis) && geeichtBis >= 1900 && geeichtBis <= 2200)
+            e.geeichtBis = geeichtBis;
         out.append(std::move(e));
     });
     return out;

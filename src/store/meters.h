@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The meters (tab_zaehler): the codes stored with them, the editor's record, the record reports
 // describe, the list cards, the fields the consumption needs, the order of the list and deletion.
 namespace zx {
@@ -89,6 +91,8 @@ struct MeterCard
     QStringList lines; // Datum, Stand, Objekt, Standort
     int colourCode = 0;
     int typ = 0;
+    // The meter's last calibrated year (tab_zaehler_zusatz), 1900 to 2200; absent when not set.
+    std::optional<int> geeichtBis;
 };
 
 // The meters to list, ordered by position; only those of `objectFilter` when it is not blank.

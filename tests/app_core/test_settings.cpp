@@ -226,8 +226,10 @@ private slots:
         s.kosten = true;
         s.farben = false;
         s.chartFarbe = true;
+        s.eichung = false;
         QVERIFY(s.write(path()));
         const QString text = fileText(path());
+        QVERIFY(text.contains(QStringLiteral("Eichung=0\n")));
         QVERIFY2(text.contains(QStringLiteral("Kosten=1\n")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("Farben=0\n")));
         QVERIFY(text.contains(QStringLiteral("ChartFarbe=1\n")));
@@ -283,6 +285,10 @@ private slots:
         QTest::newRow("Farben text is default") << QByteArray("[CONFIG]\nFarben=nein\n") << "farben" << QVariant(true);
         QTest::newRow("ChartFarbe 0 is off")
             << QByteArray("[CONFIG]\nChartFarbe=0\n") << "chartFarbe" << QVariant(false);
+        QTest::newRow("Eichung missing is on") << QByteArray("[CONFIG]\nKosten=0\n") << "eichung" << QVariant(true);
+        QTest::newRow("Eichung 0 is off") << QByteArray("[CONFIG]\nEichung=0\n") << "eichung" << QVariant(false);
+        QTest::newRow("Eichung text is default")
+            << QByteArray("[CONFIG]\nEichung=aus\n") << "eichung" << QVariant(true);
         QTest::newRow("section in other case") << QByteArray("[config]\nkosten=0\n") << "kosten" << QVariant(false);
         QTest::newRow("unquoted comma kept")
             << QByteArray("[LAST]\nObjekt=a,b\n") << "lastObjekt" << QVariant(QStringLiteral("a,b"));
@@ -309,9 +315,13 @@ private slots:
             {QStringLiteral("kosten"), s.kosten},           {QStringLiteral("farben"), s.farben},
             {QStringLiteral("chartFarbe"), s.chartFarbe},   {QStringLiteral("backupPath"), s.backupPath},
             {QStringLiteral("backupDate"), s.backupDate},   {QStringLiteral("printerIndex"), s.printerIndex},
+            {QStringLiteral("eichung"), s.eichung},
         };
         QVERIFY(values.contains(field));
         QCOMPARE(values.value(field), expected);
+        // The reminder reads the switch on its own, by the same rule.
+        if (field == QLatin1String("eichung"))
+            QCOMPARE(zx::readEichungSetting(path()), expected.toBool());
     }
 
     void chartAndPreviewSections()

@@ -25,6 +25,7 @@ struct Options
     bool kosten;
     bool farben;
     bool chartFarbe;
+    bool eichung = true;
 };
 
 void apply(zx::Settings &s, const Options &o)
@@ -33,11 +34,12 @@ void apply(zx::Settings &s, const Options &o)
     s.kosten = o.kosten;
     s.farben = o.farben;
     s.chartFarbe = o.chartFarbe;
+    s.eichung = o.eichung;
 }
 
 Options options(const zx::Settings &s)
 {
-    return {s.waehrung, s.kosten, s.farben, s.chartFarbe};
+    return {s.waehrung, s.kosten, s.farben, s.chartFarbe, s.eichung};
 }
 
 } // namespace
@@ -75,7 +77,7 @@ void TestDlgConfig::opensWithCurrentValues()
     QFETCH(QString, shown);
 
     zx::Settings s;
-    apply(s, {stored, false, true, false});
+    apply(s, {stored, false, true, false, false});
     TDLG_Config dlg(s);
     auto *currency = child<QComboBox>(&dlg, "ComboBox_Waehrung");
     QCOMPARE(currency->count(), 5);
@@ -86,6 +88,7 @@ void TestDlgConfig::opensWithCurrentValues()
     QVERIFY(!child<QCheckBox>(&dlg, "CheckBox_ShowKosten")->isChecked());
     QVERIFY(child<QCheckBox>(&dlg, "CheckBox_ShowFarben")->isChecked());
     QVERIFY(!child<QCheckBox>(&dlg, "CheckBox_ChartFarbe")->isChecked());
+    QVERIFY(!child<QCheckBox>(&dlg, "CheckBox_Eichung")->isChecked());
 
     // "Übernehmen" stores what the list shows, so an unknown unit becomes "€".
     dlg.show();
@@ -107,9 +110,15 @@ void TestDlgConfig::okTakesEveryControl()
     QTest::mouseClick(child<QCheckBox>(&dlg, "CheckBox_ShowKosten"), Qt::LeftButton);
     QTest::mouseClick(child<QCheckBox>(&dlg, "CheckBox_ShowFarben"), Qt::LeftButton);
     QTest::mouseClick(child<QCheckBox>(&dlg, "CheckBox_ChartFarbe"), Qt::LeftButton);
+    QVERIFY(child<QCheckBox>(&dlg, "CheckBox_Eichung")->isChecked());
+    // The calibration switch by keyboard: Tab from the chart colour option, then the space bar.
+    QWidget *eichung = child<QCheckBox>(&dlg, "CheckBox_ChartFarbe")->nextInFocusChain();
+    QCOMPARE(eichung, child<QCheckBox>(&dlg, "CheckBox_Eichung"));
+    eichung->setFocus();
+    QTest::keyClick(eichung, Qt::Key_Space);
     // Nothing changes before "Übernehmen".
     QCOMPARE(options(s).waehrung, QStringLiteral("€"));
-    QVERIFY(s.kosten && s.farben && s.chartFarbe);
+    QVERIFY(s.kosten && s.farben && s.chartFarbe && s.eichung);
 
     QTest::mouseClick(child<QPushButton>(&dlg, "Button_OK"), Qt::LeftButton);
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -117,6 +126,7 @@ void TestDlgConfig::okTakesEveryControl()
     QVERIFY(!s.kosten);
     QVERIFY(!s.farben);
     QVERIFY(!s.chartFarbe);
+    QVERIFY(!s.eichung);
 }
 
 void TestDlgConfig::cancelChangesNothing_data()
@@ -136,7 +146,7 @@ void TestDlgConfig::cancelChangesNothing()
     TDLG_Config dlg(s);
     dlg.show();
     child<QComboBox>(&dlg, "ComboBox_Waehrung")->setCurrentIndex(2);
-    for (const char *name : {"CheckBox_ShowKosten", "CheckBox_ShowFarben", "CheckBox_ChartFarbe"})
+    for (const char *name : {"CheckBox_ShowKosten", "CheckBox_ShowFarben", "CheckBox_ChartFarbe", "CheckBox_Eichung"})
         child<QCheckBox>(&dlg, name)->toggle();
     if (escape)
         QTest::keyClick(child<QComboBox>(&dlg, "ComboBox_Waehrung"), Qt::Key_Escape);
@@ -148,6 +158,7 @@ void TestDlgConfig::cancelChangesNothing()
     QVERIFY(s.kosten);
     QVERIFY(!s.farben);
     QVERIFY(s.chartFarbe);
+    QVERIFY(s.eichung);
 }
 
 void TestDlgConfig::programWideValuesByDefault()

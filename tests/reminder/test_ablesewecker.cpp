@@ -6,12 +6,15 @@
 #include "reminder/reminder_start.h"
 #include "screenshot.h"
 #include "sound_recorder.h"
+#include "store/additions.h"
 #include "store/database.h"
+#include "store/meter_extras.h"
 #include "temp_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -254,6 +257,120 @@ private slots:
             QVERIFY(writer->waitForFinished(30000));
             QCOMPARE(writer->exitCode(), 0);
         }
+    }
+
+    // The calibration section on its own, beside due readings, and switched off in the settings.
+    void calibrationSection_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+        QTest::addColumn<bool>("readingDue");
+        QTest::addColumn<QList<QStringList>>("readings");     // rows of the readings list
+        QTest::addColumn<QList<QStringList>>("calibrations"); // rows of the calibration list
+        QTest::addColumn<QString>("subtitle");
+        const QList<QStringList> none;
+        const QDate feb(2026, 2, 15);
+        const QStringList ended{"31.12.2025", "Kaltwasser", "KW-1", "Haus", "abgelaufen"};
+        const QStringList readingRow{"15.02.2026", "Strom", "Haus", "Keller"};
+        QTest::newRow("ended, nothing else due") << feb << QByteArray() << false << none << QList<QStringList>{ended}
+                                                 << "Bei diesen Zählern läuft die Eichfrist ab oder ist abgelaufen.";
+        QTest::newRow("ended, switched on in the file")
+            << feb << QByteArray("[CONFIG]\nEichung=1\n") << false << none << QList<QStringList>{ended}
+            << "Bei diesen Zählern läuft die Eichfrist ab oder ist abgelaufen.";
+        QTest::newRow("ended, switched off: silent end")
+            << feb << QByteArray("[CONFIG]\nEichung=0\n") << false << none << none << QString();
+        QTest::newRow("switched off, a reading due")
+            << feb << QByteArray("[CONFIG]\nEichung=0\n") << true << QList<QStringList>{readingRow} << none
+            << "Für diese Zähler ist eine Ablesung fällig.";
+        // On 01.09. the window reaches 31.12.: this year's end is listed, next year's is not.
+        QTest::newRow("ending this year, seen in September")
+            << QDate(2026, 9, 1) << QByteArray() << false << none
+            << QList<QStringList>{ended, {"31.12.2026", "Warmwasser", "WW-2", "", "läuft ab"}}
+            << "Bei diesen Zählern läuft die Eichfrist ab oder ist abgelaufen.";
+        QTest::newRow("both sections") << feb << QByteArray() << true << QList<QStringList>{readingRow}
+                                       << QList<QStringList>{ended}
+                                       << "Ablesungen sind fällig, und Eichfristen laufen ab.";
+    }
+    void calibrationSection()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, readingDue);
+        QFETCH(QList<QStringList>, readings);
+        QFETCH(QList<QStringList>, calibrations);
+        QFETCH(QString, subtitle);
+        zx::setNowOverride(QDateTime(today, QTime(7, 30)));
+        QVERIFY(QDir().mkpath(m_home->dataFolder()));
+        if (!ini.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_home->settingsPath()).path()));
+            QFile f(m_home->settingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(ini), qint64(ini.size()));
+        }
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            QVERIFY(fx.isValid());
+            QVERIFY(zx::createMissingAdditionTables(fx.db()));
+            const QString haus = fx.addObject({.bezeichnung = QStringLiteral("Haus")});
+            zxtest::MeterValues strom; // a reading due on 15.02.2026 when asked for
+            strom.bezeichnung = QStringLiteral("Strom");
+            strom.objektId = haus;
+            strom.standort = QStringLiteral("Keller");
+            strom.intervall = 3;
+            strom.erinnerung = readingDue ? 1 : 0;
+            fx.addReading(fx.addMeter(strom), QStringLiteral("2026-01-15"), QStringLiteral("10"));
+            const auto addCalibrated = [&fx](const QString &name, const QString &nummer, const QVariant &objekt,
+                                             int year) {
+                zxtest::MeterValues m;
+                m.bezeichnung = name;
+                m.nummer = nummer;
+                m.objektId = objekt;
+                zx::MeterExtrasRecord extras;
+                extras.Zaehler_ID = fx.addMeter(m);
+                extras.GeeichtBis = year;
+                QCOMPARE(zx::saveMeterExtras(fx.db(), extras), zx::SaveResult::Saved);
+            };
+            addCalibrated(QStringLiteral("Warmwasser"), QStringLiteral("WW-2"), QString(), 2026);
+            addCalibrated(QStringLiteral("Wärme"), QStringLiteral("WM-3"), haus, 2027);
+            addCalibrated(QStringLiteral("Kaltwasser"), QStringLiteral("KW-1"), haus, 2025);
+        }
+        const QByteArray before = fileBytes(m_home->databasePath());
+
+        zx::ReminderStart started = zx::startReminder();
+        QCOMPARE(started.exitCode, 0);
+        QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        const bool shown = !readings.isEmpty() || !calibrations.isEmpty();
+        QCOMPARE(started.ok(), shown);
+        QCOMPARE(m_sounds->wavs.size(), shown ? 1 : 0);
+        if (shown) {
+            TDLG_Ablesewecker &w = *started.window;
+            QCOMPARE(w.ListView_Erinnerung->snapshot().rows, readings);
+            QCOMPARE(w.ListView_Eichung->snapshot().rows, calibrations);
+            QCOMPARE(w.ListView_Erinnerung->isVisibleTo(&w), !readings.isEmpty());
+            QCOMPARE(w.ListView_Eichung->isVisibleTo(&w), !calibrations.isEmpty());
+            QCOMPARE(w.Label_Eichung->isVisibleTo(&w), !calibrations.isEmpty());
+            // Each list shown lies within the room between the heading and the button, the
+            // calibration section below the readings.
+            const QRect room(16, 88, 569, 256);
+            for (QWidget *part :
+                 {static_cast<QWidget *>(w.ListView_Erinnerung), static_cast<QWidget *>(w.Label_Eichung),
+                  static_cast<QWidget *>(w.ListView_Eichung)}) {
+                if (part->isVisibleTo(&w))
+                    QVERIFY(room.contains(part->geometry()));
+            }
+            if (!readings.isEmpty() && !calibrations.isEmpty())
+                QVERIFY(w.Label_Eichung->geometry().top() > w.ListView_Erinnerung->geometry().bottom());
+            QCOMPARE(w.Image_Screen->subtitle(), subtitle);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(
+                !zxtest::saveScreenshot(
+                     &w, QStringLiteral("ablesewecker_eichung_") +
+                             QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')))
+                     .isEmpty());
+        }
+        started = {};
+        QCOMPARE(fileBytes(m_home->databasePath()), before);
     }
 
     void windowLayout()
