@@ -59,7 +59,7 @@ QList<MainCommand> makeCommands()
          "view-refresh", ctrl(Qt::Key_K), E::MeterSelected},
         {Id::Stichtag, "ToolButton_Stichtag", QStringLiteral("Stand zum Stichtag"),
          QStringLiteral("Zählerstand zu einem Stichtag ermitteln (Strg+M)"), "Menu_Stichtag",
-         QStringLiteral("Stand zum &Stichtag"), "x-office-calendar", ctrl(Qt::Key_M), E::MeterSelected},
+         QStringLiteral("Stand zu&m Stichtag"), "x-office-calendar", ctrl(Qt::Key_M), E::MeterSelected},
         {Id::Auswertung, "ToolButton_Auswertung", QStringLiteral("Grafische Auswertung"),
          QStringLiteral("Verbrauchsdaten grafisch auswerten (Strg+G)"), nullptr, QString(), "office-chart-line",
          ctrl(Qt::Key_G), E::TableHasRows},

@@ -386,7 +386,7 @@ private slots:
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("tab");
         QTest::newRow("Shift+Tab from the meter list: last button of the tab")
-            << "ListBox_Zaehler" << QStringList{"Shift+Tab"} << "ToolButton_Export" << 0;
+            << "ListBox_Zaehler" << QStringList{"Shift+Tab"} << "ToolButton_Import" << 0;
         QTest::newRow("Tab from the readings table: the tab row")
             << "ListView_Daten" << QStringList{"Tab"} << "TavoRibbonMenu_App" << 0;
         QTest::newRow("Tab from the tab row: first button")
@@ -396,12 +396,12 @@ private slots:
         QTest::newRow("Right on the tab row: next tab")
             << "ListView_Daten" << QStringList{"Tab", "Right"} << "TavoRibbonMenu_App" << 1;
         QTest::newRow("Ctrl+PgDown on a button: first button of the next tab")
-            << "ListView_Daten" << QStringList{"Tab", "Tab", "Ctrl+PgDown"} << "ToolButton_Objekt_New" << 1;
+            << "ListView_Daten" << QStringList{"Tab", "Tab", "Ctrl+PgDown"} << "ToolButton_Tarife" << 1;
         QTest::newRow("Ctrl+PgUp on a button of the first tab: last tab")
-            << "ListView_Daten" << QStringList{"Tab", "Tab", "Ctrl+PgUp"} << "ToolButton_Hilfe_Themen" << 4;
-        QTest::newRow("Ctrl+PgDown twice, then Tab: a button of the contacts tab")
-            << "ListView_Daten" << QStringList{"Tab", "Ctrl+PgDown", "Ctrl+PgDown", "Tab"} << "ToolButton_Lieferant"
-            << 2;
+            << "ListView_Daten" << QStringList{"Tab", "Tab", "Ctrl+PgUp"} << "ToolButton_Hilfe_Themen" << 5;
+        QTest::newRow("Ctrl+PgDown three times, then Tab: a button of the contacts tab")
+            << "ListView_Daten" << QStringList{"Tab", "Ctrl+PgDown", "Ctrl+PgDown", "Ctrl+PgDown", "Tab"}
+            << "ToolButton_Lieferant" << 3;
     }
     // A keyboard user reaches every tab and button of the ribbon.
     void ribbonByKeyboard()
@@ -451,10 +451,9 @@ private slots:
         int ran = 0;
         w->commandRuns().set(zx::MainCommandId::Backup, [&ran] { ++ran; });
         ui.TavoRibbonMenu_App->setFocus();
-        QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
-        QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
-        QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
-        QCOMPARE(ui.TavoRibbonMenu_App->tabIndex(), 3);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(ui.TavoRibbonMenu_App, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(ui.TavoRibbonMenu_App->tabIndex(), 4);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(ui.button("ToolButton_Backup")));
