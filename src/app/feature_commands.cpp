@@ -1,6 +1,7 @@
 #include "app/feature_commands.h"
 
 #include "app/commands_backup.h"
+#include "app/commands_billing.h"
 #include "app/commands_charts.h"
 #include "app/commands_export.h"
 #include "app/commands_import.h"
@@ -14,6 +15,7 @@ namespace zx {
 void installFeatureCommands(TForm_Verbrauch &window)
 {
     installBackupCommands(window);
+    installBillingCommands(window);
     installChartsCommands(window);
     installExportCommands(window);
     installImportCommands(window);
