@@ -12,6 +12,12 @@ target_compile_definitions(zx_config INTERFACE
   QT_USE_QSTRINGBUILDER
   ZX_VERSION="${PROJECT_VERSION}")
 
+# lld links the hundred-odd test programs in about half the time of the default linker.
+find_program(ZX_LLD NAMES ld.lld)
+if(ZX_LLD)
+  target_link_options(zx_config INTERFACE -fuse-ld=lld)
+endif()
+
 if(ZX_SANITIZE)
   target_compile_options(zx_config INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
