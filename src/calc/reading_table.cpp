@@ -3,6 +3,7 @@
 #include "calc/formulas.h"
 #include "calc/meter_series.h"
 #include "calc/number_text.h"
+#include "calc/tariff_costs.h"
 
 #include "platform/date_text.h"
 #include "store/database.h"
@@ -341,6 +342,7 @@ ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCo
     if (table.rows.isEmpty() || !meterRead)
         return table;
     table.summary = computeReadingSummary(meter, table.rows, currencySymbol);
+    applyPricePeriods(db, meterId, meter, table, currencySymbol);
     return table;
 }
 
