@@ -11,8 +11,11 @@
 #include "editors/title_pictures.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
+#include "platform/error_cause.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/exchanges.h"
+#include "store/meter_extras.h"
 #include "store/meters.h"
 #include "store/readings.h"
 
@@ -205,23 +208,51 @@ void TDLG_Daten::Button_SaveClick()
 
 bool TDLG_Daten::CheckPlausibility()
 {
+    m_declareRollover = false;
     zx::PlausibilityFindings findings;
+    bool digitsKnown = false;
     try {
         findings = zx::checkReading(m_db, FZaehlerID, FDatenID, Edit_Datum->date(), Edit_Stand->text());
+        if (findings.lowerThanPrevious) {
+            zx::MeterExtrasRecord extras;
+            zx::loadMeterExtras(m_db, FZaehlerID, &extras);
+            digitsKnown = extras.Stellen.has_value();
+        }
     } catch (const zx::DbError &) {
         // The check only warns; the save itself reports a database that does not answer.
         return true;
     }
-    if (zx::confirmPlausibility(findings))
+    const auto backToFields = [this, &findings] {
+        // Back to the field the first finding is about.
+        if (findings.farAhead)
+            Edit_Datum->setFocus(Qt::OtherFocusReason);
+        else if (findings.lowerThanPrevious || !findings.sameDateExists)
+            Edit_Stand->setFocus(Qt::OtherFocusReason);
+        else
+            Edit_Datum->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    if (!findings.lowerThanPrevious)
+        return zx::confirmPlausibility(findings) || backToFields();
+
+    // A lower reading is most often a new counter or one that wrapped around.
+    const zx::ExchangeRecorder recordExchange = zx::exchangeRecorder();
+    switch (zx::askLowerReading(findings, recordExchange != nullptr, digitsKnown, this)) {
+    case zx::LowerReadingAnswer::Save:
         return true;
-    // Back to the field the first finding is about.
-    if (findings.farAhead)
-        Edit_Datum->setFocus(Qt::OtherFocusReason);
-    else if (findings.lowerThanPrevious || !findings.sameDateExists)
-        Edit_Stand->setFocus(Qt::OtherFocusReason);
-    else
-        Edit_Datum->setFocus(Qt::OtherFocusReason);
-    return false;
+    case zx::LowerReadingAnswer::Rollover:
+        m_declareRollover = true;
+        return true;
+    case zx::LowerReadingAnswer::Exchange:
+        // The old counter was last read as the reading before; the new one starts at 0 unless
+        // the exchange dialog is told otherwise.
+        if (recordExchange(m_db, FZaehlerID, Edit_Datum->date(), findings.previousStand, QStringLiteral("0"), this))
+            return true;
+        return backToFields();
+    case zx::LowerReadingAnswer::Cancel:
+        break;
+    }
+    return backToFields();
 }
 
 zx::SaveOutcome TDLG_Daten::SaveDaten()
@@ -236,6 +267,15 @@ zx::SaveOutcome TDLG_Daten::SaveDaten()
     const zx::SaveOutcome outcome =
         zx::saveRecord([&] { return zx::saveReading(m_db, reading); }, QStringLiteral("Daten_ID"));
     FDatenID = reading.Daten_ID;
+    if (outcome == zx::SaveOutcome::Stored && m_declareRollover) {
+        try {
+            zx::saveRollover(m_db, {FDatenID, FZaehlerID, reading.Datum, reading.Stand});
+        } catch (const zx::DbError &e) {
+            // The reading itself is stored; only the note that it wrapped around is missing.
+            zx::showError(QStringLiteral("Der Überlauf des Zählers konnte nicht vermerkt werden!\n") +
+                          zx::explainFailure(e.message()));
+        }
+    }
     return outcome;
 }
 

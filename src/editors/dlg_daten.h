@@ -50,6 +50,8 @@ private:
     QString FZaehlerID;
     QString FDatenID;
     int FZaehlerTyp = 0;
+    // The user took a lower reading for a rollover of the counter: noted with the reading.
+    bool m_declareRollover = false;
     // A remark stored longer than the usual limit (by an older version or another tool) is kept whole.
     int m_bemerkungLimit = 255;
 

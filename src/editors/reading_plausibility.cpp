@@ -4,9 +4,13 @@
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
+#include "platform/sound.h"
 #include "store/database.h"
 #include "store/meters.h"
 #include "store/readings.h"
+
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <optional>
 
@@ -15,6 +19,16 @@ namespace zx {
 namespace {
 
 constexpr double kFarAboveFactor = 10.0;
+
+ExchangeRecorder g_exchangeRecorder = nullptr;
+
+QString findingsText(const PlausibilityFindings &findings)
+{
+    QString text = QStringLiteral("Bitte prüfen Sie die Eingabe:\r\n\r\n");
+    for (const QString &line : findings.lines())
+        text += QStringLiteral("- ") + line + QStringLiteral("\r\n");
+    return text;
+}
 
 } // namespace
 
@@ -103,11 +117,65 @@ bool confirmPlausibility(const PlausibilityFindings &findings)
 {
     if (!findings.any())
         return true;
-    QString text = QStringLiteral("Bitte prüfen Sie die Eingabe:\r\n\r\n");
-    for (const QString &line : findings.lines())
-        text += QStringLiteral("- ") + line + QStringLiteral("\r\n");
-    text += QStringLiteral("\r\nSollen die Daten trotzdem gespeichert werden?");
+    const QString text = findingsText(findings) + QStringLiteral("\r\nSollen die Daten trotzdem gespeichert werden?");
     return messageBox(text, DialogKind::Confirmation, SoundKind::Question, BtnYes | BtnNo, 0, BtnNo) == BtnYes;
+}
+
+LowerReadingAnswer askLowerReading(const PlausibilityFindings &findings, bool offerExchange, bool offerRollover,
+                                   QWidget *parent)
+{
+    QString text = findingsText(findings) + QStringLiteral("\r\n");
+    if (offerExchange && offerRollover)
+        text += QStringLiteral("Wurde der Zähler gewechselt oder ist das Zählwerk übergelaufen?");
+    else if (offerExchange)
+        text += QStringLiteral("Wurde der Zähler gewechselt?");
+    else if (offerRollover)
+        text += QStringLiteral("Ist das Zählwerk übergelaufen?");
+    else
+        text += QStringLiteral("Sollen die Daten trotzdem gespeichert werden?");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    QMessageBox box(QMessageBox::Question, dialogCaption(DialogKind::Confirmation), text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("DLG_NiedrigerStand"));
+    box.setTextFormat(Qt::PlainText);
+    // All in one role, so they stand in this order whatever the desktop's button order is.
+    const auto add = [&box](const QString &caption, const QString &name) {
+        QPushButton *button = box.addButton(caption, QMessageBox::ActionRole);
+        button->setObjectName(name);
+        return button;
+    };
+    QPushButton *exchange =
+        offerExchange ? add(QStringLiteral("&Zählerwechsel erfassen…"), QStringLiteral("Button_Zaehlerwechsel"))
+                      : nullptr;
+    QPushButton *rollover =
+        offerRollover ? add(QStringLiteral("Über&lauf"), QStringLiteral("Button_Ueberlauf")) : nullptr;
+    QPushButton *save = add(QStringLiteral("&Trotzdem speichern"), QStringLiteral("Button_TrotzdemSpeichern"));
+    QPushButton *cancel = add(QStringLiteral("Abbrechen"), QStringLiteral("Button_Abbrechen"));
+    // Enter must not store a reading that is probably wrong.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    playSound(SoundKind::Question);
+    box.exec();
+
+    QAbstractButton *clicked = box.clickedButton();
+    if (exchange && clicked == exchange)
+        return LowerReadingAnswer::Exchange;
+    if (rollover && clicked == rollover)
+        return LowerReadingAnswer::Rollover;
+    if (clicked == save)
+        return LowerReadingAnswer::Save;
+    return LowerReadingAnswer::Cancel;
+}
+
+void setExchangeRecorder(ExchangeRecorder recorder)
+{
+    g_exchangeRecorder = recorder;
+}
+
+ExchangeRecorder exchangeRecorder()
+{
+    return g_exchangeRecorder;
 }
 
 } // namespace zx

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace zx {
 
 class Database;
@@ -47,5 +49,28 @@ PlausibilityFindings checkReading(Database &db, const QString &meterId, const QS
 
 // The question before saving: true when there is nothing to ask or the user answers Ja.
 bool confirmPlausibility(const PlausibilityFindings &findings);
+
+// What the user made of a lower reading.
+enum class LowerReadingAnswer {
+    Cancel,   // back to the reading
+    Save,     // store it as entered
+    Exchange, // the counter was replaced: record the exchange first
+    Rollover, // the counter wrapped around: store it and note the rollover
+};
+
+// The question about findings that include a lower reading, a dialog of its own with the findings
+// and the buttons "Zählerwechsel erfassen…" (when `offerExchange`), "Überlauf" (when
+// `offerRollover`, a counter of known digits), "Trotzdem speichern" and "Abbrechen", which Enter
+// and Escape press.
+LowerReadingAnswer askLowerReading(const PlausibilityFindings &findings, bool offerExchange, bool offerRollover,
+                                   QWidget *parent);
+
+// Records a new exchange of a meter's counter with proposed values (a dialog); true when the user
+// saved it. The exchange dialog lies above the editors and installs itself; without it the
+// question does not offer the exchange.
+using ExchangeRecorder = bool (*)(Database &db, const QString &meterId, const QDate &date, const QString &oldFinal,
+                                  const QString &newStart, QWidget *parent);
+void setExchangeRecorder(ExchangeRecorder recorder);
+ExchangeRecorder exchangeRecorder();
 
 } // namespace zx

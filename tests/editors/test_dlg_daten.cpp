@@ -4,17 +4,21 @@
 #include "editor_env.h"
 #include "editors/dlg_daten.h"
 #include "screenshot.h"
+#include "store/exchanges.h"
+#include "store/meter_extras.h"
 #include "store/readings.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -97,6 +101,8 @@ private slots:
     void screenshots();
     void plausibilityQuestion_data();
     void plausibilityQuestion();
+    void lowerReadingQuestion_data();
+    void lowerReadingQuestion();
     void keyboardOnlyEntry();
     void invalidReadingRefused();
     void dateTypedIntoFilledField_data();
@@ -157,17 +163,10 @@ void TestDlgDaten::plausibilityQuestion_data()
 
     QTest::newRow("plausible") << false << QStringLiteral("05032024") << QStringLiteral("215") << QStringList()
                                << QByteArray();
-    QTest::newRow("lower than the reading before") << false << QStringLiteral("05032024") << QStringLiteral("150")
-                                                   << QStringList{kLower} << QByteArray("Edit_Stand");
     QTest::newRow("same date exists") << false << QStringLiteral("29022024") << QStringLiteral("210")
                                       << QStringList{kSameDate} << QByteArray("Edit_Datum");
     QTest::newRow("more than ten times the average per day")
         << false << QStringLiteral("05032024") << QStringLiteral("400") << QStringList{kFarAbove}
-        << QByteArray("Edit_Stand");
-    QTest::newRow("every finding of an earlier date")
-        << false << QStringLiteral("29022024") << QStringLiteral("50")
-        << QStringList{QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom 31.01.2024 (100)."),
-                       kSameDate}
         << QByteArray("Edit_Stand");
     QTest::newRow("more than a year ahead") << false << QStringLiteral("06032025") << QStringLiteral("215")
                                             << QStringList{kFarAhead} << QByteArray("Edit_Datum");
@@ -223,6 +222,120 @@ void TestDlgDaten::plausibilityQuestion()
             QCOMPARE(readReading(m_env->db(), dialog.GetDatenID()).stand, stand);
         }
     }
+}
+
+namespace {
+
+// Runs `act` on the question box as soon as it is the active window; a box still open five seconds
+// later is closed, so a key that does nothing fails the test instead of hanging it.
+void whenQuestionShows(QObject *context, std::function<void(QMessageBox *)> act)
+{
+    auto *timer = new QTimer(context);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, act] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || QApplication::activeWindow() != box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        QTimer::singleShot(5000, box, [box] { box->done(0); });
+        act(box);
+    });
+    timer->start();
+}
+
+QStringList buttonNames(QMessageBox *box)
+{
+    QStringList names;
+    for (QAbstractButton *b : box->buttons())
+        names << b->objectName();
+    return names;
+}
+
+} // namespace
+
+// A lower reading gets a question of its own; it is answered from the keyboard. The editor opens on
+// the reading of 29.02.2024 with its 200 in the field; the user types 50, below the 100 of 31.01.
+void TestDlgDaten::lowerReadingQuestion_data()
+{
+    QTest::addColumn<int>("digits"); // 0: unknown
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("stored"); // the reading afterwards
+    QTest::addColumn<bool>("rollover");
+
+    const QStringList plain{QStringLiteral("Button_TrotzdemSpeichern"), QStringLiteral("Button_Abbrechen")};
+    const QStringList withRollover = QStringList{QStringLiteral("Button_Ueberlauf")} + plain;
+    const QKeyCombination none(Qt::NoModifier, Qt::Key_Escape);
+    QTest::newRow("Escape cancels") << 0 << none << plain << QStringLiteral("200") << false;
+    QTest::newRow("Enter presses the default Abbrechen")
+        << 0 << QKeyCombination(Qt::NoModifier, Qt::Key_Return) << plain << QStringLiteral("200") << false;
+    QTest::newRow("Alt+T stores the lower reading")
+        << 0 << QKeyCombination(Qt::AltModifier, Qt::Key_T) << plain << QStringLiteral("50") << false;
+    QTest::newRow("known digits: Alt+L stores it as a rollover")
+        << 5 << QKeyCombination(Qt::AltModifier, Qt::Key_L) << withRollover << QStringLiteral("50") << true;
+    QTest::newRow("known digits: Alt+T stores it without declaring a rollover")
+        << 5 << QKeyCombination(Qt::AltModifier, Qt::Key_T) << withRollover << QStringLiteral("50") << false;
+}
+
+void TestDlgDaten::lowerReadingQuestion()
+{
+    QFETCH(int, digits);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, stored);
+    QFETCH(bool, rollover);
+
+    if (digits > 0) {
+        zx::MeterExtrasRecord extras;
+        extras.Zaehler_ID = m_meter;
+        extras.Stellen = digits;
+        QCOMPARE(zx::saveMeterExtras(m_env->db(), extras), zx::SaveResult::Saved);
+    }
+    m_env->fixture().addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+    const QString second = m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, second);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    QCOMPARE(stand->text(), QStringLiteral("200"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(stand->hasFocus());
+    retype(stand, QStringLiteral("50"));
+
+    QString text;
+    QStringList shown;
+    QString focused;
+    bool asked = false;
+    whenQuestionShows(&dialog, [&](QMessageBox *box) {
+        asked = true;
+        text = box->text();
+        shown = buttonNames(box);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+    });
+    QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(asked);
+    QCOMPARE(text, QStringLiteral("Bitte prüfen Sie die Eingabe:\n\n- Der Zählerstand ist niedriger als der vorherige "
+                                  "Stand vom 31.01.2024 (100).\n\n") +
+                       (digits > 0 ? QStringLiteral("Ist das Zählwerk übergelaufen?")
+                                   : QStringLiteral("Sollen die Daten trotzdem gespeichert werden?")));
+    QCOMPARE(shown, buttons);
+    QCOMPARE(focused, QStringLiteral("Button_Abbrechen"));
+    QCOMPARE(m_env->messages().texts(), QStringList());
+    QCOMPARE(readReading(m_env->db(), second).stand, stored);
+    if (stored == QStringLiteral("200")) {
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), 0);
+        // The reading gets the keys once the editor is active again (the test platform does not
+        // give the activation back by itself).
+        QCOMPARE(dialog.focusWidget(), stand);
+    } else {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(zx::queryRolloverReadingIds(m_env->db(), m_meter).contains(second), rollover);
 }
 
 void TestDlgDaten::keyboardOnlyEntry()
