@@ -221,6 +221,44 @@ void insertContact(Database &db, KeySequence &keys, const QString &meterId, cons
                 text(c.mobil), text(c.mail), text(c.bemerkung)});
 }
 
+// A priced meter's prices: the current one (its Kosten) since the last third of its readings, two
+// lower ones before; the advance payment goes up with the last change. No random numbers, so the
+// rest of the data stays what the seed gives.
+void insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKeys, const QString &meterId,
+                   const MeterKind &kind, const QDate &start, const QDate &end)
+{
+    const double price = QString::fromUtf8(kind.kosten).toDouble();
+    const qint64 span = start.daysTo(end);
+    const auto firstOfMonth = [](const QDate &d) { return QDate(d.year(), d.month(), 1); };
+    const QDate second = firstOfMonth(start.addDays(span / 3));
+    const QDate third = firstOfMonth(start.addDays(2 * span / 3));
+    const QList<QDate> starts{start, second, third};
+    const QList<double> factors{0.86, 0.93, 1.0};
+    const double basePerYear = kind.zaehlerTyp == 1 ? 168.0 : 132.0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0 && starts.at(i) <= starts.at(i - 1))
+            continue;
+        db.execute(QStringLiteral("INSERT INTO tab_tarife (Tarif_ID, Zaehler_ID, GueltigAb, Arbeitspreis, Grundpreis, "
+                                  "Lieferant) VALUES (?, ?, ?, ?, ?, ?)"),
+                   {tariffKeys.take(), meterId, dateToStored(starts.at(i)),
+                    i == 2 ? QString::fromUtf8(kind.kosten) : numberText(price * factors.at(i), 4),
+                    numberText(basePerYear * factors.at(i), 2), QStringLiteral("Stadtwerke Freiburg")});
+    }
+    // About what a month costs, in whole euros; gas is priced per kWh.
+    const double perUnit = kind.zaehlerTyp == 1 ? price * QString::fromUtf8(kind.zusatzzahl).toDouble() *
+                                                      QString::fromUtf8(kind.brennwert).toDouble()
+                                                : price;
+    const double monthly = std::max(1.0, std::round(kind.dailyRate * 30.4 * perUnit + basePerYear / 12.0));
+    db.execute(
+        QStringLiteral("INSERT INTO tab_abschlaege (Abschlag_ID, Zaehler_ID, GueltigAb, Betrag) VALUES (?, ?, ?, ?)"),
+        {advanceKeys.take(), meterId, dateToStored(firstOfMonth(start).addMonths(1)),
+         numberText(std::round(monthly * 0.9), 0)});
+    if (third > start)
+        db.execute(QStringLiteral("INSERT INTO tab_abschlaege (Abschlag_ID, Zaehler_ID, GueltigAb, Betrag) VALUES "
+                                  "(?, ?, ?, ?)"),
+                   {advanceKeys.take(), meterId, dateToStored(third), numberText(monthly, 0)});
+}
+
 } // namespace
 
 int demoMeterKindCount()
@@ -262,6 +300,12 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         objectIds << id;
         ++summary.objects;
     }
+
+    // Priced meters get their prices and advance payments where the file has those tables.
+    const bool withTariffs =
+        db.tableExists(QStringLiteral("tab_tarife")) && db.tableExists(QStringLiteral("tab_abschlaege"));
+    KeySequence tariffKeys(db, QStringLiteral("TA"), QStringLiteral("tab_tarife"), QStringLiteral("Tarif_ID"));
+    KeySequence advanceKeys(db, QStringLiteral("AB"), QStringLiteral("tab_abschlaege"), QStringLiteral("Abschlag_ID"));
 
     int position = nextMeterPosition(db);
     for (int m = 0; m < options.meters; ++m) {
@@ -311,6 +355,8 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
             previous = date;
         }
 
+        if (withTariffs && kind.kosten[0] != '\0')
+            insertTariffs(db, tariffKeys, advanceKeys, meterId, kind, startDate, end);
         // Priced meters have their supplier; some a metering service; meters of a rented flat the owner.
         if (kind.kosten[0] != '\0') {
             insertContact(db, contactKeys, meterId, kSupplier);
