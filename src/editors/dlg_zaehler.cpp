@@ -3,6 +3,7 @@
 #include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "app_core/settings.h"
+#include "calc/calibration.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "dialogs/dialog_kit.h"
@@ -14,6 +15,7 @@
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/db_error_text.h"
 #include "store/objects.h"
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -41,6 +44,43 @@ constexpr int kKostenMax = 10;
 constexpr int kAnfangsStandMax = 20;
 constexpr int kFaktorMax = 10;
 constexpr int kStandortMax = 50;
+constexpr int kStellenMax = 2;
+constexpr int kJahrMax = 4;
+
+// A whole-number field of the extras: empty is allowed (unknown), digits only otherwise.
+struct WholeNumber
+{
+    bool valid = true;
+    std::optional<int> value;
+};
+
+WholeNumber wholeNumber(const QLineEdit *edit, int low, int high)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty())
+        return {};
+    bool ok = text.size() <= 4;
+    for (const QChar c : text)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int value = ok ? text.toInt() : 0;
+    if (!ok || value < low || value > high)
+        return {false, std::nullopt};
+    return {true, value};
+}
+
+QLineEdit *wholeNumberEdit(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+QString shownNumber(const std::optional<int> &value)
+{
+    return value ? QString::number(*value) : QString();
+}
 
 // Colour entries show their palette colour only: white rectangle, colour one pixel inside.
 void paintColourEntry(QPainter *painter, const QRect &rect, int code)
@@ -240,6 +280,32 @@ void TDLG_Zaehler::buildForm()
     Edit_Zusatzzahl = numberEdit(QStringLiteral("Edit_Zusatzzahl"), kFaktorMax, fields);
     Edit_Brennwert = numberEdit(QStringLiteral("Edit_Brennwert"), kFaktorMax, fields);
 
+    Label_Eichung = new QLabel(QStringLiteral("Zählwerk und Eichung"), fields);
+    Label_Eichung->setObjectName(QStringLiteral("Label_Eichung"));
+    Label_Eichung->setFont(bold);
+    Edit_Stellen = wholeNumberEdit(QStringLiteral("Edit_Stellen"), kStellenMax, fields);
+    Edit_Stellen->setToolTip(QStringLiteral("Anzahl der Ziffern vor dem Komma (1 bis 12); leer: unbekannt"));
+    Edit_Einbaujahr = wholeNumberEdit(QStringLiteral("Edit_Einbaujahr"), kJahrMax, fields);
+    Edit_GeeichtBis = wholeNumberEdit(QStringLiteral("Edit_GeeichtBis"), kJahrMax, fields);
+    Edit_GeeichtBis->setToolTip(QStringLiteral("Die Eichung gilt bis zum 31.12. dieses Jahres."));
+    Button_Eichvorschlag = new QPushButton(QStringLiteral("Vorschlag..."), fields);
+    Button_Eichvorschlag->setObjectName(QStringLiteral("Button_Eichvorschlag"));
+    Button_Eichvorschlag->setAutoDefault(false);
+    Button_Eichvorschlag->setToolTip(QStringLiteral("Schlägt das Jahr aus Einbaujahr und Zählerart vor"));
+    auto *geeichtBox = new QHBoxLayout;
+    geeichtBox->setContentsMargins(0, 0, 0, 0);
+    geeichtBox->setSpacing(4);
+    geeichtBox->addWidget(Edit_GeeichtBis, 1);
+    geeichtBox->addWidget(Button_Eichvorschlag);
+    auto *stellenHinweis = new QLabel(QStringLiteral("Ziffern vor dem Komma; leer: unbekannt"), fields);
+    stellenHinweis->setObjectName(QStringLiteral("Label_StellenHinweis"));
+    QFont hintFont = stellenHinweis->font();
+    hintFont.setItalic(true);
+    stellenHinweis->setFont(hintFont);
+    QPalette hintPalette = stellenHinweis->palette();
+    hintPalette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    stellenHinweis->setPalette(hintPalette);
+
     ComboBox_Intervall = new QComboBox(fields);
     ComboBox_Intervall->setObjectName(QStringLiteral("ComboBox_Intervall"));
     ComboBox_Intervall->addItems({QStringLiteral("Intervall wählen..."), QStringLiteral("täglich"),
@@ -318,6 +384,24 @@ void TDLG_Zaehler::buildForm()
     ++row;
     grid->setRowMinimumHeight(row, 4);
     ++row;
+    grid->addWidget(Label_Eichung, row, 0, 1, 4);
+    ++row;
+    grid->addWidget(zx::fieldLabel(QStringLiteral("Stellen:"), QStringLiteral("Label_Stellen"), Edit_Stellen, fields),
+                    row, 0);
+    grid->addWidget(Edit_Stellen, row, 1);
+    grid->addWidget(
+        zx::fieldLabel(QStringLiteral("Einbaujahr:"), QStringLiteral("Label_Einbaujahr"), Edit_Einbaujahr, fields), row,
+        2);
+    grid->addWidget(Edit_Einbaujahr, row, 3);
+    ++row;
+    grid->addWidget(stellenHinweis, row, 1, Qt::AlignTop);
+    grid->addWidget(
+        zx::fieldLabel(QStringLiteral("Geeicht bis:"), QStringLiteral("Label_GeeichtBis"), Edit_GeeichtBis, fields),
+        row, 2);
+    grid->addLayout(geeichtBox, row, 3);
+    ++row;
+    grid->setRowMinimumHeight(row, 4);
+    ++row;
     grid->addWidget(
         zx::fieldLabel(QStringLiteral("Ablesung:"), QStringLiteral("Label_Intervall"), ComboBox_Intervall, fields), row,
         0);
@@ -346,6 +430,7 @@ void TDLG_Zaehler::buildForm()
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpMeterEditor); });
     connect(ComboBox_ZaehlerTyp, &QComboBox::activated, this, &TDLG_Zaehler::ComboBox_ZaehlerTypChange);
+    connect(Button_Eichvorschlag, &QPushButton::clicked, this, &TDLG_Zaehler::Button_EichvorschlagClick);
 
     auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     saveShortcut->setContext(Qt::WindowShortcut);
@@ -358,11 +443,12 @@ void TDLG_Zaehler::buildForm()
 
 void TDLG_Zaehler::placeTabOrder()
 {
-    const QList<QWidget *> order = {ComboBox_Objekt,     ComboBox_Bezeichnung, Edit_Nummer,       ComboBox_ZaehlerTyp,
-                                    ComboBox_Farbe,      ComboBox_Einheit,     Edit_Kosten,       Edit_AnfangsStand,
-                                    Edit_AnfangsDatum,   Edit_Zusatzzahl,      Edit_Brennwert,    ComboBox_Intervall,
-                                    CheckBox_Erinnerung, Edit_Standort,        Memo_Beschreibung, Button_Save,
-                                    Button_Cancel,       Button_Help};
+    const QList<QWidget *> order = {
+        ComboBox_Objekt,    ComboBox_Bezeichnung, Edit_Nummer,       ComboBox_ZaehlerTyp, ComboBox_Farbe,
+        ComboBox_Einheit,   Edit_Kosten,          Edit_AnfangsStand, Edit_AnfangsDatum,   Edit_Zusatzzahl,
+        Edit_Brennwert,     Edit_Stellen,         Edit_Einbaujahr,   Edit_GeeichtBis,     Button_Eichvorschlag,
+        ComboBox_Intervall, CheckBox_Erinnerung,  Edit_Standort,     Memo_Beschreibung,   Button_Save,
+        Button_Cancel,      Button_Help};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order.at(i - 1), order.at(i));
 }
@@ -475,6 +561,16 @@ void TDLG_Zaehler::LoadZaehler()
     // whole: cutting it on opening would lose text on the next save.
     m_beschreibungMax = qMax(kBeschreibungMax, int(meter.Beschreibung.size()));
     Memo_Beschreibung->setPlainText(zx::shownLineBreaks(meter.Beschreibung));
+    LoadZusatz();
+}
+
+void TDLG_Zaehler::LoadZusatz()
+{
+    // Values out of range are read as unknown by the store; unchanged, they are not written back.
+    zx::loadMeterExtras(m_db, FZaehlerID, &m_loadedZusatz);
+    Edit_Stellen->setText(shownNumber(m_loadedZusatz.Stellen));
+    Edit_Einbaujahr->setText(shownNumber(m_loadedZusatz.Einbaujahr));
+    Edit_GeeichtBis->setText(shownNumber(m_loadedZusatz.GeeichtBis));
 }
 
 bool TDLG_Zaehler::CheckZaehler()
@@ -503,6 +599,20 @@ bool TDLG_Zaehler::CheckZaehler()
             missing << QStringLiteral("Die Zusatzzahl muss angegeben werden!");
         addIfInvalid(Edit_Zusatzzahl, QStringLiteral("Zusatzzahl"));
     }
+    if (!wholeNumber(Edit_Stellen, zx::kMinCounterDigits, zx::kMaxCounterDigits).valid)
+        missing << QStringLiteral("Im Feld \"Stellen\" muss eine ganze Zahl von 1 bis 12 stehen!");
+    const auto yearLine = [](const QString &name) -> QString {
+        return QStringLiteral("Im Feld \"") + name +
+               QStringLiteral("\" muss eine Jahreszahl von 1900 bis 2200 stehen!");
+    };
+    const WholeNumber einbaujahr = wholeNumber(Edit_Einbaujahr, zx::kMinCalibrationYear, zx::kMaxCalibrationYear);
+    const WholeNumber geeichtBis = wholeNumber(Edit_GeeichtBis, zx::kMinCalibrationYear, zx::kMaxCalibrationYear);
+    if (!einbaujahr.valid)
+        missing << yearLine(QStringLiteral("Einbaujahr"));
+    if (!geeichtBis.valid)
+        missing << yearLine(QStringLiteral("Geeicht bis"));
+    if (einbaujahr.value && geeichtBis.value && *geeichtBis.value < *einbaujahr.value)
+        missing << QStringLiteral("Das Jahr \"Geeicht bis\" liegt vor dem Einbaujahr!");
     return zx::reportMissingInput(missing);
 }
 
@@ -549,7 +659,99 @@ zx::SaveOutcome TDLG_Zaehler::SaveZaehler()
     const zx::SaveOutcome outcome =
         zx::saveRecord([&] { return zx::saveMeter(m_db, meter); }, QStringLiteral("Zaehler_ID"));
     FZaehlerID = meter.Zaehler_ID;
-    return outcome;
+    if (outcome != zx::SaveOutcome::Stored)
+        return outcome;
+    m_meterStored = true;
+    return SaveZusatz();
+}
+
+zx::SaveOutcome TDLG_Zaehler::SaveZusatz()
+{
+    // The input check passed, so every field is empty or in range.
+    const std::optional<int> stellen = wholeNumber(Edit_Stellen, zx::kMinCounterDigits, zx::kMaxCounterDigits).value;
+    const std::optional<int> einbaujahr =
+        wholeNumber(Edit_Einbaujahr, zx::kMinCalibrationYear, zx::kMaxCalibrationYear).value;
+    const std::optional<int> geeichtBis =
+        wholeNumber(Edit_GeeichtBis, zx::kMinCalibrationYear, zx::kMaxCalibrationYear).value;
+    if (stellen == m_loadedZusatz.Stellen && einbaujahr == m_loadedZusatz.Einbaujahr &&
+        geeichtBis == m_loadedZusatz.GeeichtBis)
+        return zx::SaveOutcome::Stored;
+
+    // The meter and its extras are two saves: the extras follow once the meter is stored, and a
+    // failure here says that the meter itself was stored.
+    QString cause;
+    try {
+        // The other extras (billing year, due day) as stored now, so they are written back unchanged.
+        zx::MeterExtrasRecord extras;
+        zx::loadMeterExtras(m_db, FZaehlerID, &extras);
+        extras.Stellen = stellen;
+        extras.Einbaujahr = einbaujahr;
+        extras.GeeichtBis = geeichtBis;
+        switch (zx::saveMeterExtras(m_db, extras)) {
+        case zx::SaveResult::Saved:
+            m_loadedZusatz = extras;
+            return zx::SaveOutcome::Stored;
+        case zx::SaveResult::NoTable:
+            cause = QStringLiteral("Die Tabelle dafür fehlt in der Datenbank.");
+            break;
+        default:
+            cause = QStringLiteral("Der Zähler hat keinen Schlüssel.");
+            break;
+        }
+    } catch (const zx::DbError &e) {
+        cause = zx::dbErrorText(e);
+    }
+    zx::showError(QStringLiteral("Die Zählerdaten wurden gespeichert, die Angaben zu Zählwerk und Eichung (Stellen, "
+                                 "Einbaujahr, geeicht bis) aber nicht.\n") +
+                  cause);
+    return zx::SaveOutcome::Failed;
+}
+
+void TDLG_Zaehler::reject()
+{
+    if (m_meterStored) {
+        done(QDialog::Accepted);
+        return;
+    }
+    QDialog::reject();
+}
+
+void TDLG_Zaehler::Button_EichvorschlagClick()
+{
+    const WholeNumber einbaujahr = wholeNumber(Edit_Einbaujahr, zx::kMinCalibrationYear, zx::kMaxCalibrationYear);
+    if (!einbaujahr.valid || !einbaujahr.value) {
+        zx::showInformation(
+            QStringLiteral("Für einen Vorschlag wird das Einbaujahr gebraucht (eine Jahreszahl von 1900 "
+                           "bis 2200)."));
+        Edit_Einbaujahr->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const std::optional<zx::MeterKind> likely = zx::likelyMeterKind(
+        ComboBox_ZaehlerTyp->currentIndex(), ComboBox_Einheit->currentText(), ComboBox_Bezeichnung->currentText());
+
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Menu_Eichvorschlag"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction *preselected = nullptr;
+    std::optional<zx::MeterKind> previous;
+    for (const zx::CalibrationProposal &p : zx::calibrationProposals(*einbaujahr.value)) {
+        if (previous && *previous != p.kind)
+            menu->addSeparator();
+        previous = p.kind;
+        const QString text = zx::meterKindName(p.kind) + QStringLiteral(", ") + QString::number(p.years) +
+                             QStringLiteral(" Jahre: geeicht bis ") + QString::number(p.geeichtBis);
+        QAction *action = menu->addAction(text);
+        const int year = p.geeichtBis;
+        connect(action, &QAction::triggered, this, [this, year] {
+            Edit_GeeichtBis->setText(QString::number(year));
+            Edit_GeeichtBis->setFocus(Qt::OtherFocusReason);
+        });
+        if (!preselected && likely && p.kind == *likely)
+            preselected = action;
+    }
+    menu->popup(Button_Eichvorschlag->mapToGlobal(QPoint(0, Button_Eichvorschlag->height())));
+    if (preselected)
+        menu->setActiveAction(preselected);
 }
 
 void TDLG_Zaehler::ComboBox_ZaehlerTypChange(int index)

@@ -2,6 +2,7 @@
 
 #include "editors/editor_common.h"
 #include "editors/meter_palette.h"
+#include "store/meter_extras.h"
 #include "store/meters.h"
 
 #include <QDialog>
@@ -37,6 +38,14 @@ public:
     void Timer1Timer();
     // Save as from the button or Ctrl+S: check, ask about a missing price, store, close.
     void Button_SaveClick();
+    // Offers "geeicht bis" years for the installation year, one per kind and period, in a menu
+    // under the button; the meter's likely kind is preselected.
+    void Button_EichvorschlagClick();
+
+public slots:
+    // Abbrechen after a save that stored the meter but not its extras still reports the meter as
+    // saved, so the caller lists it.
+    void reject() override;
 
 private:
     void buildForm();
@@ -49,6 +58,8 @@ private:
     void LoadZaehler();
     bool CheckZaehler();
     zx::SaveOutcome SaveZaehler();
+    zx::SaveOutcome SaveZusatz();
+    void LoadZusatz();
 
     void ComboBox_ZaehlerTypChange(int index);
     void setKostenLabel(bool gas);
@@ -80,6 +91,11 @@ private:
     QLineEdit *Edit_Zusatzzahl = nullptr;
     QLabel *Label_Brennwert = nullptr;
     QLineEdit *Edit_Brennwert = nullptr;
+    QLabel *Label_Eichung = nullptr;
+    QLineEdit *Edit_Stellen = nullptr;
+    QLineEdit *Edit_Einbaujahr = nullptr;
+    QLineEdit *Edit_GeeichtBis = nullptr;
+    QPushButton *Button_Eichvorschlag = nullptr;
     QComboBox *ComboBox_Intervall = nullptr;
     QCheckBox *CheckBox_Erinnerung = nullptr;
     QLineEdit *Edit_Standort = nullptr;
@@ -89,4 +105,9 @@ private:
     QPushButton *Button_Help = nullptr;
     QTimer *Timer1 = nullptr;
     int m_beschreibungMax = 255; // the description's limit as stored
+    // The digits, installation and calibration years as the editor opened them: a save that leaves
+    // them so does not write the extras (nor create a row for a meter that has none).
+    zx::MeterExtrasRecord m_loadedZusatz;
+    // The meter row was stored by this editor (its extras may have failed after it).
+    bool m_meterStored = false;
 };

@@ -5,6 +5,8 @@
 #include "editors/dlg_zaehler.h"
 #include "editors/title_pictures.h"
 #include "screenshot.h"
+#include "store/additions.h"
+#include "store/meter_extras.h"
 #include "store/raw_rows.h"
 
 #include <QCheckBox>
@@ -142,9 +144,293 @@ private slots:
     void failingSaveKeepsDialogOpen();
     void emptiedFileKeepsDialogOpen();
     void ctrlSSavesAndHelpOpensTopic();
+    void extrasShownAndSaved();
+    void extrasLeftAloneWhenUnchanged();
+    void extrasInputRefused_data();
+    void extrasInputRefused();
+    void calibrationProposal_data();
+    void calibrationProposal();
+    void calibrationProposalNeedsInstallationYear();
+    void extrasFailureAfterMeterSaved();
     void titlePicturesAreDrawn();
     void screenshots();
 };
+
+namespace {
+
+// The extras row of a meter, each column as stored ("NULL" for NULL); empty without a row.
+QStringList storedExtras(zx::Database &db, const QString &id)
+{
+    zx::QueryResult r = db.query(QStringLiteral("SELECT quote(Stellen), quote(GeeichtBis), quote(Einbaujahr), "
+                                                "quote(AbrechnungTag), quote(AbrechnungMonat), quote(AbschlagTag) "
+                                                "FROM tab_zaehler_zusatz WHERE Zaehler_ID = ?"),
+                                 {id});
+    QStringList out;
+    for (int c = 0; r.rowCount() == 1 && c < r.columnCount(); ++c)
+        out << r.fieldAsText(c);
+    return out;
+}
+
+// Replaces a field's text the way a user does: select all, type.
+void retype(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+void TestDlgZaehler::extrasShownAndSaved()
+{
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    QVERIFY(zx::createMissingAdditionTables(fx.db()));
+    const QString id = fx.addMeter({.kosten = QStringLiteral("0.3"), .anfangsDatum = QStringLiteral("2024-01-01")});
+    zx::MeterExtrasRecord extras;
+    extras.Zaehler_ID = id;
+    extras.Stellen = 5;
+    extras.Einbaujahr = 2019;
+    extras.GeeichtBis = 2027;
+    extras.AbrechnungTag = 1;
+    extras.AbrechnungMonat = 7;
+    extras.AbschlagTag = 15;
+    QCOMPARE(zx::saveMeterExtras(fx.db(), extras), zx::SaveResult::Saved);
+
+    TDLG_Zaehler dlg(fx.db(), id);
+    dlg.show();
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit_Stellen")->text(), QStringLiteral("5"));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit_Einbaujahr")->text(), QStringLiteral("2019"));
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit_GeeichtBis")->text(), QStringLiteral("2027"));
+
+    retype(child<QLineEdit>(&dlg, "Edit_Stellen"), QStringLiteral("6"));
+    retype(child<QLineEdit>(&dlg, "Edit_Einbaujahr"), QString());
+    retype(child<QLineEdit>(&dlg, "Edit_GeeichtBis"), QStringLiteral("2035"));
+    child<QPushButton>(&dlg, "Button_Save")->click();
+    QVERIFY2(env.messages().messages.isEmpty(), qPrintable(env.messages().texts().join(QLatin1Char('|'))));
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    // The billing fields of the row stay as they were.
+    QCOMPARE(storedExtras(fx.db(), id), (QStringList{"6", "2035", "NULL", "1", "7", "15"}));
+
+    // A new meter gets its row with the key it was just given.
+    TDLG_Zaehler created(fx.db(), QString());
+    created.show();
+    fillRequired(&created);
+    QTest::keyClicks(child<QLineEdit>(&created, "Edit_Kosten"), QStringLiteral("0,3"));
+    QTest::keyClicks(child<QLineEdit>(&created, "Edit_Stellen"), QStringLiteral("12"));
+    child<QPushButton>(&created, "Button_Save")->click();
+    QCOMPARE(created.result(), int(QDialog::Accepted));
+    QCOMPARE(storedExtras(fx.db(), created.GetZaehlerID()), (QStringList{"12", "NULL", "NULL", "1", "1", "NULL"}));
+}
+
+void TestDlgZaehler::extrasLeftAloneWhenUnchanged()
+{
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    QVERIFY(zx::createMissingAdditionTables(fx.db()));
+    const QString plain = fx.addMeter({.kosten = QStringLiteral("0.3"), .anfangsDatum = QStringLiteral("2024-01-01")});
+    const QString damaged =
+        fx.addMeter({.kosten = QStringLiteral("0.3"), .anfangsDatum = QStringLiteral("2024-01-01")});
+    // Another program left a year that is no year: shown empty, and kept while the user leaves it.
+    fx.db().execute(QStringLiteral("INSERT INTO tab_zaehler_zusatz (Zaehler_ID, Stellen, GeeichtBis) "
+                                   "VALUES (?, 5, 'bald')"),
+                    {damaged});
+    for (const QString &id : {plain, damaged}) {
+        TDLG_Zaehler dlg(fx.db(), id);
+        dlg.show();
+        retype(child<QLineEdit>(&dlg, "Edit_Standort"), QStringLiteral("Flur"));
+        child<QPushButton>(&dlg, "Button_Save")->click();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler_zusatz")), 1);
+    QCOMPARE(storedExtras(fx.db(), damaged), (QStringList{"5", "'bald'", "NULL", "NULL", "NULL", "NULL"}));
+}
+
+void TestDlgZaehler::extrasInputRefused_data()
+{
+    QTest::addColumn<QString>("stellen");
+    QTest::addColumn<QString>("einbaujahr");
+    QTest::addColumn<QString>("geeichtBis");
+    QTest::addColumn<QStringList>("lines");
+    const QString digits = QStringLiteral("Im Feld \"Stellen\" muss eine ganze Zahl von 1 bis 12 stehen!");
+    const QString installed = QStringLiteral("Im Feld \"Einbaujahr\" muss eine Jahreszahl von 1900 bis 2200 stehen!");
+    const QString until = QStringLiteral("Im Feld \"Geeicht bis\" muss eine Jahreszahl von 1900 bis 2200 stehen!");
+    QTest::newRow("no digits") << "0"
+                               << ""
+                               << "" << QStringList{digits};
+    QTest::newRow("13 digits") << "13"
+                               << ""
+                               << "" << QStringList{digits};
+    QTest::newRow("digits as word") << "f"
+                                    << ""
+                                    << "" << QStringList{digits};
+    QTest::newRow("installed 1899") << ""
+                                    << "1899"
+                                    << "" << QStringList{installed};
+    QTest::newRow("year with a sign") << ""
+                                      << "-202"
+                                      << "" << QStringList{installed};
+    QTest::newRow("calibrated 2201") << ""
+                                     << ""
+                                     << "2201" << QStringList{until};
+    QTest::newRow("calibrated before installed")
+        << "5"
+        << "2020"
+        << "2019" << QStringList{QStringLiteral("Das Jahr \"Geeicht bis\" liegt vor dem Einbaujahr!")};
+    QTest::newRow("all three") << "99"
+                               << "2o2o"
+                               << "x" << QStringList{digits, installed, until};
+}
+
+void TestDlgZaehler::extrasInputRefused()
+{
+    QFETCH(QString, stellen);
+    QFETCH(QString, einbaujahr);
+    QFETCH(QString, geeichtBis);
+    QFETCH(QStringList, lines);
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    QVERIFY(zx::createMissingAdditionTables(fx.db()));
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    fillRequired(&dlg);
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Kosten"), QStringLiteral("0,3"));
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Stellen"), stellen);
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Einbaujahr"), einbaujahr);
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_GeeichtBis"), geeichtBis);
+    child<QPushButton>(&dlg, "Button_Save")->click();
+    QCOMPARE(env.messages().texts(),
+             QStringList{kMissingHead + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")});
+    QVERIFY(isOpen(dlg));
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 0);
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler_zusatz")), 0);
+}
+
+void TestDlgZaehler::calibrationProposal_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("gas");
+    QTest::addColumn<QString>("preselected"); // empty: none
+    QTest::addColumn<int>("downs");           // Down keys pressed in the menu before Return
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("warm water, taken as offered")
+        << "Warmwasser Bad" << false << "Warmwasserzähler, 5 Jahre: geeicht bis 2026" << 0 << "2026";
+    QTest::newRow("gas type, the second gas period")
+        << "Keller" << true << "Gaszähler, 8 Jahre: geeicht bis 2029" << 1 << "2033";
+    QTest::newRow("nothing known, first entry") << "Zähler 2" << false << "" << 1 << "2029";
+}
+
+void TestDlgZaehler::calibrationProposal()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, gas);
+    QFETCH(QString, preselected);
+    QFETCH(int, downs);
+    QFETCH(QString, chosen);
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    typeText(child<QComboBox>(&dlg, "ComboBox_Bezeichnung")->lineEdit(), name);
+    if (gas)
+        chooseType(&dlg, zx::MeterTypeGas);
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Einbaujahr"), QStringLiteral("2021"));
+    auto *button = child<QPushButton>(&dlg, "Button_Eichvorschlag");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+
+    auto *menu = child<QMenu>(&dlg, "Menu_Eichvorschlag");
+    QTRY_VERIFY(menu->isVisible());
+    QStringList offered;
+    for (const QAction *a : menu->actions())
+        if (!a->isSeparator())
+            offered << a->text();
+    QCOMPARE(offered, (QStringList{
+                          "Stromzähler, 8 Jahre: geeicht bis 2029",
+                          "Stromzähler, 16 Jahre: geeicht bis 2037",
+                          "Gaszähler, 8 Jahre: geeicht bis 2029",
+                          "Gaszähler, 12 Jahre: geeicht bis 2033",
+                          "Gaszähler, 16 Jahre: geeicht bis 2037",
+                          "Kaltwasserzähler, 6 Jahre: geeicht bis 2027",
+                          "Warmwasserzähler, 5 Jahre: geeicht bis 2026",
+                          "Wärmezähler, 5 Jahre: geeicht bis 2026",
+                      }));
+    QCOMPARE(menu->activeAction() ? menu->activeAction()->text() : QString(), preselected);
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(&dlg, "Edit_GeeichtBis")->text(), chosen);
+    QVERIFY(env.messages().messages.isEmpty());
+}
+
+void TestDlgZaehler::calibrationProposalNeedsInstallationYear()
+{
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    child<QPushButton>(&dlg, "Button_Eichvorschlag")->click();
+    QCOMPARE(env.messages().texts(),
+             QStringList{QStringLiteral(
+                 "Für einen Vorschlag wird das Einbaujahr gebraucht (eine Jahreszahl von 1900 bis 2200).")});
+    QVERIFY(!dlg.findChild<QMenu *>(QStringLiteral("Menu_Eichvorschlag")));
+    QVERIFY(child<QLineEdit>(&dlg, "Edit_GeeichtBis")->text().isEmpty());
+}
+
+// The meter is stored, its extras are refused: the user is told, the editor stays open for another
+// try, and closing it still reports the meter as saved so the list shows it.
+void TestDlgZaehler::extrasFailureAfterMeterSaved()
+{
+    EditorEnv env;
+    DbFixture &fx = env.fixture();
+    QVERIFY(zx::createMissingAdditionTables(fx.db()));
+    fx.db().execute(QStringLiteral("CREATE TRIGGER block_extras BEFORE INSERT ON tab_zaehler_zusatz "
+                                   "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    TDLG_Zaehler dlg(fx.db(), QString());
+    dlg.show();
+    fillRequired(&dlg);
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_Kosten"), QStringLiteral("0,3"));
+    QTest::keyClicks(child<QLineEdit>(&dlg, "Edit_GeeichtBis"), QStringLiteral("2030"));
+    child<QPushButton>(&dlg, "Button_Save")->click();
+
+    QCOMPARE(env.messages().messages.size(), 1);
+    const zx::MessageRequest msg = env.messages().messages.first();
+    QCOMPARE(msg.kind, zx::DialogKind::Error);
+    QVERIFY2(msg.text.startsWith(QStringLiteral("Die Zählerdaten wurden gespeichert, die Angaben zu Zählwerk und "
+                                                "Eichung (Stellen, Einbaujahr, geeicht bis) aber nicht.\n")),
+             qPrintable(msg.text));
+    QVERIFY2(msg.text.contains(QStringLiteral("gesperrt")), qPrintable(msg.text));
+    QVERIFY(isOpen(dlg));
+    QVERIFY(!fx.db().inTransaction());
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 1);
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler_zusatz")), 0);
+
+    // The second try updates the stored meter instead of adding another one.
+    fx.db().execute(QStringLiteral("DROP TRIGGER block_extras"));
+    env.messages().clear();
+    child<QPushButton>(&dlg, "Button_Save")->click();
+    QVERIFY(env.messages().messages.isEmpty());
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 1);
+    QCOMPARE(storedExtras(fx.db(), dlg.GetZaehlerID()).value(1), QStringLiteral("2030"));
+
+    // Given up after the failure: Abbrechen still reports the stored meter.
+    fx.db().execute(QStringLiteral("CREATE TRIGGER block_extras BEFORE INSERT ON tab_zaehler_zusatz "
+                                   "BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    TDLG_Zaehler second(fx.db(), QString());
+    second.show();
+    fillRequired(&second, QStringLiteral("Wasser"));
+    QTest::keyClicks(child<QLineEdit>(&second, "Edit_Kosten"), QStringLiteral("2"));
+    QTest::keyClicks(child<QLineEdit>(&second, "Edit_Stellen"), QStringLiteral("5"));
+    child<QPushButton>(&second, "Button_Save")->click();
+    QVERIFY(isOpen(second));
+    child<QPushButton>(&second, "Button_Cancel")->click();
+    QCOMPARE(second.result(), int(QDialog::Accepted));
+    QCOMPARE(fx.rowCount(QStringLiteral("tab_zaehler")), 2);
+}
 
 void TestDlgZaehler::newMeterOpensEmptyWithTitle()
 {
@@ -1112,10 +1398,23 @@ void TestDlgZaehler::screenshots()
                                     .erinnerung = 1,
                                     .standort = QStringLiteral("Heizungskeller"),
                                     .beschreibung = QStringLiteral("Zähler hinter der Tür")});
+    QVERIFY(zx::createMissingAdditionTables(fx.db()));
+    zx::MeterExtrasRecord extras;
+    extras.Zaehler_ID = id;
+    extras.Stellen = 5;
+    extras.Einbaujahr = 2018;
+    extras.GeeichtBis = 2026;
+    QCOMPARE(zx::saveMeterExtras(fx.db(), extras), zx::SaveResult::Saved);
     TDLG_Zaehler editDlg(fx.db(), id);
     editDlg.show();
     editDlg.Timer1Timer();
     QVERIFY(!zxtest::saveScreenshot(&editDlg, QStringLiteral("dlg_zaehler_edit")).isEmpty());
+    // The proposals as the menu opens under its button.
+    child<QPushButton>(&editDlg, "Button_Eichvorschlag")->click();
+    auto *menu = child<QMenu>(&editDlg, "Menu_Eichvorschlag");
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!zxtest::saveScreenshot(menu, QStringLiteral("dlg_zaehler_eichvorschlag")).isEmpty());
+    menu->close();
 
     TDLG_Zaehler newDlg(fx.db(), QString());
     newDlg.show();
