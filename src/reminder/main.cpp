@@ -17,7 +17,8 @@
 namespace {
 
 // --quit-after-show (start-up measurements and checks): once the window has been painted, its rows
-// go to standard output, one line each with the cells separated by tabs, and the program ends.
+// go to standard output, one line each with the cells separated by tabs (the due readings, then the
+// calibration section's meters), and the program ends.
 class QuitAfterFirstPaint : public QObject
 {
 public:
@@ -29,12 +30,13 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTextStream out(stdout);
-            const TTavoDsgListView *list = m_window->ListView_Erinnerung;
-            for (int r = 0; r < list->rowCount(); ++r) {
-                QStringList cells;
-                for (int c = 0; c < list->columnCount(); ++c)
-                    cells << list->shownText(r, c);
-                out << cells.join(QLatin1Char('\t')) << '\n';
+            for (const TTavoDsgListView *list : {m_window->ListView_Erinnerung, m_window->ListView_Eichung}) {
+                for (int r = 0; r < list->rowCount(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < list->columnCount(); ++c)
+                        cells << list->shownText(r, c);
+                    out << cells.join(QLatin1Char('\t')) << '\n';
+                }
             }
             QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
         }

@@ -1,6 +1,8 @@
 #include "app_core/single_instance.h"
 #include "db_fixture.h"
 #include "platform/date_text.h"
+#include "store/additions.h"
+#include "store/meter_extras.h"
 #include "temp_home.h"
 
 #include <QCoreApplication>
@@ -115,6 +117,49 @@ private slots:
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, expected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE(run.log, QString());
+        QCOMPARE(fileBytes(m_home->databasePath()), before);
+    }
+
+    // A meter whose calibration ended is shown with nothing else due; the settings switch hides it.
+    void endedCalibrationShownUnlessSwitchedOff_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // empty: no settings file
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("no settings file") << QByteArray() << true;
+        QTest::newRow("switched off") << QByteArray("[CONFIG]\nEichung=0\n") << false;
+    }
+    void endedCalibrationShownUnlessSwitchedOff()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, shown);
+        const int ended = today().year() - 1;
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            QVERIFY(fx.isValid());
+            QVERIFY(zx::createMissingAdditionTables(fx.db()));
+            zxtest::MeterValues wasser; // no reminder, no reading due
+            wasser.bezeichnung = QStringLiteral("Wasser");
+            wasser.nummer = QStringLiteral("KW-7");
+            zx::MeterExtrasRecord extras;
+            extras.Zaehler_ID = fx.addMeter(wasser);
+            extras.GeeichtBis = ended;
+            QCOMPARE(zx::saveMeterExtras(fx.db(), extras), zx::SaveResult::Saved);
+        }
+        if (!ini.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(m_home->settingsPath()).path()));
+            QFile f(m_home->settingsPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(ini), qint64(ini.size()));
+        }
+        const QByteArray before = fileBytes(m_home->databasePath());
+        // Without the window the program ends by itself; with it, --quit-after-show ends it.
+        const Run run = runReminder(*m_home, {QStringLiteral("--quit-after-show")});
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, shown ? QStringLiteral("31.12.") + QString::number(ended) +
+                                      QStringLiteral("\tWasser\tKW-7\t\tabgelaufen\n")
+                                : QString());
         QCOMPARE(run.log, QString());
         QCOMPARE(fileBytes(m_home->databasePath()), before);
     }
