@@ -3,6 +3,7 @@
 #include "app/commands_backup.h"
 #include "app/commands_billing.h"
 #include "app/commands_charts.h"
+#include "app/commands_exchange.h"
 #include "app/commands_export.h"
 #include "app/commands_import.h"
 #include "app/commands_report.h"
@@ -17,6 +18,7 @@ void installFeatureCommands(TForm_Verbrauch &window)
     installBackupCommands(window);
     installBillingCommands(window);
     installChartsCommands(window);
+    installExchangeCommands(window);
     installExportCommands(window);
     installImportCommands(window);
     installReportCommands(window);

@@ -1,5 +1,6 @@
 #include "app/form_verbrauch.h"
 
+#include "app/commands_exchange.h"
 #include "app/readings_view.h"
 #include "app_core/settings.h"
 #include "controls/tavo_data_lines_list_box.h"
@@ -48,6 +49,9 @@ void TForm_Verbrauch::TB_Daten_EditClick()
     const QString meter = selectedMeterId();
     const QString reading = m_readings->selectedReadingKey();
     if (meter.trimmed().isEmpty() || reading.trimmed().isEmpty())
+        return;
+    // An exchange's row opens the exchange.
+    if (zx::editSelectedExchange(*this))
         return;
     TDLG_Daten dlg(m_db, meter, selectedMeterType(), reading, this);
     if (dlg.exec() != QDialog::Accepted)

@@ -1,5 +1,6 @@
 #include "app/form_verbrauch.h"
 
+#include "app/commands_exchange.h"
 #include "app/main_commands.h"
 #include "app/main_window_panels.h"
 #include "app/main_window_settings.h"
@@ -309,7 +310,7 @@ void TForm_Verbrauch::TB_Zaehler_DeleteClick()
 void TForm_Verbrauch::TB_Daten_DeleteClick()
 {
     const QString key = m_readings->selectedReadingKey();
-    if (key.trimmed().isEmpty())
+    if (key.trimmed().isEmpty() || zx::deleteSelectedExchange(*this))
         return;
     if (zx::messageBox(QStringLiteral("Sind Sie sicher, dass die gewählten Ablesedaten gelöscht werden sollen?"),
                        zx::DialogKind::Confirmation, zx::SoundKind::Question, zx::BtnYes | zx::BtnNo, 0,

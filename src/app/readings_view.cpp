@@ -127,6 +127,17 @@ QString ReadingsView::selectedReadingKey() const
     return m_view->selectedKey();
 }
 
+bool ReadingsView::selectedIsExchange() const
+{
+    const QString key = selectedReadingKey();
+    if (key.isEmpty())
+        return false;
+    for (const ReadingRow &row : std::as_const(m_report->rows))
+        if (row.Daten_ID == key)
+            return row.kind == ReadingRow::Exchange;
+    return false;
+}
+
 int ReadingsView::rowOfReading(const QString &key) const
 {
     return key.isEmpty() ? -1 : m_view->rowOfKey(key);

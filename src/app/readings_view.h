@@ -51,6 +51,8 @@ public:
     QList<int> shownColumnWidths() const;
 
     QString selectedReadingKey() const;
+    // The selected row is a counter exchange (its key is the exchange's), not a reading.
+    bool selectedIsExchange() const;
     int rowOfReading(const QString &key) const;
 
     // ---- in the main window, where panels name the meter and show the summary
