@@ -259,6 +259,22 @@ void insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKe
                    {advanceKeys.take(), meterId, dateToStored(third), numberText(monthly, 0)});
 }
 
+// Calibration period in years of each kind above (electricity 8, gas 8, cold water 6, warm water and
+// heat 5).
+const int kCalibrationYears[] = {8, 8, 6, 5, 5, 8, 8, 6, 8, 8};
+static_assert(std::size(kCalibrationYears) == std::size(kKinds));
+// The first meter of this kind (warm water) has a calibration that ended last year: the reminder
+// and its card show it.
+constexpr int kCalibrationDueKind = 3;
+
+// Installation and calibration years of a meter, in the extras row it may share with other fields.
+void insertCalibration(Database &db, const QString &meterId, int einbaujahr, int geeichtBis)
+{
+    db.execute(QStringLiteral("INSERT OR IGNORE INTO tab_zaehler_zusatz (Zaehler_ID) VALUES (?)"), {meterId});
+    db.execute(QStringLiteral("UPDATE tab_zaehler_zusatz SET Einbaujahr = ?, GeeichtBis = ? WHERE Zaehler_ID = ?"),
+               {einbaujahr, geeichtBis, meterId});
+}
+
 } // namespace
 
 int demoMeterKindCount()
@@ -306,6 +322,9 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         db.tableExists(QStringLiteral("tab_tarife")) && db.tableExists(QStringLiteral("tab_abschlaege"));
     KeySequence tariffKeys(db, QStringLiteral("TA"), QStringLiteral("tab_tarife"), QStringLiteral("Tarif_ID"));
     KeySequence advanceKeys(db, QStringLiteral("AB"), QStringLiteral("tab_abschlaege"), QStringLiteral("Abschlag_ID"));
+
+    // Installation and calibration years where the file has the meters' extras table.
+    const bool withExtras = db.tableExists(QStringLiteral("tab_zaehler_zusatz"));
 
     int position = nextMeterPosition(db);
     for (int m = 0; m < options.meters; ++m) {
@@ -355,6 +374,13 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
             previous = date;
         }
 
+        if (withExtras) {
+            const int kindIndex = int(&kind - kKinds);
+            // Valid for another one to five years, except the one meter whose calibration ended.
+            const int geeichtBis =
+                kindIndex == kCalibrationDueKind && m == kCalibrationDueKind ? end.year() - 1 : end.year() + 1 + m % 5;
+            insertCalibration(db, meterId, geeichtBis - kCalibrationYears[kindIndex], geeichtBis);
+        }
         if (withTariffs && kind.kosten[0] != '\0')
             insertTariffs(db, tariffKeys, advanceKeys, meterId, kind, startDate, end);
         // Priced meters have their supplier; some a metering service; meters of a rented flat the owner.
