@@ -10,6 +10,12 @@ namespace zx {
 
 namespace {
 
+std::function<YearOverview(const QString &)> &yearOverviewProvider()
+{
+    static std::function<YearOverview(const QString &)> provider;
+    return provider;
+}
+
 const ReadingReport &reportOf(const ChartSource &source)
 {
     static const ReadingReport none;
@@ -34,8 +40,21 @@ void chartWithChoice(QWidget *owner, const ChartSource &source)
     request.start = proposedStart(report, today);
     request.end = proposedEnd(report, today);
     TDLG_Chart_Change choice(owner, request.start, request.end);
+    YearOverview overview;
+    if (yearOverviewProvider() && !report.meterId.isEmpty()) {
+        overview = yearOverviewProvider()(report.meterId);
+        const QList<int> years = comparableYears(overview);
+        QStringList labels;
+        for (int y : years)
+            labels << yearComparison(overview, {y}).years.value(0).label;
+        choice.setYears(years, labels);
+    }
     if (choice.exec() != QDialog::Accepted)
         return;
+    if (choice.GetChartMode() == ChartModeYears) {
+        ShowJahresvergleich(owner, source, yearComparison(overview, choice.GetYears()));
+        return;
+    }
     request.mode = choice.GetChartMode();
     request.zeitraum = choice.GetZeitraumCheck();
     // Amounts exist only while the table shows its cost columns.
@@ -56,6 +75,18 @@ void chartDirect(QWidget *owner, const ChartSource &source, int mode)
     ChartRequest request;
     request.mode = mode;
     ShowAuswertung(owner, source, request);
+}
+
+void setYearOverviewProvider(std::function<YearOverview(const QString &)> provider)
+{
+    yearOverviewProvider() = std::move(provider);
+}
+
+void ShowJahresvergleich(QWidget *owner, const ChartSource &source, const YearComparison &years)
+{
+    TDLG_Chart chart(owner);
+    chart.CreateYearChart({source.title, source.header, yearComparisonLine(years.unit)}, source.color, years);
+    chart.exec();
 }
 
 void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartRequest &request)

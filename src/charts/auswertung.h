@@ -2,9 +2,12 @@
 
 #include "calc/reading_report.h"
 #include "charts/chart_data.h"
+#include "charts/year_comparison.h"
 
 #include <QColor>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -27,6 +30,11 @@ void chartWithChoice(QWidget *owner, const ChartSource &source);
 // "Tatsächlicher Verbrauch" / "Durchschnittlicher Verbrauch": the chart of that mode over every
 // reading, in quantities.
 void chartDirect(QWidget *owner, const ChartSource &source, int mode);
+// The year overview of a meter, for the year-on-year chart; the program installs how it is read.
+// Without it the comparison cannot be chosen.
+void setYearOverviewProvider(std::function<YearOverview(const QString &meterId)> provider);
+// The year-on-year chart of the chosen years (modal).
+void ShowJahresvergleich(QWidget *owner, const ChartSource &source, const YearComparison &years);
 // Collects the chart points from the table and shows them in the chart window (modal).
 void ShowAuswertung(QWidget *owner, const ChartSource &source, const ChartRequest &request);
 

@@ -24,7 +24,7 @@ namespace zx {
 struct ReadingReport;
 
 // Which consumption a chart shows.
-enum ChartMode : int { ChartModeNone = 0, ChartModeActual = 1, ChartModeAverage = 2 };
+enum ChartMode : int { ChartModeNone = 0, ChartModeActual = 1, ChartModeAverage = 2, ChartModeYears = 3 };
 
 // Chart kinds, as stored in the CHART section.
 enum ChartTyp : int { ChartTypLine = 1, ChartTypArea = 2, ChartTypBar = 3 };

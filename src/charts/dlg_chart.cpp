@@ -6,6 +6,7 @@
 #include "app_core/screen_fit.h"
 #include "app_core/settings.h"
 #include "charts/auswertung_chart.h"
+#include "charts/jahresvergleich_chart.h"
 #include "controls/vista_grad_panel.h"
 #include "output/dlg_printer.h"
 #include "output/print_printer.h"
@@ -14,6 +15,7 @@
 #include <QActionGroup>
 #include <QChartView>
 #include <QClipboard>
+#include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -91,6 +93,9 @@ TDLG_Chart::TDLG_Chart(QWidget *owner) : QDialog(owner)
 TDLG_Chart::~TDLG_Chart()
 {
     writeSettings();
+    // The view let the readings chart go when it took the year chart.
+    if (m_yearChart)
+        delete m_chart;
 }
 
 void TDLG_Chart::setIconProvider(std::function<QIcon(const QString &)> provider)
@@ -236,6 +241,19 @@ void TDLG_Chart::CreateChart(bool aKosten, const QStringList &aTitleText, const 
     Redraw();
 }
 
+void TDLG_Chart::CreateYearChart(const QStringList &aTitleText, const QColor &aFarbe, const zx::YearComparison &aYears)
+{
+    FTitleText = aTitleText;
+    FFarbe = aFarbe;
+    m_years = aYears;
+    if (!m_yearChart) {
+        m_yearChart = new TJahresvergleichChart;
+        Chart1->setChart(m_yearChart);
+    }
+    VGradPanel_Status_Info->setCaption(zx::chartShownText(FTitleText.value(0), zx::kChartTitleChars));
+    Redraw();
+}
+
 void TDLG_Chart::setPeriod(const QDate &start, const QDate &end)
 {
     FStart = start;
@@ -249,6 +267,10 @@ QColor TDLG_Chart::shownColor() const
 
 void TDLG_Chart::Redraw()
 {
+    if (m_yearChart) {
+        m_yearChart->setContent(FTitleText, shownColor(), m_years, FChartTyp);
+        return;
+    }
     m_chart->setPeriod(FStart, FEnd);
     m_chart->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
 }
@@ -257,7 +279,10 @@ void TDLG_Chart::typeChosen(QAction *item)
 {
     item->setChecked(true);
     FChartTyp = item->data().toInt();
-    m_chart->setKind(FChartTyp);
+    if (m_yearChart)
+        m_yearChart->setKind(FChartTyp);
+    else
+        m_chart->setKind(FChartTyp);
 }
 
 void TDLG_Chart::tb_PrintClick()
@@ -291,13 +316,22 @@ bool TDLG_Chart::printOn(QPrinter &printer)
     // A copy of the chart laid out at a screen-like size in the page's proportions, so that the
     // printout fills the area and keeps its fonts and lines as on screen.
     QGraphicsScene scene;
-    auto *copy = new TAuswertungChart;
-    scene.addItem(copy);
     const QSizeF logical(1000.0, 1000.0 * target.height() / target.width());
-    copy->resize(logical);
-    copy->setPeriod(FStart, FEnd);
-    copy->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
-    copy->layoutNow();
+    if (m_yearChart) {
+        auto *copy = new TJahresvergleichChart;
+        scene.addItem(copy);
+        copy->resize(logical);
+        copy->setContent(FTitleText, shownColor(), m_years, FChartTyp);
+        if (QGraphicsLayout *layout = copy->layout())
+            layout->activate();
+    } else {
+        auto *copy = new TAuswertungChart;
+        scene.addItem(copy);
+        copy->resize(logical);
+        copy->setPeriod(FStart, FEnd);
+        copy->setContent(FKosten, FTitleText, shownColor(), FDataStrings, FChartTyp);
+        copy->layoutNow();
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, target, QRectF(QPointF(0, 0), logical), Qt::IgnoreAspectRatio);
     return painter.end();

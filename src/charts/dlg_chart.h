@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/chart_data.h"
+#include "charts/year_comparison.h"
 
 #include <QColor>
 #include <QDate>
@@ -20,6 +21,7 @@ class QPrinter;
 class QToolBar;
 class QToolButton;
 class TAuswertungChart;
+class TJahresvergleichChart;
 class TVistaGradPanel;
 
 // The chart window: the chart of one evaluation with a tool bar (chart kind, print, copy, help,
@@ -37,12 +39,17 @@ public:
     void CreateChart(bool aKosten, const QStringList &aTitleText, const QColor &aFarbe,
                      const TChartDataList &aDataStrings);
 
+    // The year-on-year chart instead of the readings chart: one series per year; called once,
+    // before exec(), instead of CreateChart.
+    void CreateYearChart(const QStringList &aTitleText, const QColor &aFarbe, const zx::YearComparison &aYears);
     // The period the points were chosen from, shown on the date axis when no point falls in it;
     // called before CreateChart.
     void setPeriod(const QDate &start, const QDate &end);
 
     int chartTyp() const { return FChartTyp; }
     TAuswertungChart *chart() const { return m_chart; }
+    // The year-on-year chart, or nullptr while the window shows the readings chart.
+    TJahresvergleichChart *yearChart() const { return m_yearChart; }
 
     // Prints the chart on the printer: landscape, filling the page within 15 % of its width at
     // the sides and 20 % of its height at top and bottom. The printer's orientation is restored,
@@ -98,6 +105,8 @@ private:
     QDate FEnd;
 
     TAuswertungChart *m_chart = nullptr;
+    TJahresvergleichChart *m_yearChart = nullptr;
+    zx::YearComparison m_years;
     QActionGroup *m_typeGroup = nullptr;
     QRect m_normalGeometry; // last place while neither maximised nor minimised
 };

@@ -5,6 +5,7 @@
 #include "app_core/settings.h"
 #include "charts/chart_data.h"
 #include "charts/dlg_chart.h"
+#include "charts/year_comparison.h"
 #include "controls/tavo_command_link.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "platform/message_seam.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -68,8 +70,28 @@ void TDLG_Chart_Change::buildForm()
                             zx::chartModeLine(zx::ChartModeAverage), "office-chart-bar");
     connect(VCommLink_Chart1, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeActual); });
     connect(VCommLink_Chart2, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeAverage); });
+    VCommLink_Chart3 =
+        link("VCommLink_Chart3", QStringLiteral("Jahresvergleich"),
+             QStringLiteral("Monatsverbrauch, ein Verlauf je Jahr (bis zu fünf Jahre)"), "view-calendar-month");
+    connect(VCommLink_Chart3, &QAbstractButton::clicked, this, [this] { choose(zx::ChartModeYears); });
     outer->addWidget(VCommLink_Chart1);
     outer->addWidget(VCommLink_Chart2);
+    outer->addWidget(VCommLink_Chart3);
+    Label_Jahre = new QLabel(QStringLiteral("Jahre im Vergleich (höchstens fünf):"), this);
+    Label_Jahre->setObjectName(QStringLiteral("Label_Jahre"));
+    Label_Jahre->setContentsMargins(10, 0, 0, 0);
+    List_Jahre = new QListWidget(this);
+    List_Jahre->setObjectName(QStringLiteral("List_Jahre"));
+    List_Jahre->setFlow(QListView::LeftToRight);
+    List_Jahre->setWrapping(true);
+    List_Jahre->setFixedHeight(List_Jahre->fontMetrics().height() * 2 + 16);
+    Label_Jahre->setBuddy(List_Jahre);
+    connect(List_Jahre, &QListWidget::itemChanged, this, &TDLG_Chart_Change::yearTicked);
+    outer->addWidget(Label_Jahre);
+    outer->addWidget(List_Jahre);
+    VCommLink_Chart3->setEnabled(false);
+    Label_Jahre->setVisible(false);
+    List_Jahre->setVisible(false);
     outer->addSpacing(8);
 
     auto *options = new QGridLayout;
@@ -146,6 +168,46 @@ void TDLG_Chart_Change::buildForm()
         w->installEventFilter(this);
 }
 
+void TDLG_Chart_Change::setYears(const QList<int> &years, const QStringList &labels)
+{
+    const QSignalBlocker quiet(List_Jahre);
+    List_Jahre->clear();
+    const QList<int> ticked = zx::proposedYears(years);
+    for (qsizetype i = 0; i < years.size(); ++i) {
+        auto *item = new QListWidgetItem(labels.value(i, QString::number(years.at(i))), List_Jahre);
+        item->setData(Qt::UserRole, years.at(i));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(ticked.contains(years.at(i)) ? Qt::Checked : Qt::Unchecked);
+    }
+    const bool any = !years.isEmpty();
+    VCommLink_Chart3->setEnabled(any);
+    Label_Jahre->setVisible(any);
+    List_Jahre->setVisible(any);
+    const QSize needed = sizeHint();
+    setFixedSize(qMax(width(), needed.width()), qMax(height(), needed.height()));
+}
+
+QList<int> TDLG_Chart_Change::GetYears() const
+{
+    QList<int> years;
+    for (int i = 0; i < List_Jahre->count(); ++i)
+        if (List_Jahre->item(i)->checkState() == Qt::Checked)
+            years << List_Jahre->item(i)->data(Qt::UserRole).toInt();
+    return years;
+}
+
+void TDLG_Chart_Change::yearTicked(QListWidgetItem *item)
+{
+    if (item->checkState() != Qt::Checked || GetYears().size() <= zx::kChartMaxYears)
+        return;
+    {
+        const QSignalBlocker quiet(List_Jahre);
+        item->setCheckState(Qt::Unchecked);
+    }
+    zx::showInformation(QStringLiteral("Es lassen sich höchstens fünf Jahre vergleichen. Nehmen Sie zuerst bei "
+                                       "einem anderen Jahr den Haken weg."));
+}
+
 bool TDLG_Chart_Change::GetKostenCheck() const
 {
     return CheckBox_Kosten->isChecked();
@@ -199,6 +261,18 @@ void TDLG_Chart_Change::Timer1Timer()
 
 void TDLG_Chart_Change::choose(int mode)
 {
+    if (mode == zx::ChartModeYears) {
+        if (!VCommLink_Chart3->isEnabled())
+            return;
+        if (GetYears().isEmpty()) {
+            zx::showInformation(QStringLiteral("Bitte wählen Sie mindestens ein Jahr für den Vergleich."));
+            List_Jahre->setFocus();
+            return;
+        }
+        m_chartMode = mode;
+        accept();
+        return;
+    }
     if (!CheckZeitraum())
         return;
     m_chartMode = mode;
@@ -215,6 +289,8 @@ int TDLG_Chart_Change::modeForKey(const QKeyEvent *event)
         return zx::ChartModeActual;
     case Qt::Key_D:
         return zx::ChartModeAverage;
+    case Qt::Key_J:
+        return zx::ChartModeYears;
     default:
         return 0;
     }

@@ -5,14 +5,17 @@
 
 class QCheckBox;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QTimer;
 class TTavoCommandLink;
 class TTavoDatePickerEdit;
 
-// "Auswertung wählen": the choice of chart (actual or average consumption, keys T and D anywhere in
-// the dialog), costs instead of quantities (only while the cost columns are shown) and an optional
-// period. exec() gives Accepted once a chart was chosen, Rejected for Abbrechen, Esc or the close box.
+// "Auswertung wählen": the choice of chart (actual or average consumption, or the year-on-year
+// comparison of up to five years; keys T, D and J anywhere in the dialog), costs instead of quantities (only while the
+// cost columns are shown) and an optional period. exec() gives Accepted once a chart was chosen, Rejected for
+// Abbrechen, Esc or the close box.
 class TDLG_Chart_Change : public QDialog
 {
     Q_OBJECT
@@ -26,6 +29,11 @@ public:
     bool GetZeitraumCheck() const;
     QDate GetStartDatum() const;
     QDate GetEndDatum() const;
+    // The years the comparison can show (oldest first); the latest five are ticked. Without years
+    // the comparison cannot be chosen.
+    void setYears(const QList<int> &years, const QStringList &labels);
+    // The ticked years, oldest first.
+    QList<int> GetYears() const;
     // True when no period is asked for, or when both period fields hold dates and the end lies
     // after the start; otherwise tells the user and gives false.
     bool CheckZeitraum();
@@ -35,6 +43,9 @@ public:
 
     TTavoCommandLink *VCommLink_Chart1 = nullptr;
     TTavoCommandLink *VCommLink_Chart2 = nullptr;
+    TTavoCommandLink *VCommLink_Chart3 = nullptr; // "Jahresvergleich"
+    QLabel *Label_Jahre = nullptr;
+    QListWidget *List_Jahre = nullptr;
     QCheckBox *CheckBox_Kosten = nullptr;
     QLabel *Label_KostenHinweis = nullptr;
     QCheckBox *CheckBox_Zeitraum = nullptr;
@@ -53,6 +64,7 @@ protected:
 private:
     void buildForm();
     void choose(int mode);
+    void yearTicked(QListWidgetItem *item);
     // The chart a key chooses (T actual, D average), or 0.
     static int modeForKey(const QKeyEvent *event);
 
