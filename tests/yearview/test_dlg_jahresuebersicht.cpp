@@ -1,6 +1,7 @@
 // The year overview window: the figures of a meter and of an object, the marks, and the same
 // figures on paper (PDF read back) and in the CSV file.
 
+#include "app_core/help_engine.h"
 #include "app_core/printers.h"
 #include "editor_env.h"
 #include "output/csv_export.h"
@@ -249,6 +250,15 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\"Jahr\";\"Jan\";\"Feb\"")));
         QVERIFY(text.contains(QStringLiteral("\"2024\";\"46,5*\";\"43,5*\";")));
         QVERIFY(text.contains(QStringLiteral("\"549,0\";\"kWh\";\"+50,4 %\"\r\n")));
+    }
+
+    void helpPage()
+    {
+        TDLG_Jahresuebersicht dlg(m_env->db(), m_strom);
+        QTest::mouseClick(dlg.Button_Help, Qt::LeftButton);
+        QCOMPARE(m_env->helpTopics(), QList<int>{1040});
+        QCOMPARE(zx::helpPageTitle(zx::helpTopicUrl(1040)), QStringLiteral("Jahresübersicht und Jahresvergleich"));
+        QCOMPARE(zx::helpPageTitle(zx::helpTopicUrl(1041)), QStringLiteral("Stand zum Stichtag"));
     }
 
     void meterWithoutReadings()
