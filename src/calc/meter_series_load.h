@@ -1,0 +1,22 @@
+#pragma once
+
+#include "calc/meter_series.h"
+
+#include <QString>
+
+// Reads a meter's running total from the file: its readings, its counter exchanges, its digits and
+// the readings declared a rollover. Every view that reads consumption from the series loads it here,
+// so an exchange or a rollover counts the same in all of them.
+namespace zx {
+
+class Database;
+
+// The series input of one meter; empty for an unknown meter or a file without readings. Exchanges
+// whose date or figures cannot be read are left out (the readings table leaves them out too).
+// Throws DbError.
+MeterSeriesInput loadMeterSeriesInput(Database &db, const QString &meterId);
+
+// buildMeterSeries(loadMeterSeriesInput(db, meterId)). Throws DbError.
+MeterSeries loadMeterSeries(Database &db, const QString &meterId);
+
+} // namespace zx
