@@ -467,8 +467,7 @@ void TDLG_Import::Button_ImportClick()
     }
     m_result.written = true;
     m_result.counts = countPlan(m_model->plan());
-    m_result.stored = written.keys.size();
-    m_result.keys = written.keys;
+    m_result.stored = written.count;
     accept();
 }
 

@@ -54,7 +54,6 @@ struct ImportResult
     bool written = false;
     PlanCounts counts;    // of the plan as it was imported
     qsizetype stored = 0; // rows written
-    QStringList keys;
 };
 
 // The import preview: encoding and separator (CSV) or sheet (workbook), which column is what,

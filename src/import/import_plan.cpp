@@ -146,13 +146,44 @@ QString storedBreaks(const QString &text)
     return out;
 }
 
+// "yyyy-mm-dd" without the format parser, which costs more than the whole rest of a row.
+QString storedDate(const QDate &date)
+{
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999)
+        return date.toString(Qt::ISODate);
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),
+                               char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),
+                               char16_t(u'0' + y % 10),
+                               u'-',
+                               char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),
+                               u'-',
+                               char16_t(u'0' + d / 10),
+                               char16_t(u'0' + d % 10)};
+    return QString(reinterpret_cast<const QChar *>(text), 10);
+}
+
 } // namespace
 
 bool storable(const QString &text)
 {
+    // Windows-1252 is Latin-1 but for 0x80-0x9F, where it holds 27 other characters and keeps
+    // five control characters as they are.
+    static const QSet<char16_t> block = [] {
+        QSet<char16_t> set;
+        for (int b = 0x80; b < 0xA0; ++b)
+            set.insert(fromAnsi(QByteArray(1, char(b))).at(0).unicode());
+        return set;
+    }();
     for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return fromAnsi(toAnsi(text)) == text;
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+            continue;
+        if (!block.contains(u))
+            return false;
     }
     return true;
 }
@@ -394,23 +425,26 @@ ImportPlan planImport(const ImportSheet &sheet, const SheetLayout &layout, const
             qsizetype row; // -1 for a stored reading
         };
         QList<Entry> entries;
-        QHash<QDate, QList<Decimal>> stored;
-        for (const ReadingQueryRow &q : readingsOf(it.key())) {
+        const QList<ReadingQueryRow> storedRows = readingsOf(it.key());
+        entries.reserve(storedRows.size() + it.value().size());
+        QSet<std::pair<qint64, qint64>> stored; // day and reading
+        stored.reserve(storedRows.size() + it.value().size());
+        for (const ReadingQueryRow &q : storedRows) {
             const QDate d = parseDateText(q.Datum);
             const std::optional<Decimal> s = Decimal::fromText(q.Stand);
             if (!d.isValid() || !s)
                 continue;
             entries.append({d, *s, -1});
-            stored[d].append(*s);
+            stored.insert({d.toJulianDay(), s->raw()});
         }
         for (qsizetype i : it.value()) {
             PlannedRow &p = plan.rows[i];
-            QList<Decimal> &same = stored[p.date];
-            if (same.contains(*p.stand)) {
+            const std::pair<qint64, qint64> key{p.date.toJulianDay(), p.stand->raw()};
+            if (stored.contains(key)) {
                 p.status = RowStatus::Duplicate;
                 continue;
             }
-            same.append(*p.stand); // a second row with the same date and reading is a duplicate too
+            stored.insert(key); // a second row with the same date and reading is a duplicate too
             entries.append({p.date, *p.stand, i});
         }
         std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
@@ -442,7 +476,7 @@ QList<ReadingRecord> acceptedRecords(const ImportPlan &plan)
             continue;
         ReadingRecord r;
         r.Zaehler_ID = p.meterId;
-        r.Datum = p.date.toString(QStringLiteral("yyyy-MM-dd"));
+        r.Datum = storedDate(p.date);
         r.Stand = storedNumber(*p.stand);
         r.Bemerkung = p.bemerkung;
         out.append(std::move(r));

@@ -44,6 +44,46 @@ int separatorsInLine(const QString &text, qsizetype from, qsizetype to, QChar se
     return n;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing beyond U+10FFFF), checked without
+// decoding the whole file.
+bool validUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uint code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+            code = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            code = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if ((more == 2 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (more == 3 && (code < 0x10000 || code > 0x10FFFF)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 TextEncoding detectEncoding(const QByteArray &bytes)
@@ -59,10 +99,7 @@ TextEncoding detectEncoding(const QByteArray &bytes)
     }
     if (!beyondAscii)
         return TextEncoding::Utf8;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(bytes);
-    Q_UNUSED(decoded);
-    return utf8.hasError() ? TextEncoding::Windows1252 : TextEncoding::Utf8;
+    return validUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
 QChar detectSeparator(const QString &text)
@@ -123,7 +160,7 @@ bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *s
         if (!field.isEmpty() || wasQuoted)
             rowHasText = rowHasText || !field.trimmed().isEmpty();
         row.cells.append(ImportCell{wasQuoted ? field : field.trimmed(), ImportCell::Text});
-        field.clear();
+        field = QString();
         wasQuoted = false;
     };
     const auto endRow = [&]() -> bool {
@@ -139,28 +176,33 @@ bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *s
         }
         row = ImportRow();
         row.line = line;
+        row.cells.reserve(out.columnCount);
         rowHasText = false;
         return true;
     };
     const qsizetype n = text.size();
+    const QChar *data = text.constData();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = data[i];
         if (quoted) {
-            if (c == quote) {
-                if (i + 1 < n && text.at(i + 1) == quote) {
-                    field += quote;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
+            // Up to the next quote in one piece.
+            qsizetype j = i;
+            while (j < n && data[j] != quote) {
+                if (data[j] == QLatin1Char('\n'))
                     ++line;
-                field += c;
+                ++j;
+            }
+            field.append(data + i, j - i);
+            if (j + 1 < n && data[j + 1] == quote) {
+                field += quote;
+                i = j + 1;
+            } else {
+                quoted = false;
+                i = j;
             }
             continue;
         }
-        if (c == quote && field.trimmed().isEmpty() && !wasQuoted) {
+        if (c == quote && !wasQuoted && field.trimmed().isEmpty()) {
             field.clear();
             quoted = true;
             wasQuoted = true;
@@ -174,13 +216,20 @@ bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *s
                 return false;
             }
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            if (c == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
                 ++i;
             ++line;
             if (!endRow())
                 return false;
         } else if (!wasQuoted) {
-            field += c;
+            // An unquoted field up to the separator or the line's end in one piece (a quote inside
+            // it is kept as it stands).
+            qsizetype j = i + 1;
+            while (j < n && data[j] != sep && data[j] != QLatin1Char('\r') && data[j] != QLatin1Char('\n') &&
+                   data[j] != quote)
+                ++j;
+            field.append(data + i, j - i);
+            i = j - 1;
         }
         // Text after a closing quote up to the separator is dropped, as spreadsheets do.
     }

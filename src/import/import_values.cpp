@@ -62,24 +62,89 @@ std::optional<Decimal> plain(QStringView digitsWithPoint, bool negative)
 
 DecimalHint decimalHintOf(QStringView text)
 {
-    const QString t = withoutGroupChars(text.trimmed());
-    const qsizetype comma = t.lastIndexOf(QLatin1Char(','));
-    const qsizetype point = t.lastIndexOf(QLatin1Char('.'));
-    if (comma >= 0 && point >= 0)
-        return comma > point ? DecimalHint::Comma : DecimalHint::Point;
-    const qsizetype at = comma >= 0 ? comma : point;
+    // Positions count without the grouping blanks, as the reader sees the number.
+    qsizetype len = 0, lastComma = -1, lastPoint = -1, commas = 0, points = 0;
+    for (QChar c : text.trimmed()) {
+        if (isGroupChar(c))
+            continue;
+        if (c == QLatin1Char(',')) {
+            lastComma = len;
+            ++commas;
+        } else if (c == QLatin1Char('.')) {
+            lastPoint = len;
+            ++points;
+        }
+        ++len;
+    }
+    if (lastComma >= 0 && lastPoint >= 0)
+        return lastComma > lastPoint ? DecimalHint::Comma : DecimalHint::Point;
+    const qsizetype at = lastComma >= 0 ? lastComma : lastPoint;
     if (at < 0)
         return DecimalHint::Unknown;
-    const QChar sep = t.at(at);
-    if (t.count(sep) > 1)
-        return sep == QLatin1Char(',') ? DecimalHint::Point : DecimalHint::Comma;
-    if (t.size() - at - 1 != 3)
-        return sep == QLatin1Char(',') ? DecimalHint::Comma : DecimalHint::Point;
+    const bool comma = lastComma >= 0;
+    if ((comma ? commas : points) > 1)
+        return comma ? DecimalHint::Point : DecimalHint::Comma;
+    if (len - at - 1 != 3)
+        return comma ? DecimalHint::Comma : DecimalHint::Point;
     return DecimalHint::Unknown;
 }
 
+namespace {
+
+// The common case without allocations: digits with at most one separator, no sign, no blanks.
+// Nothing when the text needs the full reader.
+std::optional<std::optional<Decimal>> plainNumber(QStringView t, DecimalHint hint)
+{
+    if (t.isEmpty() || t.size() > 24)
+        return std::nullopt;
+    qsizetype sepAt = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t u = t[i].unicode();
+        if (u >= u'0' && u <= u'9')
+            continue;
+        if ((u == u',' || u == u'.') && sepAt < 0) {
+            sepAt = i;
+            continue;
+        }
+        return std::nullopt;
+    }
+    if (sepAt == 0 || sepAt == t.size() - 1)
+        return std::nullopt;
+    qsizetype wholeEnd = sepAt < 0 ? t.size() : sepAt;
+    qsizetype fracLen = sepAt < 0 ? 0 : t.size() - sepAt - 1;
+    if (fracLen == 3) {
+        const bool comma = t[sepAt].unicode() == u',';
+        if ((comma && hint == DecimalHint::Point) || (!comma && hint == DecimalHint::Comma)) {
+            // A thousands separator: one group of three after one to three digits.
+            if (sepAt > 3)
+                return std::optional<Decimal>();
+            wholeEnd = t.size();
+            fracLen = 0;
+        }
+    }
+    if (fracLen > 6 || wholeEnd - (wholeEnd == t.size() && sepAt >= 0 ? 1 : 0) > 12)
+        return std::nullopt;
+    qint64 whole = 0;
+    for (qsizetype i = 0; i < wholeEnd; ++i) {
+        if (i != sepAt)
+            whole = whole * 10 + (t[i].unicode() - u'0');
+    }
+    qint64 fraction = 0;
+    for (qsizetype i = 0; i < fracLen; ++i)
+        fraction = fraction * 10 + (t[sepAt + 1 + i].unicode() - u'0');
+    for (qsizetype i = fracLen; i < 6; ++i)
+        fraction *= 10;
+    if (whole >= Decimal::kMaxWhole)
+        return std::optional<Decimal>();
+    return std::optional<Decimal>(Decimal::fromRaw(whole * Decimal::kOne + fraction));
+}
+
+} // namespace
+
 std::optional<Decimal> parseNumberText(QStringView text, DecimalHint hint)
 {
+    if (const auto quick = plainNumber(text.trimmed(), hint))
+        return *quick;
     QString t = text.trimmed().toString();
     if (t.isEmpty())
         return std::nullopt;
@@ -163,6 +228,21 @@ std::optional<Decimal> parseNumberText(QStringView text, DecimalHint hint)
 
 QDate parseDateText(QStringView text)
 {
+    // The two usual forms at once, without splitting.
+    if (text.size() == 10) {
+        const auto d = [&](int i) { return int(text[i].unicode()) - '0'; };
+        const auto digits = [&](std::initializer_list<int> at) {
+            for (int i : at) {
+                if (text[i].unicode() < u'0' || text[i].unicode() > u'9')
+                    return false;
+            }
+            return true;
+        };
+        if (text[2] == QLatin1Char('.') && text[5] == QLatin1Char('.') && digits({0, 1, 3, 4, 6, 7, 8, 9}))
+            return QDate(d(6) * 1000 + d(7) * 100 + d(8) * 10 + d(9), d(3) * 10 + d(4), d(0) * 10 + d(1));
+        if (text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-') && digits({0, 1, 2, 3, 5, 6, 8, 9}))
+            return QDate(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
+    }
     QStringView t = text.trimmed();
     // A time after the date ("2024-03-05T00:00:00", "05.03.2024 12:00") is no part of a reading.
     qsizetype cut = t.indexOf(QLatin1Char('T'));
@@ -224,16 +304,36 @@ QDate dateFromSerial(const Decimal &serial, DateSystem system)
 
 QString storedNumber(const Decimal &value)
 {
-    QString s = value.toStored(Decimal::kDecimals);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+    const qint64 raw = value.raw();
+    const quint64 magnitude = raw < 0 ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    quint64 whole = magnitude / quint64(Decimal::kOne);
+    quint64 fraction = magnitude % quint64(Decimal::kOne);
+    char buf[40];
+    int n = 0;
+    if (raw < 0)
+        buf[n++] = '-';
+    char digits[24];
+    int k = 0;
+    do {
+        digits[k++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (k > 0)
+        buf[n++] = digits[--k];
+    if (fraction > 0) {
+        buf[n++] = '.';
+        int width = Decimal::kDecimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
+        for (int i = width - 1; i >= 0; --i) {
+            buf[n + i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        n += width;
     }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    return QString::fromLatin1(buf, n);
 }
 
 } // namespace zx::import

@@ -19,6 +19,24 @@ struct StatementDeleter
 };
 using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
+// "DT" and at least 8 digits, as newRecordKey makes them.
+void keyInto(QByteArray &buffer, qint64 number)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    const int width = qMax(n, 8);
+    buffer.resize(2 + width);
+    char *out = buffer.data();
+    out[0] = 'D';
+    out[1] = 'T';
+    for (int i = 0; i < width; ++i)
+        out[2 + i] = i < width - n ? '0' : digits[width - 1 - i];
+}
+
 // How many rows go in between two questions whether to go on: often enough for a progress bar
 // that answers at once, rarely enough to cost nothing.
 constexpr qsizetype kRowsPerStep = 256;
@@ -28,14 +46,31 @@ constexpr qsizetype kRowsPerStep = 256;
     throw DbError(step, QString::fromUtf8(sqlite3_errmsg(h)), code);
 }
 
-void bindText(sqlite3 *h, sqlite3_stmt *s, int pos, const QString &text, bool nullWhenEmpty)
+// Text as Windows-1252 into `buffer`, which stays bound (unchanged) until the next row: plain ASCII,
+// the common case, without the code page table.
+void encodeInto(QByteArray &buffer, QStringView text)
+{
+    const qsizetype n = text.size();
+    buffer.resize(n);
+    char *out = buffer.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80) {
+            buffer = toAnsi(text);
+            return;
+        }
+        out[i] = char(u);
+    }
+}
+
+void bindText(sqlite3 *h, sqlite3_stmt *s, int pos, QByteArray &buffer, QStringView text, bool nullWhenEmpty)
 {
     int rc;
     if (nullWhenEmpty && text.isEmpty()) {
         rc = sqlite3_bind_null(s, pos);
     } else {
-        const QByteArray bytes = toAnsi(text);
-        rc = sqlite3_bind_text(s, pos, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        encodeInto(buffer, text);
+        rc = sqlite3_bind_text(s, pos, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
     }
     if (rc != SQLITE_OK)
         fail(h, QStringLiteral("Parameter binden"), rc);
@@ -91,25 +126,25 @@ ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
     if (rc != SQLITE_OK)
         fail(h, QStringLiteral("Anweisung vorbereiten"), rc);
 
-    QStringList keys;
-    keys.reserve(rows.size());
+    QByteArray buffers[5];
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (keepGoing && i % kRowsPerStep == 0 && i > 0 && !keepGoing(i)) {
             out.result = ImportWriteResult::Cancelled;
             return out; // the guard rolls back
         }
         const ReadingRecord &r = rows.at(i);
-        const QString key = prefix + QString::number(firstNumber + i).rightJustified(8, QLatin1Char('0'));
         sqlite3_reset(insert.get());
-        bindText(h, insert.get(), 1, key, false);
-        bindText(h, insert.get(), 2, r.Zaehler_ID, false);
-        bindText(h, insert.get(), 3, r.Datum, true);
-        bindText(h, insert.get(), 4, r.Stand, false);
-        bindText(h, insert.get(), 5, r.Bemerkung, false);
+        keyInto(buffers[0], firstNumber + i);
+        rc = sqlite3_bind_text(insert.get(), 1, buffers[0].constData(), int(buffers[0].size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK)
+            fail(h, QStringLiteral("Parameter binden"), rc);
+        bindText(h, insert.get(), 2, buffers[1], r.Zaehler_ID, false);
+        bindText(h, insert.get(), 3, buffers[2], r.Datum, true);
+        bindText(h, insert.get(), 4, buffers[3], r.Stand, false);
+        bindText(h, insert.get(), 5, buffers[4], r.Bemerkung, false);
         rc = sqlite3_step(insert.get());
         if (rc != SQLITE_DONE)
             fail(h, QStringLiteral("Anweisung ausführen"), rc);
-        keys.append(key);
     }
     insert.reset();
     if (keepGoing && !keepGoing(rows.size())) {
@@ -117,7 +152,24 @@ ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
         return out;
     }
     transaction.commit();
-    out.keys = std::move(keys);
+    out.firstNumber = firstNumber;
+    out.count = rows.size();
+    return out;
+}
+
+QString ImportWrite::key(qsizetype row) const
+{
+    QByteArray bytes;
+    keyInto(bytes, firstNumber + row);
+    return QString::fromLatin1(bytes);
+}
+
+QStringList ImportWrite::keys() const
+{
+    QStringList out;
+    out.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        out << key(i);
     return out;
 }
 

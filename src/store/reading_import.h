@@ -37,7 +37,11 @@ enum class ImportWriteResult {
 struct ImportWrite
 {
     ImportWriteResult result = ImportWriteResult::Written;
-    QStringList keys; // the new keys in the order of the rows, once committed
+    // Once committed: the rows' new keys are prefix + (firstNumber + row), in the order of the rows.
+    qint64 firstNumber = 0;
+    qsizetype count = 0;
+    QString key(qsizetype row) const;
+    QStringList keys() const;
 };
 
 // Inserts all rows (their Daten_ID is ignored) in one transaction, with new keys that count up

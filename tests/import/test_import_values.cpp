@@ -1,4 +1,5 @@
 // Numbers and dates as other programs write them.
+#include "import/import_source.h"
 #include "import/import_values.h"
 
 #include <QTest>
@@ -32,6 +33,11 @@ private slots:
         QTest::newRow("whole number") << "  4711 " << none << "4711";
         QTest::newRow("negative") << "-0,25" << none << "-0.25";
         QTest::newRow("trailing zeros go") << "100,500" << DecimalHint::Comma << "100.5";
+        QTest::newRow("three decimals by column") << "12.345" << DecimalHint::Point << "12.345";
+        QTest::newRow("group of four by column") << "1234,567" << DecimalHint::Point << "";
+        QTest::newRow("leading separator") << ",5" << none << "0.5";
+        QTest::newRow("trailing separator") << "5," << none << "";
+        QTest::newRow("beyond the range") << "1000000000000" << none << "";
         QTest::newRow("bad group") << "1.23,5" << none << "";
         QTest::newRow("two decimal commas") << "1,2,3" << none << "";
         QTest::newRow("letters") << "12a" << none << "";
@@ -45,6 +51,30 @@ private slots:
         QFETCH(QString, stored);
         const std::optional<Decimal> d = parseNumberText(text, hint);
         QCOMPARE(d ? storedNumber(*d) : QString(), stored);
+    }
+
+    void encodings_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("ASCII") << QByteArray("Datum;Stand") << true;
+        QTest::newRow("UTF-8 umlaut") << QByteArray("K\xC3\xBC"
+                                                    "che")
+                                      << true;
+        QTest::newRow("UTF-8 four bytes") << QByteArray("\xF0\x9F\x98\x80") << true;
+        QTest::newRow("Windows-1252 umlaut") << QByteArray("K\xFC"
+                                                           "che")
+                                             << false;
+        QTest::newRow("cut-off sequence at the end") << QByteArray("K\xC3") << false;
+        QTest::newRow("overlong form") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("BOM") << QByteArray("\xEF\xBB\xBFK\xFC") << true;
+    }
+    void encodings()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, utf8);
+        QCOMPARE(detectEncoding(bytes) == TextEncoding::Utf8, utf8);
     }
 
     void dates_data()

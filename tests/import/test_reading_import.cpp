@@ -43,7 +43,7 @@ private slots:
         db.db().execute(QStringLiteral("UPDATE tab_daten SET Daten_ID = 'DT00000041'"));
         const zx::ImportWrite w = zx::insertReadings(db.db(), records(meter, 3));
         QCOMPARE(int(w.result), int(zx::ImportWriteResult::Written));
-        QCOMPARE(w.keys, (QStringList{"DT00000042", "DT00000043", "DT00000044"}));
+        QCOMPARE(w.keys(), (QStringList{"DT00000042", "DT00000043", "DT00000044"}));
         const zx::QueryResult r =
             db.db().query(QStringLiteral("SELECT Daten_ID, Datum, Stand FROM tab_daten ORDER BY Daten_ID"));
         QCOMPARE(r.rowCount(), 4);
@@ -128,7 +128,7 @@ private slots:
             return done < 512;
         });
         QCOMPARE(int(w.result), int(zx::ImportWriteResult::Cancelled));
-        QVERIFY(w.keys.isEmpty());
+        QCOMPARE(w.count, 0);
         QCOMPARE(asked, (QList<qsizetype>{256, 512}));
         QVERIFY(!db.db().inTransaction());
         QCOMPARE(db.rowCount(QStringLiteral("tab_daten")), 0);
