@@ -154,6 +154,8 @@ ReadingReport meterBillReport(const MeterBill &bill, const QString &currency)
         addRow(r, QStringLiteral("Arbeitspreis"), periodText(p.from, p.to), amount(p.consumption, unit),
                priceText(p.price) + QLatin1Char(' ') + currency + QLatin1Char('/') + unit, money(p.cost, currency));
     for (const CostPart &p : bill.standing) {
+        if (p.price.isZero())
+            continue;
         const int yearDays = QDate::isLeapYear(p.from.year()) ? 366 : 365;
         addRow(r, QStringLiteral("Grundpreis"), periodText(p.from, p.to), QStringLiteral("%1 Tage").arg(p.days),
                money(p.price, currency) + QStringLiteral("/Jahr"), money(p.cost, currency),
@@ -170,7 +172,7 @@ ReadingReport meterBillReport(const MeterBill &bill, const QString &currency)
         addRow(r, QStringLiteral("Abschläge bis heute"), {}, {}, {}, money(f.paidSoFar, currency));
         addRow(r, QStringLiteral("Passender Abschlag"), {}, QStringLiteral("%1 ×").arg(f.remainingDues), {},
                money(*f.advanceNeeded, currency),
-               QStringLiteral("je Monat für die restlichen Monate: Differenz 0,00 %1").arg(currency));
+               QStringLiteral("je Monat ab jetzt: Differenz 0,00 %1").arg(currency));
     }
     return r;
 }

@@ -136,6 +136,10 @@ void TDLG_Tarife::buildForm()
                             QStringLiteral("je"), QStringLiteral("Lieferant")},
                            fields, QStringLiteral("Grid_Tarife"));
     Grid_Tarife->setMinimumHeight(140);
+    Grid_Tarife->setColumnWidth(ColGueltigAb, 95);
+    Grid_Tarife->setColumnWidth(ColArbeitspreis, 150);
+    Grid_Tarife->setColumnWidth(ColGrundpreis, 95);
+    Grid_Tarife->setColumnWidth(ColGrundpreisJe, 80);
     grid->addWidget(Grid_Tarife, row++, 0, 1, 3);
     auto *tariffButtons = new QHBoxLayout;
     Button_TarifAdd = zx::dialogButton(QStringLiteral("Preis hinzufügen"), QStringLiteral("Button_TarifAdd"), fields);
@@ -150,6 +154,7 @@ void TDLG_Tarife::buildForm()
     Grid_Abschlaege = makeGrid({QStringLiteral("Gültig ab"), QStringLiteral("Betrag je Monat")}, fields,
                                QStringLiteral("Grid_Abschlaege"));
     Grid_Abschlaege->setMinimumHeight(110);
+    Grid_Abschlaege->setColumnWidth(ColAbschlagAb, 95);
     grid->addWidget(Grid_Abschlaege, row++, 0, 1, 3);
     auto *advanceButtons = new QHBoxLayout;
     Button_AbschlagAdd =

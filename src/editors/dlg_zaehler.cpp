@@ -8,6 +8,7 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/meter_editor_hook.h"
+#include "dialogs/tariff_editor_hook.h"
 #include "editors/decimal_key_filter.h"
 #include "editors/editor_common.h"
 #include "editors/meter_palette.h"
@@ -431,6 +432,28 @@ void TDLG_Zaehler::buildForm()
     connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpMeterEditor); });
     connect(ComboBox_ZaehlerTyp, &QComboBox::activated, this, &TDLG_Zaehler::ComboBox_ZaehlerTypChange);
     connect(Button_Eichvorschlag, &QPushButton::clicked, this, &TDLG_Zaehler::Button_EichvorschlagClick);
+
+    // The meter's price periods, beside Hilfe; only where the billing feature is part of the program.
+    Button_Tarife = zx::dialogButton(QStringLiteral("Tarife..."), QStringLiteral("Button_Tarife"), this);
+    zx::clearDefaultButtons({Button_Tarife});
+    if (auto *row = qobject_cast<QHBoxLayout *>(outer->itemAt(outer->count() - 1)->layout()))
+        row->insertWidget(1, Button_Tarife);
+    Button_Tarife->setVisible(zx::tariffEditorOpener() != nullptr);
+    connect(Button_Tarife, &QPushButton::clicked, this, [this] {
+        // Prices belong to a stored meter: a new one is saved first.
+        if (FZaehlerID.isEmpty()) {
+            zx::showInformation(QStringLiteral("Bitte speichern Sie den neuen Zähler zuerst. Danach erreichen Sie "
+                                               "seine Tarife über \"Tarife...\"."));
+            return;
+        }
+        const zx::TariffEditorOpener open = zx::tariffEditorOpener();
+        if (!open || !open(m_db, FZaehlerID, this))
+            return;
+        // Saving the prices wrote today's price as Kosten: the field shows it, so a save here keeps it.
+        zx::MeterRecord stored;
+        if (zx::loadMeter(m_db, FZaehlerID, &stored) == zx::LoadResult::Loaded)
+            zx::setLimitedText(Edit_Kosten, kKostenMax, shownPrice(stored.Kosten));
+    });
 
     auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     saveShortcut->setContext(Qt::WindowShortcut);

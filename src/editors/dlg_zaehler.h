@@ -96,6 +96,7 @@ private:
     QLineEdit *Edit_Einbaujahr = nullptr;
     QLineEdit *Edit_GeeichtBis = nullptr;
     QPushButton *Button_Eichvorschlag = nullptr;
+    QPushButton *Button_Tarife = nullptr; // opens the tariff dialog of the stored meter
     QComboBox *ComboBox_Intervall = nullptr;
     QCheckBox *CheckBox_Erinnerung = nullptr;
     QLineEdit *Edit_Standort = nullptr;

@@ -9,6 +9,7 @@
 #include "output/dlg_preview.h"
 #include "output/print_save_dialog.h"
 #include "platform/codepage.h"
+#include "screenshot.h"
 #include "store/database.h"
 #include "temp_home.h"
 
@@ -289,6 +290,18 @@ private slots:
             QVERIFY2(text.contains(fields.join(QLatin1Char(';')) + QStringLiteral("\r\n")),
                      qPrintable(fields.join(';')));
         }
+    }
+
+    void screenshotBill()
+    {
+        m_env->fixture().addReading(m_strom, QStringLiteral("2025-03-01"), QStringLiteral("4250"));
+        TDLG_Abrechnung dlg(m_env->db(), m_strom, QStringLiteral("€"));
+        dlg.resize(900, 620);
+        dlg.show();
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("abrechnung_prognose")).isEmpty());
+        choose(dlg.ComboBox_Umfang, 1);
+        choose(dlg.ComboBox_Zeitraum, 1);
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("abrechnung_objekt")).isEmpty());
     }
 
     void damagedRowIsNamed()

@@ -3,6 +3,7 @@
 
 #include "billing/dlg_tarife.h"
 #include "editor_env.h"
+#include "screenshot.h"
 #include "store/database.h"
 #include "store/tariffs.h"
 
@@ -200,6 +201,26 @@ private slots:
         QCOMPARE(cell(db, QStringLiteral("SELECT Arbeitspreis || '|' || Grundpreis || '|' || Lieferant FROM tab_tarife "
                                          "WHERE Tarif_ID = 'TA00000002'")),
                  QStringLiteral("0.36|60|Netz AG"));
+    }
+
+    void helpOpensTheTariffPage()
+    {
+        TDLG_Tarife dlg(m_env->db(), m_meter);
+        QTest::mouseClick(dlg.Button_Help, Qt::LeftButton);
+        QCOMPARE(m_env->helpTopics(), QList<int>{1030});
+    }
+
+    void screenshotTariffs()
+    {
+        zx::Database &db = m_env->db();
+        db.execute(QStringLiteral("INSERT INTO tab_tarife VALUES ('TA00000001', ?, '2023-01-01', '0.3', '120', "
+                                  "'Stadtwerke'), ('TA00000002', ?, '2024-07-01', '0.4125', '132', 'Stadtwerke')"),
+                   {m_meter, m_meter});
+        db.execute(QStringLiteral("INSERT INTO tab_abschlaege VALUES ('AB00000001', ?, '2024-01-01', '85')"),
+                   {m_meter});
+        TDLG_Tarife dlg(db, m_meter);
+        dlg.show();
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("tarife")).isEmpty());
     }
 
     void removedRowIsDeleted()
