@@ -5,10 +5,22 @@
 
 namespace zx {
 
+bool hasCalibrationColumn(Database &db)
+{
+    if (!db.tableExists(QStringLiteral("tab_zaehler_zusatz")))
+        return false;
+    bool found = false;
+    db.forEachRow(QStringLiteral("PRAGMA table_info(tab_zaehler_zusatz)"), {}, [&found](const QueryRow &r) {
+        if (r.text(QStringLiteral("name")).compare(QLatin1String("GeeichtBis"), Qt::CaseInsensitive) == 0)
+            found = true;
+    });
+    return found;
+}
+
 QList<CalibrationQueryRow> queryCalibrationRows(Database &db)
 {
     QList<CalibrationQueryRow> rows;
-    if (!db.tableExists(QStringLiteral("tab_zaehler")) || !db.tableExists(QStringLiteral("tab_zaehler_zusatz")))
+    if (!db.tableExists(QStringLiteral("tab_zaehler")) || !hasCalibrationColumn(db))
         return rows;
     const QString sql =
         QStringLiteral("SELECT * FROM (SELECT z.Zaehler_ID, z.Bezeichnung, z.Nummer, z.Standort, "

@@ -18,9 +18,14 @@ struct CalibrationQueryRow
     int geeichtBis = 0; // 1900 to 2200
 };
 
+// True when the file has the extras table with its GeeichtBis column. Another program may have made
+// a table of that name without it; the meter list and the reminder then show no calibration. Throws
+// DbError.
+bool hasCalibrationColumn(Database &db);
+
 // Every meter with a usable GeeichtBis in tab_zaehler_zusatz, in list order (position). A stored
 // year that is no integer from 1900 to 2200 counts as none. Empty when tab_zaehler or the extras
-// table does not exist (a file the program has not opened since). Throws DbError.
+// table (or its column) does not exist (a file the program has not opened since). Throws DbError.
 QList<CalibrationQueryRow> queryCalibrationRows(Database &db);
 
 } // namespace zx

@@ -2,6 +2,7 @@
 
 #include "platform/date_text.h"
 #include "store/additions.h"
+#include "store/calibration_query.h"
 #include "store/database.h"
 #include "store/records.h"
 
@@ -173,7 +174,7 @@ QList<MeterCard> listMeterCards(Database &db, const QString &objectFilter)
                                  "z.AnfangsDatum, z.AnfangsStand, z.Einheit, z.Standort, z.PositionNr, ") +
                   objectNameColumn(db) + QStringLiteral(" AS Objekt");
     // The calibration year comes from the extras, which a file the program has not opened since lacks.
-    const bool extras = db.tableExists(QStringLiteral("tab_zaehler_zusatz"));
+    const bool extras = hasCalibrationColumn(db);
     sql += extras ? QStringLiteral(", (SELECT x.GeeichtBis FROM tab_zaehler_zusatz x WHERE x.Zaehler_ID = "
                                    "z.Zaehler_ID LIMIT 1) AS GeeichtBis FROM tab_zaehler z")
                   : QStringLiteral(", NULL AS GeeichtBis FROM tab_zaehler z");

@@ -61,13 +61,26 @@ private slots:
         QCOMPARE(cardYears, (QList<std::optional<int>>{2031, 2025, std::nullopt, std::nullopt, std::nullopt}));
     }
 
-    // A file the program has not opened since has no extras table: nothing to list, no error.
+    // A file the program has not opened since has no extras table, and another program may have made
+    // one without the column: nothing to list, no error, the meter list as before.
+    void fileWithoutExtras_data()
+    {
+        QTest::addColumn<QString>("table"); // empty: none
+        QTest::newRow("no extras table") << QString();
+        QTest::newRow("extras table without the year")
+            << QStringLiteral("CREATE TABLE tab_zaehler_zusatz (Zaehler_ID VARCHAR(10), Stellen TINYINT)");
+    }
     void fileWithoutExtras()
     {
+        QFETCH(QString, table);
         zxtest::DbFixture fx;
         QVERIFY(fx.isValid());
-        fx.addMeter();
+        const QString id = fx.addMeter();
         fx.db().execute(QStringLiteral("DROP TABLE IF EXISTS tab_zaehler_zusatz"));
+        if (!table.isEmpty()) {
+            fx.db().execute(table);
+            fx.db().execute(QStringLiteral("INSERT INTO tab_zaehler_zusatz VALUES (?, 5)"), {id});
+        }
         QVERIFY(zx::queryCalibrationRows(fx.db()).isEmpty());
         const QList<zx::MeterCard> cards = zx::listMeterCards(fx.db(), QString());
         QCOMPARE(cards.size(), 1);
