@@ -148,10 +148,28 @@ private slots:
         QStringList entries;
         for (QAction *a : zxtest::ui(w).RibbonPopupMenu_App->actions())
             entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(entries,
-                 (QStringList{"&Zähler", "&Ablesung", "-", "&Grafische Auswertung", "&Druckvorschau",
-                              "Daten e&xportieren", "-", "&Objekte", "&Kontakte", "-", "Nächste Ablese&termine",
-                              "Daten&sicherung", "-", "&Hilfe", "-", "Programm &beenden"}));
+        QCOMPARE(entries, (QStringList{"&Zähler",
+                                       "&Ablesung",
+                                       "Zähler&wechsel",
+                                       "Stand zu&m Stichtag",
+                                       "-",
+                                       "&Grafische Auswertung",
+                                       "&Druckvorschau",
+                                       "Daten e&xportieren",
+                                       "Daten-&Import",
+                                       "&Jahresübersicht",
+                                       "-",
+                                       "Abrech&nung",
+                                       "-",
+                                       "&Objekte",
+                                       "&Kontakte",
+                                       "-",
+                                       "Nächste Ablese&termine",
+                                       "Daten&sicherung",
+                                       "-",
+                                       "&Hilfe",
+                                       "-",
+                                       "Programm &beenden"}));
         QCOMPARE(zxtest::ui(w).RibbonPopupMenu_App->actions().at(0)->shortcut().toString(QKeySequence::NativeText),
                  QStringLiteral("Strg+Z"));
         QCOMPARE(zxtest::ui(w).action("Menu_Export_Excel")->shortcut().toString(QKeySequence::NativeText),

@@ -1,4 +1,5 @@
 #include "recording_presenter.h"
+#include "store/additions.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "temp_home.h"
@@ -7,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using zx::Database;
 
@@ -37,6 +40,15 @@ QStringList tables(Database &db)
     for (; !r.atEnd(); r.next())
         out << r.fieldAsText(0);
     return out;
+}
+
+// The four tables as given, and the tables the program adds beside them, in the catalogue's order.
+QStringList withAddedTables(QStringList four)
+{
+    for (const zx::TableDefinition &t : zx::additionTableDefinitions())
+        four << t.name;
+    std::sort(four.begin(), four.end());
+    return four;
 }
 
 QString schemaSql(Database &db, const QString &table)
@@ -94,7 +106,7 @@ private slots:
         QCOMPARE(zx::databaseFilePath(), home.databasePath());
     }
 
-    void newFileGetsExactlyTheFourTables()
+    void newFileGetsTheFourTablesAndTheAddedOnes()
     {
         zxtest::RecordingPresenter presenter;
         Database db;
@@ -102,8 +114,8 @@ private slots:
         QVERIFY(opened.opened);
         QVERIFY(opened.errors.isEmpty());
         QVERIFY(presenter.messages.isEmpty());
-        QCOMPARE(tables(db), QStringList({QStringLiteral("tab_daten"), QStringLiteral("tab_kontakte"),
-                                          QStringLiteral("tab_objekte"), QStringLiteral("tab_zaehler")}));
+        QCOMPARE(tables(db), withAddedTables({QStringLiteral("tab_daten"), QStringLiteral("tab_kontakte"),
+                                              QStringLiteral("tab_objekte"), QStringLiteral("tab_zaehler")}));
 
         // SQLite keeps the statement as sent, without the closing ";" and the CR LF after it.
         const QString crlf = QStringLiteral("\r\n");
@@ -192,8 +204,8 @@ private slots:
         // The object table was there (in other letter case) and stays as it was; the others are new.
         QCOMPARE(schemaSql(db, QStringLiteral("TAB_OBJEKTE")), objekte);
         QCOMPARE(db.query(QStringLiteral("SELECT * FROM tab_objekte")).rowCount(), 1);
-        QCOMPARE(tables(db), QStringList({QStringLiteral("TAB_OBJEKTE"), QStringLiteral("tab_daten"),
-                                          QStringLiteral("tab_kontakte"), QStringLiteral("tab_zaehler")}));
+        QCOMPARE(tables(db), withAddedTables({QStringLiteral("TAB_OBJEKTE"), QStringLiteral("tab_daten"),
+                                              QStringLiteral("tab_kontakte"), QStringLiteral("tab_zaehler")}));
     }
 
     void columnInOtherCaseIsNotAddedAgain()
