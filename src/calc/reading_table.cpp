@@ -119,6 +119,38 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     return out;
 }
 
+namespace {
+
+QList<CounterExchange> counterExchanges(const QList<ExchangeRecord> &records)
+{
+    QList<CounterExchange> out;
+    for (const ExchangeRecord &e : records) {
+        const QDate date = readDate(e.Datum);
+        const auto oldFinal = Decimal::fromText(e.AltEndstand);
+        const auto newStart = Decimal::fromText(e.NeuAnfangsstand);
+        // An exchange whose figures cannot be read cannot be placed in the total.
+        if (date.isValid() && oldFinal && newStart)
+            out.append({e.Wechsel_ID, date, *oldFinal, *newStart});
+    }
+    return out;
+}
+
+} // namespace
+
+MeterSeriesInput loadMeterSeriesInput(Database &db, const QString &meterId)
+{
+    MeterSeriesInput input;
+    if (db.tableExists(QStringLiteral("tab_daten")))
+        input = seriesInputFromQuery(queryReadings(db, meterId));
+    MeterExtrasRecord extras;
+    loadMeterExtras(db, meterId, &extras);
+    input.digits = extras.Stellen;
+    input.exchanges = counterExchanges(queryExchanges(db, meterId));
+    if (input.digits)
+        input.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
+    return input;
+}
+
 QString exchangeRemark(const ExchangeRecord &exchange)
 {
     QString text = QStringLiteral("Zählerwechsel: alt ") + toDisplayForm(exchange.AltEndstand) +
@@ -144,17 +176,10 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     input.startStand = Decimal::fromText(meter.Anfangsstand);
     input.digits = extras.digits;
     input.rolloverReadingIds = extras.rolloverReadingIds;
+    input.exchanges = counterExchanges(extras.exchanges);
     QHash<QString, const ExchangeRecord *> exchangeOf;
-    for (const ExchangeRecord &e : extras.exchanges) {
-        const QDate date = readDate(e.Datum);
-        const auto oldFinal = Decimal::fromText(e.AltEndstand);
-        const auto newStart = Decimal::fromText(e.NeuAnfangsstand);
-        // An exchange whose figures cannot be read cannot be placed in the total.
-        if (!date.isValid() || !oldFinal || !newStart)
-            continue;
-        input.exchanges.append({e.Wechsel_ID, date, *oldFinal, *newStart});
+    for (const ExchangeRecord &e : extras.exchanges)
         exchangeOf.insert(e.Wechsel_ID, &e);
-    }
     const MeterSeries series = buildMeterSeries(input);
     QHash<QString, int> pointOfReading;
     QList<int> exchangePoints;

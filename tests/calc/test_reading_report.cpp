@@ -170,6 +170,9 @@ void TestReadingReport::exchangesAndRolloversFromTheFile()
     const zx::ReadingReport report = zx::buildReadingReport(file.db(), meter, false, QStringLiteral("€"));
     QCOMPARE(report.rows[1].kind, zx::ReadingRow::Exchange);
     QCOMPARE(report.rows[1].bemerkung(), QStringLiteral("Zählerwechsel: alt 1050 → neu 10"));
+    // Bills and year views read the same total: 30 + 20 + 30.
+    const zx::MeterSeries series = zx::buildMeterSeries(zx::loadMeterSeriesInput(file.db(), meter));
+    QCOMPARE(series.points.constLast().total, zx::Decimal::fromInt(80));
 
     QVERIFY(zx::deleteExchange(file.db(), exchange.Wechsel_ID).deleted);
     QCOMPARE(shown(), plain);
