@@ -137,20 +137,6 @@ QList<CounterExchange> counterExchanges(const QList<ExchangeRecord> &records)
 
 } // namespace
 
-MeterSeriesInput loadMeterSeriesInput(Database &db, const QString &meterId)
-{
-    MeterSeriesInput input;
-    if (db.tableExists(QStringLiteral("tab_daten")))
-        input = seriesInputFromQuery(queryReadings(db, meterId));
-    MeterExtrasRecord extras;
-    loadMeterExtras(db, meterId, &extras);
-    input.digits = extras.Stellen;
-    input.exchanges = counterExchanges(queryExchanges(db, meterId));
-    if (input.digits)
-        input.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
-    return input;
-}
-
 QString exchangeRemark(const ExchangeRecord &exchange)
 {
     QString text = QStringLiteral("Zählerwechsel: alt ") + toDisplayForm(exchange.AltEndstand) +

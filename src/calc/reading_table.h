@@ -97,11 +97,6 @@ struct ReadingExtras
 // exchanges and digits the rows are those of the readings alone.
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts, const ReadingExtras &extras);
 
-// The running-total input of a meter as stored: its readings, exchanges, digits and the readings
-// declared a rollover (what every figure across an exchange or a rollover is computed from).
-// Throws DbError.
-MeterSeriesInput loadMeterSeriesInput(Database &db, const QString &meterId);
-
 // The remark of an exchange row: "Zählerwechsel: alt <final> → neu <start>", the new number and the
 // exchange's own remark.
 QString exchangeRemark(const ExchangeRecord &exchange);

@@ -1,5 +1,7 @@
 #include "calc/reading_report.h"
 
+#include "calc/meter_series_load.h"
+
 #include "db_fixture.h"
 #include "store/exchanges.h"
 #include "store/meter_extras.h"
