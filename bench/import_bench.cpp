@@ -113,7 +113,7 @@ void ImportCsv(benchmark::State &state)
         const zx::import::ImportPlan plan =
             zx::import::planImport(file.sheet, layout, d->meterId, zx::listImportMeters(db),
                                    [&db](const QString &id) { return zx::queryReadings(db, id); });
-        const zx::ImportWrite w = zx::insertReadings(db, zx::import::acceptedRecords(plan));
+        const zx::ImportWrite w = zx::insertReadings(db, zx::import::acceptedReadings(plan));
         if (w.count != kRows) {
             state.SkipWithError("not every row was imported");
             return;

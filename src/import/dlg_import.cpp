@@ -420,13 +420,13 @@ void TDLG_Import::updateCounts()
 
 void TDLG_Import::Button_ImportClick()
 {
-    const QList<ReadingRecord> records = acceptedRecords(m_model->plan());
-    if (records.isEmpty())
+    const ReadingSource records = acceptedReadings(m_model->plan());
+    if (records.count == 0)
         return;
     std::unique_ptr<QProgressDialog> progress;
-    if (records.size() >= kProgressRows) {
+    if (records.count >= kProgressRows) {
         progress = std::make_unique<QProgressDialog>(QStringLiteral("Die Ablesungen werden importiert..."),
-                                                     QStringLiteral("Abbrechen"), 0, int(records.size()), this);
+                                                     QStringLiteral("Abbrechen"), 0, int(records.count), this);
         progress->setObjectName(QStringLiteral("Progress_Import"));
         progress->setWindowTitle(QStringLiteral("Daten-Import"));
         progress->setWindowModality(Qt::WindowModal);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace zx::import {
 
@@ -468,19 +469,32 @@ ImportPlan planImport(const ImportSheet &sheet, const SheetLayout &layout, const
     return plan;
 }
 
-QList<ReadingRecord> acceptedRecords(const ImportPlan &plan)
+ReadingSource acceptedReadings(const ImportPlan &plan)
 {
-    QList<ReadingRecord> out;
-    for (const PlannedRow &p : plan.rows) {
-        if (!p.imported())
-            continue;
-        ReadingRecord r;
+    auto rows = std::make_shared<QList<qsizetype>>();
+    for (qsizetype i = 0; i < plan.rows.size(); ++i) {
+        if (plan.rows.at(i).imported())
+            rows->append(i);
+    }
+    ReadingSource source;
+    source.count = rows->size();
+    source.rowAt = [&plan, rows](qsizetype i, ReadingRecord &r) {
+        const PlannedRow &p = plan.rows.at(rows->at(i));
+        r.Daten_ID.clear();
         r.Zaehler_ID = p.meterId;
         r.Datum = storedDate(p.date);
         r.Stand = storedNumber(*p.stand);
         r.Bemerkung = p.bemerkung;
-        out.append(std::move(r));
-    }
+    };
+    return source;
+}
+
+QList<ReadingRecord> acceptedRecords(const ImportPlan &plan)
+{
+    const ReadingSource source = acceptedReadings(plan);
+    QList<ReadingRecord> out(source.count);
+    for (qsizetype i = 0; i < source.count; ++i)
+        source.rowAt(i, out[i]);
     return out;
 }
 

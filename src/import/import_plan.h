@@ -101,6 +101,8 @@ ImportPlan planImport(const ImportSheet &sheet, const SheetLayout &layout, const
 
 // The rows to store, in file order.
 QList<ReadingRecord> acceptedRecords(const ImportPlan &plan);
+// The same, made one at a time as the store writes them; valid while `plan` lives unchanged.
+ReadingSource acceptedReadings(const ImportPlan &plan);
 
 // True when the database would keep `text` as it is (no character becomes "?").
 bool storable(const QString &text);

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
+
 namespace zx::import {
 
 namespace {
@@ -138,33 +140,78 @@ QChar detectSeparator(const QString &text)
 
 bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *sheet, QString *error)
 {
-    QString text;
-    if (options.encoding == TextEncoding::Utf8) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(startsWithUtf8Bom(bytes) ? bytes.mid(3) : bytes);
-    } else {
-        text = fromAnsi(bytes);
-    }
+    // Separators, quotes and line ends are ASCII in both encodings, so the file is split as bytes
+    // and only each field is decoded: no copy of the whole file as text.
+    QByteArrayView data(bytes);
+    const bool utf8 = options.encoding == TextEncoding::Utf8;
+    if (utf8 && startsWithUtf8Bom(bytes))
+        data = data.sliced(3);
+    const auto decode = [utf8](QByteArrayView b) { return utf8 ? QString::fromUtf8(b) : fromAnsi(b); };
+    const char sep = options.separator.toLatin1();
+    const char *p = data.data();
+    const qsizetype n = data.size();
+
     ImportSheet out;
     out.dates = DateSystem::Excel1900;
-    const QChar sep = options.separator;
-    const QChar quote = QLatin1Char('"');
     int line = 1;
     ImportRow row;
     row.line = 1;
-    QString field;
-    bool quoted = false;    // inside a quoted field
-    bool wasQuoted = false; // the current field began with a quote
     bool rowHasText = false;
-    const auto endField = [&] {
-        if (!field.isEmpty() || wasQuoted)
-            rowHasText = rowHasText || !field.trimmed().isEmpty();
-        row.cells.append(ImportCell{wasQuoted ? field : field.trimmed(), ImportCell::Text});
-        field = QString();
-        wasQuoted = false;
-    };
-    const auto endRow = [&]() -> bool {
-        endField();
+    QByteArray quoted;
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype k = i;
+        while (k < n && (p[k] == ' ' || (p[k] == '\t' && sep != '\t')))
+            ++k;
+        QString value;
+        if (k < n && p[k] == '"') {
+            // A quoted field: separators and line breaks inside, a doubled quote for a quote.
+            quoted.clear();
+            ++k;
+            for (;;) {
+                const char *q = static_cast<const char *>(std::memchr(p + k, '"', size_t(n - k)));
+                const qsizetype j = q ? q - p : n;
+                for (qsizetype c = k; c < j; ++c)
+                    line += p[c] == '\n';
+                quoted.append(p + k, j - k);
+                if (j + 1 < n && p[j + 1] == '"') {
+                    quoted.append('"');
+                    k = j + 2;
+                    continue;
+                }
+                k = qMin(j + 1, n);
+                break;
+            }
+            value = decode(quoted);
+            rowHasText = rowHasText || !value.trimmed().isEmpty();
+            // Text after the closing quote up to the separator is dropped, as spreadsheets do.
+            while (k < n && p[k] != sep && p[k] != '\r' && p[k] != '\n')
+                ++k;
+        } else {
+            qsizetype j = k;
+            while (j < n && p[j] != sep && p[j] != '\r' && p[j] != '\n')
+                ++j;
+            value = decode(QByteArrayView(p + k, j - k)).trimmed();
+            rowHasText = rowHasText || !value.isEmpty();
+            k = j;
+        }
+        row.cells.append(ImportCell{std::move(value), ImportCell::Text});
+        if (k < n && p[k] == sep) {
+            if (row.cells.size() >= kMaxColumns) {
+                if (error)
+                    *error = QStringLiteral("Eine Zeile der Datei hat mehr als %1 Spalten; die Datei kann so nicht "
+                                            "importiert werden.")
+                                 .arg(kMaxColumns);
+                return false;
+            }
+            i = k + 1;
+            continue;
+        }
+        // The row ends here.
+        if (k < n) {
+            k += (p[k] == '\r' && k + 1 < n && p[k + 1] == '\n') ? 2 : 1;
+            ++line;
+        }
         if (rowHasText) {
             if (out.rows.size() >= kMaxRows) {
                 if (error)
@@ -174,68 +221,13 @@ bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *s
             out.columnCount = qMax(out.columnCount, int(row.cells.size()));
             out.rows.append(std::move(row));
         }
+        if (k >= n)
+            break;
         row = ImportRow();
         row.line = line;
         row.cells.reserve(out.columnCount);
         rowHasText = false;
-        return true;
-    };
-    const qsizetype n = text.size();
-    const QChar *data = text.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = data[i];
-        if (quoted) {
-            // Up to the next quote in one piece.
-            qsizetype j = i;
-            while (j < n && data[j] != quote) {
-                if (data[j] == QLatin1Char('\n'))
-                    ++line;
-                ++j;
-            }
-            field.append(data + i, j - i);
-            if (j + 1 < n && data[j + 1] == quote) {
-                field += quote;
-                i = j + 1;
-            } else {
-                quoted = false;
-                i = j;
-            }
-            continue;
-        }
-        if (c == quote && !wasQuoted && field.trimmed().isEmpty()) {
-            field.clear();
-            quoted = true;
-            wasQuoted = true;
-        } else if (c == sep) {
-            endField();
-            if (row.cells.size() > kMaxColumns) {
-                if (error)
-                    *error = QStringLiteral("Eine Zeile der Datei hat mehr als %1 Spalten; die Datei kann so nicht "
-                                            "importiert werden.")
-                                 .arg(kMaxColumns);
-                return false;
-            }
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && data[i + 1] == QLatin1Char('\n'))
-                ++i;
-            ++line;
-            if (!endRow())
-                return false;
-        } else if (!wasQuoted) {
-            // An unquoted field up to the separator or the line's end in one piece (a quote inside
-            // it is kept as it stands).
-            qsizetype j = i + 1;
-            while (j < n && data[j] != sep && data[j] != QLatin1Char('\r') && data[j] != QLatin1Char('\n') &&
-                   data[j] != quote)
-                ++j;
-            field.append(data + i, j - i);
-            i = j - 1;
-        }
-        // Text after a closing quote up to the separator is dropped, as spreadsheets do.
-    }
-    if (!field.isEmpty() || wasQuoted || !row.cells.isEmpty()) {
-        if (!endRow())
-            return false;
+        i = k;
     }
     *sheet = std::move(out);
     return true;

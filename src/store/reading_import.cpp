@@ -103,6 +103,13 @@ QList<ImportMeter> listImportMeters(Database &db)
 ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
                            const std::function<bool(qsizetype done)> &keepGoing)
 {
+    return insertReadings(
+        db, ReadingSource{rows.size(), [&rows](qsizetype i, ReadingRecord &out) { out = rows.at(i); }}, keepGoing);
+}
+
+ImportWrite insertReadings(Database &db, const ReadingSource &rows,
+                           const std::function<bool(qsizetype done)> &keepGoing)
+{
     ImportWrite out;
     const QString table = QStringLiteral("tab_daten");
     if (!db.tableExists(table)) {
@@ -114,7 +121,7 @@ ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
     const QString first = newRecordKey(db, prefix, table, QStringLiteral("Daten_ID"));
     bool numeric = false;
     const qint64 firstNumber = first.mid(prefix.size()).toLongLong(&numeric);
-    if (first.isEmpty() || !numeric || firstNumber > std::numeric_limits<qint64>::max() - rows.size())
+    if (first.isEmpty() || !numeric || firstNumber > std::numeric_limits<qint64>::max() - rows.count)
         throw DbError(QStringLiteral("Schlüssel erzeugen"), QStringLiteral("Fehler beim Erstellen der \"Daten_ID\"!"));
 
     sqlite3 *h = db.handle();
@@ -127,12 +134,13 @@ ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
         fail(h, QStringLiteral("Anweisung vorbereiten"), rc);
 
     QByteArray buffers[5];
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    ReadingRecord r;
+    for (qsizetype i = 0; i < rows.count; ++i) {
         if (keepGoing && i % kRowsPerStep == 0 && i > 0 && !keepGoing(i)) {
             out.result = ImportWriteResult::Cancelled;
             return out; // the guard rolls back
         }
-        const ReadingRecord &r = rows.at(i);
+        rows.rowAt(i, r);
         sqlite3_reset(insert.get());
         keyInto(buffers[0], firstNumber + i);
         rc = sqlite3_bind_text(insert.get(), 1, buffers[0].constData(), int(buffers[0].size()), SQLITE_STATIC);
@@ -147,13 +155,13 @@ ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
             fail(h, QStringLiteral("Anweisung ausführen"), rc);
     }
     insert.reset();
-    if (keepGoing && !keepGoing(rows.size())) {
+    if (keepGoing && !keepGoing(rows.count)) {
         out.result = ImportWriteResult::Cancelled;
         return out;
     }
     transaction.commit();
     out.firstNumber = firstNumber;
-    out.count = rows.size();
+    out.count = rows.count;
     return out;
 }
 

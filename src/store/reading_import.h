@@ -44,10 +44,20 @@ struct ImportWrite
     QStringList keys() const;
 };
 
+// Rows to insert, made one at a time into a record the writer reuses, so that a long import does
+// not hold every row a second time.
+struct ReadingSource
+{
+    qsizetype count = 0;
+    std::function<void(qsizetype row, ReadingRecord &out)> rowAt;
+};
+
 // Inserts all rows (their Daten_ID is ignored) in one transaction, with new keys that count up
 // from the next free key in the order of the rows. `keepGoing(done)` is asked every few hundred
 // rows and once before the commit; false rolls everything back. A failing statement rolls back
 // and throws DbError, so either every row is stored or none.
+ImportWrite insertReadings(Database &db, const ReadingSource &rows,
+                           const std::function<bool(qsizetype done)> &keepGoing = {});
 ImportWrite insertReadings(Database &db, const QList<ReadingRecord> &rows,
                            const std::function<bool(qsizetype done)> &keepGoing = {});
 
