@@ -1,9 +1,9 @@
 #include "calc/year_overview.h"
 
+#include "calc/meter_series_load.h"
 #include "store/database.h"
 #include "store/meter_extras.h"
 #include "store/meters.h"
-#include "store/readings.h"
 
 #include <QHash>
 
@@ -245,11 +245,8 @@ bool loadYearOverviewMeter(Database &db, const QString &meterId, YearOverviewMet
     m.billingDay = extras.AbrechnungTag;
     m.billingMonth = extras.AbrechnungMonat;
 
-    MeterSeriesInput input;
-    if (db.tableExists(QStringLiteral("tab_daten")))
-        input = seriesInputFromQuery(queryReadings(db, meterId));
-    input.digits = extras.Stellen;
-    m.series = buildMeterSeries(input);
+    // Readings, counter exchanges, digits and declared rollovers, as every view reads them.
+    m.series = loadMeterSeries(db, meterId);
     *meter = std::move(m);
     return true;
 }

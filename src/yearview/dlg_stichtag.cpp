@@ -1,6 +1,7 @@
 #include "yearview/dlg_stichtag.h"
 
 #include "app_core/help_window.h"
+#include "calc/meter_series_load.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "dialogs/dialog_kit.h"
 #include "editors/editor_common.h"
@@ -10,7 +11,6 @@
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/db_error_text.h"
-#include "store/meter_extras.h"
 #include "store/meters.h"
 #include "store/readings.h"
 #include "yearview/yearview_help.h"
@@ -93,13 +93,8 @@ void TDLG_Stichtag::load()
         const bool gas = meter.ZaehlerTyp == zx::MeterTypeGas;
         m_unit = gas ? QStringLiteral("m³") : meter.Einheit.trimmed();
         m_decimals = gas ? 3 : 1;
-        zx::MeterExtrasRecord extras;
-        zx::loadMeterExtras(m_db, m_meterId, &extras);
-        zx::MeterSeriesInput input;
-        if (m_db.tableExists(QStringLiteral("tab_daten")))
-            input = zx::seriesInputFromQuery(zx::queryReadings(m_db, m_meterId));
-        input.digits = extras.Stellen;
-        m_series = zx::buildMeterSeries(input);
+        // Readings, counter exchanges, digits and declared rollovers, as every view reads them.
+        m_series = zx::loadMeterSeries(m_db, m_meterId);
     } catch (const zx::DbError &e) {
         zx::showError(zx::dbErrorText(e));
     }

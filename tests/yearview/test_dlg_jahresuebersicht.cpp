@@ -9,6 +9,7 @@
 #include "output/print_save_dialog.h"
 #include "platform/codepage.h"
 #include "store/database.h"
+#include "store/exchanges.h"
 #include "temp_home.h"
 #include "yearview/dlg_jahresuebersicht.h"
 
@@ -250,6 +251,29 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\"Jahr\";\"Jan\";\"Feb\"")));
         QVERIFY(text.contains(QStringLiteral("\"2024\";\"46,5*\";\"43,5*\";")));
         QVERIFY(text.contains(QStringLiteral("\"549,0\";\"kWh\";\"+50,4 %\"\r\n")));
+    }
+
+    // A counter exchanged in February: the new counter's low stand continues the running total.
+    void exchangeCountsOnce()
+    {
+        zxtest::MeterValues m;
+        m.bezeichnung = QStringLiteral("Wasser Keller");
+        m.einheit = QStringLiteral("m³");
+        m.anfangsStand = QStringLiteral("500");
+        m.anfangsDatum = QStringLiteral("2023-12-31");
+        const QString id = m_env->fixture().addMeter(m);
+        m_env->fixture().addReading(id, QStringLiteral("2024-01-31"), QStringLiteral("600"));
+        zx::ExchangeRecord e;
+        e.Zaehler_ID = id;
+        e.Datum = QStringLiteral("2024-02-15");
+        e.AltEndstand = QStringLiteral("650");
+        e.NeuAnfangsstand = QStringLiteral("0");
+        QCOMPARE(zx::saveExchange(m_env->db(), e), zx::SaveResult::Saved);
+        m_env->fixture().addReading(id, QStringLiteral("2024-02-29"), QStringLiteral("50"));
+        TDLG_Jahresuebersicht dlg(m_env->db(), id);
+        QCOMPARE(dlg.Table_Jahre->rowCount(), 1);
+        QCOMPARE(rowTexts(dlg.Table_Jahre, 0),
+                 (QStringList{"2024", "100,0", "100,0", "", "", "", "", "", "", "", "", "", "", "200,0", "m³", ""}));
     }
 
     void helpPage()

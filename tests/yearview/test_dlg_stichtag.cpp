@@ -3,6 +3,7 @@
 
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
+#include "store/exchanges.h"
 #include "store/readings.h"
 #include "yearview/dlg_stichtag.h"
 
@@ -81,6 +82,24 @@ private slots:
         QCOMPARE(dlg.Label_Herkunft->text(), source);
         QCOMPARE(dlg.Button_Uebernehmen->isEnabled(), canStore);
         QVERIFY(m_env->messages().messages.isEmpty());
+    }
+
+    // After a counter exchange the stand is the new counter's: 0 on 15.02., 50 on 29.02.
+    void newCounterAfterAnExchange()
+    {
+        zx::ExchangeRecord e;
+        e.Zaehler_ID = m_meter;
+        e.Datum = QStringLiteral("2024-03-05");
+        e.AltEndstand = QStringLiteral("1640");
+        e.NeuAnfangsstand = QStringLiteral("0");
+        QCOMPARE(zx::saveExchange(m_env->db(), e), zx::SaveResult::Saved);
+        m_env->fixture().addReading(m_meter, QStringLiteral("2024-03-09"), QStringLiteral("40"));
+        TDLG_Stichtag dlg(m_env->db(), m_meter);
+        dlg.show();
+        typeDate(dlg.Edit_Datum, QDate(2024, 3, 7));
+        QCOMPARE(dlg.Label_Stand->text(), QStringLiteral("20,0 kWh"));
+        QCOMPARE(dlg.Label_Herkunft->text(),
+                 QStringLiteral("interpoliert zwischen 05.03.2024 (0,0) und 09.03.2024 (40,0)"));
     }
 
     void opensOnToday()
