@@ -1,3 +1,4 @@
+#include "app_core/help_engine.h"
 #include "calc/reading_report.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
@@ -213,6 +214,16 @@ private slots:
         const QList<zx::ExchangeRecord> stored = zx::queryExchanges(m_env->db(), m_meter);
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored[0].AltEndstand, QStringLiteral("160.5"));
+    }
+
+    void helpButtonOpensTheExchangePage()
+    {
+        TDLG_Zaehlerwechsel dialog(m_env->db(), m_meter, QString());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::mouseClick(child<QPushButton>(&dialog, "Button_Help"), Qt::LeftButton);
+        QCOMPARE(m_env->helpTopics(), QList<int>{zx::kHelpExchange});
+        QCOMPARE(zx::helpTopicUrl(zx::kHelpExchange).fileName(), QStringLiteral("zaehlerwechsel.html"));
     }
 
     void screenshots()
