@@ -229,6 +229,23 @@ QList<AdvanceDue> advancesDue(const QDate &from, const QDate &to, int dueDay, co
     return dues;
 }
 
+QList<CostPart> seriesEnergyParts(const BillMeter &meter, const QDate &from, const QDate &to)
+{
+    QList<CostPart> parts;
+    for (const PriceSegment &s : priceSegments(from, to, meter.tariffs.prices)) {
+        CostPart part;
+        part.from = s.from;
+        part.to = s.to;
+        part.days = int(s.from.daysTo(s.to));
+        const Decimal counted = valueAt(meter.series, s.to, false).total - valueAt(meter.series, s.from, false).total;
+        part.consumption = meter.gas ? counted.times(meter.gasFactor) : counted;
+        part.price = s.period->arbeitspreis;
+        part.cost = part.consumption.times(part.price);
+        parts.append(part);
+    }
+    return parts;
+}
+
 MeterBill computeMeterBill(const BillMeter &meter, const BillingPeriod &period, const QDate &today)
 {
     MeterBill bill;

@@ -80,6 +80,12 @@ std::optional<Decimal> intervalCost(const QDate &from, const QDate &to, Decimal 
 // charge x days / days of that year (366 in a leap year).
 QList<CostPart> standingCharge(const QDate &from, const QDate &to, const QList<PricePeriod> &prices);
 
+struct BillMeter;
+// The energy cost of the days from .. to-1 from the meter's readings: each price period's
+// consumption from the readings around its first and last day (without projection; days the
+// readings do not reach count nothing), times its price. Gas in kWh.
+QList<CostPart> seriesEnergyParts(const BillMeter &meter, const QDate &from, const QDate &to);
+
 // A billing period: its first day and the first day of the next one.
 struct BillingPeriod
 {
