@@ -267,6 +267,12 @@ static_assert(std::size(kCalibrationYears) == std::size(kKinds));
 // and its card show it.
 constexpr int kCalibrationDueKind = 3;
 
+// The first meter's counter was replaced halfway through its readings: the new one starts at 0.
+constexpr int kExchangeMeter = 0;
+// The heat pump's counter has four digits and rolls over from 9999 to 0000 (about once a year).
+constexpr int kRolloverKind = 6;
+constexpr int kRolloverDigits = 4;
+
 // Installation and calibration years of a meter, in the extras row it may share with other fields.
 void insertCalibration(Database &db, const QString &meterId, int einbaujahr, int geeichtBis)
 {
@@ -325,6 +331,9 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
 
     // Installation and calibration years where the file has the meters' extras table.
     const bool withExtras = db.tableExists(QStringLiteral("tab_zaehler_zusatz"));
+    // One counter exchange where the file has the exchanges' table.
+    const bool withExchanges = db.tableExists(QStringLiteral("tab_wechsel"));
+    KeySequence exchangeKeys(db, QStringLiteral("ZW"), QStringLiteral("tab_wechsel"), QStringLiteral("Wechsel_ID"));
 
     int position = nextMeterPosition(db);
     for (int m = 0; m < options.meters; ++m) {
@@ -342,9 +351,9 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         const double startStand = std::round(kind.start * spread(rng) * 10.0) / 10.0;
 
         const QString meterId = meterKeys.take();
-        const QString nummer = QStringLiteral("%1%2")
-                                   .arg(kind.zaehlerTyp == 1 ? QStringLiteral("G4-") : QStringLiteral("1EMH"))
-                                   .arg(std::uniform_int_distribution<int>(1000000, 9999999)(rng));
+        QString nummer = QStringLiteral("%1%2")
+                             .arg(kind.zaehlerTyp == 1 ? QStringLiteral("G4-") : QStringLiteral("1EMH"))
+                             .arg(std::uniform_int_distribution<int>(1000000, 9999999)(rng));
         db.execute(QStringLiteral("INSERT INTO tab_zaehler (Zaehler_ID, Objekt_ID, PositionNr, Bezeichnung, Nummer, "
                                   "ZaehlerTyp, Farbe, Einheit, Kosten, AnfangsStand, AnfangsDatum, Zusatzzahl, "
                                   "Brennwert, Intervall, Erinnerung, Standort, Beschreibung) "
@@ -356,9 +365,37 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         summary.meterIds << meterId;
         ++summary.meters;
 
+        const int kindIndex = int(&kind - kKinds);
+        // No random numbers for the exchange and the rollover, so the rest of the data stays what
+        // the seed gives. The counter shows the running total less what the old counter counted.
+        const bool withExchange = withExchanges && m == kExchangeMeter && dates.size() >= 4;
+        const bool withRollover = withExtras && m == kindIndex && kindIndex == kRolloverKind;
+        double counterOffset = 0.0;
+        const auto shown = [&](double total) {
+            const double scale = std::pow(10.0, kind.decimals);
+            const double value = std::round((total - counterOffset) * scale) / scale;
+            return withRollover ? std::fmod(value, std::pow(10.0, kRolloverDigits)) : value;
+        };
         double stand = startStand;
         QDate previous = startDate;
-        for (const QDate &date : dates) {
+        for (qsizetype i = 0; i < dates.size(); ++i) {
+            const QDate &date = dates.at(i);
+            if (withExchange && i == dates.size() / 2) {
+                const QDate day = previous.addDays(previous.daysTo(date) / 2);
+                double used = 0.0;
+                for (QDate d = previous; d < day; d = d.addDays(1))
+                    used += seasonalRate(kind, d);
+                const QString oldFinal = numberText(shown(stand + used), kind.decimals);
+                db.execute(QStringLiteral("INSERT INTO tab_wechsel (Wechsel_ID, Zaehler_ID, Datum, AltEndstand, "
+                                          "NeuAnfangsstand, AltNummer, NeuNummer, Bemerkung) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {exchangeKeys.take(), meterId, dateToStored(day), oldFinal, QStringLiteral("0"), nummer,
+                            QString(nummer + QStringLiteral("-N")),
+                            QStringLiteral("Turnustausch durch den Netzbetreiber")});
+                // The readings after the exchange count from 0 on the new counter.
+                counterOffset = oldFinal.toDouble();
+                nummer += QStringLiteral("-N");
+            }
             double used = 0.0;
             for (QDate day = previous; day < date; day = day.addDays(1))
                 used += seasonalRate(kind, day);
@@ -367,19 +404,24 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
                 percent(rng) < 12
                     ? text(kRemarks[std::uniform_int_distribution<int>(0, int(std::size(kRemarks)) - 1)(rng)])
                     : QString();
-            db.execute(QStringLiteral("INSERT INTO tab_daten (Daten_ID, Zaehler_ID, Datum, Stand, Bemerkung) "
-                                      "VALUES (?, ?, ?, ?, ?)"),
-                       {readingKeys.take(), meterId, dateToStored(date), numberText(stand, kind.decimals), bemerkung});
+            db.execute(
+                QStringLiteral("INSERT INTO tab_daten (Daten_ID, Zaehler_ID, Datum, Stand, Bemerkung) "
+                               "VALUES (?, ?, ?, ?, ?)"),
+                {readingKeys.take(), meterId, dateToStored(date), numberText(shown(stand), kind.decimals), bemerkung});
             ++summary.readings;
             previous = date;
         }
+        if (withExchange)
+            db.execute(QStringLiteral("UPDATE tab_zaehler SET Nummer = ? WHERE Zaehler_ID = ?"), {nummer, meterId});
 
         if (withExtras) {
-            const int kindIndex = int(&kind - kKinds);
             // Valid for another one to five years, except the one meter whose calibration ended.
             const int geeichtBis =
                 kindIndex == kCalibrationDueKind && m == kCalibrationDueKind ? end.year() - 1 : end.year() + 1 + m % 5;
             insertCalibration(db, meterId, geeichtBis - kCalibrationYears[kindIndex], geeichtBis);
+            if (withRollover)
+                db.execute(QStringLiteral("UPDATE tab_zaehler_zusatz SET Stellen = ? WHERE Zaehler_ID = ?"),
+                           {kRolloverDigits, meterId});
         }
         if (withTariffs && kind.kosten[0] != '\0')
             insertTariffs(db, tariffKeys, advanceKeys, meterId, kind, startDate, end);
