@@ -38,6 +38,11 @@ const QList<TableDefinition> &additionTableDefinitions()
         table(
             "tab_abschlaege", "\"Abschläge\"",
             {"Abschlag_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "GueltigAb DATE", "Betrag VARCHAR(20)"}),
+        table("tab_rechnungen", "\"Rechnungen\"",
+              {"Rechnung_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Nummer VARCHAR(30)", "Datum DATE",
+               "Von DATE", "Bis DATE", "Anfangsstand VARCHAR(20)", "AnfangGeschaetzt TINYINT", "Endstand VARCHAR(20)",
+               "EndGeschaetzt TINYINT", "Verbrauch VARCHAR(20)", "Arbeitspreise VARCHAR(255)", "Grundpreis VARCHAR(20)",
+               "Gesamt VARCHAR(20)", "Abschlaege VARCHAR(20)", "Betrag VARCHAR(20)"}),
         table("tab_wechsel", "\"Zählerwechsel\"",
               {"Wechsel_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE", "AltEndstand VARCHAR(20)",
                "NeuAnfangsstand VARCHAR(20)", "AltNummer VARCHAR(50)", "NeuNummer VARCHAR(50)",
