@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace zx::import {
@@ -173,17 +174,17 @@ bool storable(const QString &text)
 {
     // Windows-1252 is Latin-1 but for 0x80-0x9F, where it holds 27 other characters and keeps
     // five control characters as they are.
-    static const QSet<char16_t> block = [] {
-        QSet<char16_t> set;
+    static const std::array<char16_t, 32> block = [] {
+        std::array<char16_t, 32> a{};
         for (int b = 0x80; b < 0xA0; ++b)
-            set.insert(fromAnsi(QByteArray(1, char(b))).at(0).unicode());
-        return set;
+            a[b - 0x80] = fromAnsi(QByteArray(1, char(b))).at(0).unicode();
+        return a;
     }();
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
             continue;
-        if (!block.contains(u))
+        if (std::find(block.begin(), block.end(), u) == block.end())
             return false;
     }
     return true;
@@ -428,33 +429,40 @@ ImportPlan planImport(const ImportSheet &sheet, const SheetLayout &layout, const
         QList<Entry> entries;
         const QList<ReadingQueryRow> storedRows = readingsOf(it.key());
         entries.reserve(storedRows.size() + it.value().size());
-        QSet<std::pair<qint64, qint64>> stored; // day and reading
-        stored.reserve(storedRows.size() + it.value().size());
         for (const ReadingQueryRow &q : storedRows) {
             const QDate d = parseDateText(q.Datum);
             const std::optional<Decimal> s = Decimal::fromText(q.Stand);
-            if (!d.isValid() || !s)
-                continue;
-            entries.append({d, *s, -1});
-            stored.insert({d.toJulianDay(), s->raw()});
+            if (d.isValid() && s)
+                entries.append({d, *s, -1});
         }
-        for (qsizetype i : it.value()) {
-            PlannedRow &p = plan.rows[i];
-            const std::pair<qint64, qint64> key{p.date.toJulianDay(), p.stand->raw()};
-            if (stored.contains(key)) {
-                p.status = RowStatus::Duplicate;
-                continue;
-            }
-            stored.insert(key); // a second row with the same date and reading is a duplicate too
-            entries.append({p.date, *p.stand, i});
-        }
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        for (qsizetype i : it.value())
+            entries.append({plan.rows.at(i).date, *plan.rows.at(i).stand, i});
+        // Same date and reading side by side, the stored one (or the file's first) ahead: each
+        // one behind it is a duplicate.
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
             if (a.date != b.date)
                 return a.date < b.date;
+            if (a.stand != b.stand)
+                return a.stand < b.stand;
             return a.row < b.row; // stored first
+        });
+        for (qsizetype k = 1; k < entries.size(); ++k) {
+            const Entry &e = entries.at(k);
+            const Entry &before = entries.at(k - 1);
+            if (e.row >= 0 && e.date == before.date && e.stand == before.stand)
+                plan.rows[e.row].status = RowStatus::Duplicate;
+        }
+        // The order in which the readings follow each other: by date, on the same day stored first
+        // and the file's rows in their order.
+        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+            if (a.date != b.date)
+                return a.date < b.date;
+            return a.row < b.row;
         });
         std::optional<Decimal> previous = meter ? Decimal::fromText(meter->anfangsStand) : std::nullopt;
         for (const Entry &e : entries) {
+            if (e.row >= 0 && plan.rows.at(e.row).status == RowStatus::Duplicate)
+                continue;
             if (e.row >= 0 && previous && e.stand < *previous) {
                 plan.rows[e.row].status = RowStatus::Lower;
                 continue; // a reading not taken is no measure for the next

@@ -55,11 +55,13 @@ void encodeInto(QByteArray &buffer, QStringView text)
     char *out = buffer.data();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
-        if (u >= 0x80) {
-            buffer = toAnsi(text);
-            return;
+        // Latin-1 is the same byte in Windows-1252; only 0x80-0x9F and what lies beyond differ.
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out[i] = char(u);
+            continue;
         }
-        out[i] = char(u);
+        buffer = toAnsi(text);
+        return;
     }
 }
 
