@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,7 +32,7 @@ TDLG_Jahresuebersicht::TDLG_Jahresuebersicht(zx::Database &db, const QString &me
     setObjectName(QStringLiteral("DLG_Jahresuebersicht"));
     setWindowTitle(QStringLiteral("Jahresübersicht"));
     buildForm();
-    resize(980, 420);
+    resize(1000, 480);
     showMeter(meterId);
 }
 
@@ -43,6 +44,8 @@ void TDLG_Jahresuebersicht::buildForm()
     const zx::DialogHead head =
         zx::addDialogHead(this, outer, QStringLiteral("Image_Jahresuebersicht"), QStringLiteral("Label_Titel"));
     Label_Titel = head.title;
+    // The program's picture of the command, from its resources (none when they are not linked).
+    head.image->setPixmap(QIcon(QStringLiteral(":/icons/view-calendar-month.svg")).pixmap(zx::kDialogHeadPictureSize));
     Label_Titel->setText(QStringLiteral("Jahresübersicht"));
 
     const zx::FormGrid form = zx::formGrid(this);
@@ -70,7 +73,8 @@ void TDLG_Jahresuebersicht::buildForm()
 
     Label_Hinweis = new QLabel(form.fields);
     Label_Hinweis->setObjectName(QStringLiteral("Label_Hinweis"));
-    Label_Hinweis->setWordWrap(true);
+    // One note a line; the notes explain the marks and are never squeezed by the table.
+    Label_Hinweis->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form.grid->addWidget(Label_Hinweis, 3, 0, 1, 3);
     outer->addWidget(form.fields, 1);
 

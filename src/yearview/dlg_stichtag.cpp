@@ -17,6 +17,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -40,6 +41,8 @@ void TDLG_Stichtag::buildForm()
     const zx::DialogHead head =
         zx::addDialogHead(this, outer, QStringLiteral("Image_Stichtag"), QStringLiteral("Label_Titel"));
     head.title->setText(QStringLiteral("Zählerstand zu einem Stichtag"));
+    // The program's picture of the command, from its resources (none when they are not linked).
+    head.image->setPixmap(QIcon(QStringLiteral(":/icons/x-office-calendar.svg")).pixmap(zx::kDialogHeadPictureSize));
 
     const zx::FormGrid form = zx::formGrid(this);
     Edit_Datum = new TTavoDatePickerEdit(form.fields);

@@ -8,6 +8,7 @@
 #include "output/dlg_preview.h"
 #include "output/print_save_dialog.h"
 #include "platform/codepage.h"
+#include "screenshot.h"
 #include "store/database.h"
 #include "store/exchanges.h"
 #include "temp_home.h"
@@ -274,6 +275,15 @@ private slots:
         QCOMPARE(dlg.Table_Jahre->rowCount(), 1);
         QCOMPARE(rowTexts(dlg.Table_Jahre, 0),
                  (QStringList{"2024", "100,0", "100,0", "", "", "", "", "", "", "", "", "", "", "200,0", "m³", ""}));
+    }
+
+    void screenshotObjectOverview()
+    {
+        TDLG_Jahresuebersicht dlg(m_env->db(), m_strom);
+        dlg.show();
+        QTest::mouseClick(dlg.Radio_Objekt, Qt::LeftButton, {}, QPoint(6, dlg.Radio_Objekt->height() / 2));
+        QCoreApplication::processEvents(); // the layout takes the longer notes
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("year_overview_object")).isEmpty());
     }
 
     void helpPage()

@@ -3,6 +3,7 @@
 
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
+#include "screenshot.h"
 #include "store/exchanges.h"
 #include "store/readings.h"
 #include "yearview/dlg_stichtag.h"
@@ -100,6 +101,13 @@ private slots:
         QCOMPARE(dlg.Label_Stand->text(), QStringLiteral("20,0 kWh"));
         QCOMPARE(dlg.Label_Herkunft->text(),
                  QStringLiteral("interpoliert zwischen 05.03.2024 (0,0) und 09.03.2024 (40,0)"));
+    }
+
+    void screenshotProjected()
+    {
+        TDLG_Stichtag dlg(m_env->db(), m_meter);
+        dlg.show();
+        QVERIFY(!zxtest::saveScreenshot(&dlg, QStringLiteral("key_date_projected")).isEmpty());
     }
 
     void opensOnToday()
