@@ -101,6 +101,7 @@ private slots:
     void screenshots();
     void plausibilityQuestion_data();
     void plausibilityQuestion();
+    void screenshotLowerReadingQuestion();
     void lowerReadingQuestion_data();
     void lowerReadingQuestion();
     void keyboardOnlyEntry();
@@ -259,29 +260,35 @@ QStringList buttonNames(QMessageBox *box)
 void TestDlgDaten::lowerReadingQuestion_data()
 {
     QTest::addColumn<int>("digits"); // 0: unknown
-    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QList<QKeyCombination>>("keys");
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("stored"); // the reading afterwards
     QTest::addColumn<bool>("rollover");
 
     const QStringList plain{QStringLiteral("Button_TrotzdemSpeichern"), QStringLiteral("Button_Abbrechen")};
     const QStringList withRollover = QStringList{QStringLiteral("Button_Ueberlauf")} + plain;
-    const QKeyCombination none(Qt::NoModifier, Qt::Key_Escape);
-    QTest::newRow("Escape cancels") << 0 << none << plain << QStringLiteral("200") << false;
+    using Keys = QList<QKeyCombination>;
+    const QKeyCombination shiftTab = Qt::SHIFT | Qt::Key_Backtab;
+    const QKeyCombination space(Qt::Key_Space);
+    QTest::newRow("Escape cancels") << 0 << Keys{Qt::Key_Escape} << plain << QStringLiteral("200") << false;
     QTest::newRow("Enter presses the default Abbrechen")
-        << 0 << QKeyCombination(Qt::NoModifier, Qt::Key_Return) << plain << QStringLiteral("200") << false;
+        << 0 << Keys{Qt::Key_Return} << plain << QStringLiteral("200") << false;
     QTest::newRow("Alt+T stores the lower reading")
-        << 0 << QKeyCombination(Qt::AltModifier, Qt::Key_T) << plain << QStringLiteral("50") << false;
+        << 0 << Keys{Qt::ALT | Qt::Key_T} << plain << QStringLiteral("50") << false;
+    QTest::newRow("Shift+Tab to Trotzdem speichern, Space")
+        << 0 << Keys{shiftTab, space} << plain << QStringLiteral("50") << false;
     QTest::newRow("known digits: Alt+L stores it as a rollover")
-        << 5 << QKeyCombination(Qt::AltModifier, Qt::Key_L) << withRollover << QStringLiteral("50") << true;
+        << 5 << Keys{Qt::ALT | Qt::Key_L} << withRollover << QStringLiteral("50") << true;
+    QTest::newRow("known digits: two Shift+Tab to Überlauf, Space")
+        << 5 << Keys{shiftTab, shiftTab, space} << withRollover << QStringLiteral("50") << true;
     QTest::newRow("known digits: Alt+T stores it without declaring a rollover")
-        << 5 << QKeyCombination(Qt::AltModifier, Qt::Key_T) << withRollover << QStringLiteral("50") << false;
+        << 5 << Keys{Qt::ALT | Qt::Key_T} << withRollover << QStringLiteral("50") << false;
 }
 
 void TestDlgDaten::lowerReadingQuestion()
 {
     QFETCH(int, digits);
-    QFETCH(QKeyCombination, key);
+    QFETCH(QList<QKeyCombination>, keys);
     QFETCH(QStringList, buttons);
     QFETCH(QString, stored);
     QFETCH(bool, rollover);
@@ -314,7 +321,8 @@ void TestDlgDaten::lowerReadingQuestion()
         text = box->text();
         shown = buttonNames(box);
         focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-        QTest::keyClick(box, key.key(), key.keyboardModifiers());
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     });
     QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(asked);
@@ -336,6 +344,28 @@ void TestDlgDaten::lowerReadingQuestion()
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QCOMPARE(zx::queryRolloverReadingIds(m_env->db(), m_meter).contains(second), rollover);
+}
+
+void TestDlgDaten::screenshotLowerReadingQuestion()
+{
+    zx::MeterExtrasRecord extras;
+    extras.Zaehler_ID = m_meter;
+    extras.Stellen = 5;
+    QCOMPARE(zx::saveMeterExtras(m_env->db(), extras), zx::SaveResult::Saved);
+    m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+    TDLG_Daten dialog(m_env->db(), m_meter, 0, QString());
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *stand = child<QLineEdit>(&dialog, "Edit_Stand");
+    stand->setText(QStringLiteral("15"));
+    QString file;
+    whenQuestionShows(&dialog, [&](QMessageBox *box) {
+        file = zxtest::saveScreenshot(box, QStringLiteral("lower_reading_question"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!file.isEmpty());
 }
 
 void TestDlgDaten::keyboardOnlyEntry()

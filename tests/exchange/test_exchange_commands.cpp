@@ -6,6 +6,7 @@
 #include "db_fixture.h"
 #include "exchange/dlg_zaehlerwechsel.h"
 #include "recording_presenter.h"
+#include "screenshot.h"
 #include "store/exchanges.h"
 #include "temp_home.h"
 
@@ -166,6 +167,13 @@ private slots:
         QCOMPARE(list->selectedRow(), 3);
         QCOMPARE(list->shownText(3, 1), QStringLiteral("01.04.2024"));
         QCOMPARE(list->shownText(3, 3), QStringLiteral("30,0")); // 70 - 40
+    }
+
+    void screenshotReadingsWithExchange()
+    {
+        TForm_Verbrauch *w = m_started.window.get();
+        w->resize(1100, 500);
+        QVERIFY(!zxtest::saveScreenshot(w, QStringLiteral("readings_with_exchange")).isEmpty());
     }
 
 private:
