@@ -111,6 +111,6 @@ private:
 };
 
 // The help topic of the import.
-inline constexpr int kImportHelpTopic = 1030;
+inline constexpr int kImportHelpTopic = 1050;
 
 } // namespace zx::import

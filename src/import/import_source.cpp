@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace zx::import {
@@ -153,6 +154,8 @@ bool parseCsv(const QByteArray &bytes, const CsvOptions &options, ImportSheet *s
 
     ImportSheet out;
     out.dates = DateSystem::Excel1900;
+    // One row per line break at most: room for all of them at once instead of growing step by step.
+    out.rows.reserve(qMin<qsizetype>(std::count(p, p + n, '\n') + 1, kMaxRows + 1));
     int line = 1;
     ImportRow row;
     row.line = 1;
