@@ -1,11 +1,13 @@
 // The year overview window: the figures of a meter and of an object, the marks, and the same
 // figures on paper (PDF read back) and in the CSV file.
 
+#include "app_core/desktop_services.h"
 #include "app_core/help_engine.h"
 #include "app_core/printers.h"
 #include "editor_env.h"
 #include "output/csv_export.h"
 #include "output/dlg_preview.h"
+#include "output/office_export.h"
 #include "output/print_save_dialog.h"
 #include "platform/codepage.h"
 #include "screenshot.h"
@@ -293,6 +295,27 @@ private slots:
         QCOMPARE(m_env->helpTopics(), QList<int>{1040});
         QCOMPARE(zx::helpPageTitle(zx::helpTopicUrl(1040)), QStringLiteral("Jahresübersicht und Jahresvergleich"));
         QCOMPARE(zx::helpPageTitle(zx::helpTopicUrl(1041)), QStringLiteral("Stand zum Stichtag"));
+    }
+
+    // The workbook holds the window's texts; read back from the file the office program is given.
+    void excelWorkbookHoldsTheFigures()
+    {
+        QString opened;
+        zx::setOpenUrlHandler([&](const QUrl &url) {
+            opened = url.toLocalFile();
+            return true;
+        });
+        zx::setDefaultApplicationLookup([](const QString &) { return QStringLiteral("libreoffice-calc.desktop"); });
+        TDLG_Jahresuebersicht dlg(m_env->db(), m_strom);
+        QTest::mouseClick(dlg.Button_Excel, Qt::LeftButton);
+        zx::setOpenUrlHandler({});
+        zx::setDefaultApplicationLookup({});
+        QVERIFY(!opened.isEmpty());
+        const QString xml = runTool(QStringLiteral("/usr/bin/unzip"), {QStringLiteral("-p"), opened});
+        for (const QString &text : {QStringLiteral("Jahresübersicht Strom"), QStringLiteral("46,5*"),
+                                    QStringLiteral("+50,4 %"), QStringLiteral("Vorjahr")})
+            QVERIFY2(xml.contains(text), qPrintable(text));
+        QVERIFY(m_env->messages().messages.isEmpty());
     }
 
     void meterWithoutReadings()
