@@ -3,6 +3,8 @@
 // file, a cancel and a damaged file store nothing.
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
+#include "app_core/help_engine.h"
+#include "app_core/help_window.h"
 #include "app_core/printers.h"
 #include "controls/tavo_data_lines_list_box.h"
 #include "controls/tavo_dsg_list_view.h"
@@ -223,6 +225,56 @@ private slots:
             m_messages->texts().first().startsWith(QStringLiteral("Die Datei ist beschädigt oder keine Arbeitsmappe")),
             qPrintable(m_messages->texts().first()));
         w->close();
+    }
+
+    // The user changes encoding and separator in the preview: the file is read again with them.
+    void encodingAndSeparatorCanBeChanged()
+    {
+        QVERIFY(zxtest::writeBytes(m_path, "Datum;Stand;Bemerkung\r\n05.02.2023;1300,5;K\xFC"
+                                           "che\r\n"));
+        zx::Database db;
+        db.open(m_home->databasePath());
+        ImportFile file;
+        QString error;
+        QVERIFY(openImportFile(m_path, &file, &error));
+        TDLG_Import dlg(db, file, zx::listImportMeters(db), m_meter);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto *encoding = child<QComboBox>(&dlg, "Combo_Encoding");
+        auto *separator = child<QComboBox>(&dlg, "Combo_Separator");
+        QCOMPARE(encoding->currentText(), QStringLiteral("Windows-1252 (ANSI)"));
+        QCOMPARE(separator->currentText(), QStringLiteral("Semikolon ( ; )"));
+        QCOMPARE(dlg.plan().rows.size(), 1);
+        QCOMPARE(dlg.plan().rows.first().bemerkung, QStringLiteral("Küche"));
+
+        encoding->setFocus();
+        QTest::keyClick(encoding, Qt::Key_Up); // UTF-8
+        QCOMPARE(encoding->currentText(), QStringLiteral("UTF-8"));
+        QCOMPARE(dlg.plan().rows.first().bemerkung, QStringLiteral("K\uFFFDche"));
+
+        separator->setFocus();
+        QTest::keyClick(separator, Qt::Key_Down); // comma: the decimal comma now splits the reading
+        QCOMPARE(separator->currentText(), QStringLiteral("Komma ( , )"));
+        QCOMPARE(child<QComboBox>(&dlg, "Combo_Stand")->count(), 3); // "(keine)" and two columns
+        // Without the semicolon as separator no captions are found; both lines become rows without a date.
+        QCOMPARE(zxtest::statusCodes(dlg.plan()), QStringLiteral("nodate,nodate"));
+    }
+
+    void helpButtonShowsTheImportPage()
+    {
+        QVERIFY(zxtest::writeBytes(m_path, "Datum;Stand\n05.02.2023;1300\n"));
+        zx::Database db;
+        db.open(m_home->databasePath());
+        ImportFile file;
+        QString error;
+        QVERIFY(openImportFile(m_path, &file, &error));
+        TDLG_Import dlg(db, file, zx::listImportMeters(db), m_meter);
+        QList<int> topics;
+        zx::setHelpTopicHandler([&](int topic) { topics << topic; });
+        QTest::mouseClick(child<QPushButton>(&dlg, "Button_Help"), Qt::LeftButton);
+        zx::setHelpTopicHandler({});
+        QCOMPARE(topics, QList<int>{kImportHelpTopic});
+        QCOMPARE(zx::helpTopicUrl(kImportHelpTopic).fileName(), QStringLiteral("import.html"));
     }
 
     void screenshotDialog()
