@@ -170,5 +170,5 @@ void ImportInsertFloor(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ImportInsertFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportCsv)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportInsertFloor)->Unit(benchmark::kMillisecond);
