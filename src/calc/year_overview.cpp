@@ -13,6 +13,10 @@ namespace zx {
 
 namespace {
 
+constexpr Decimal kMaxMonth = Decimal::fromInt(1000000000);
+// Gas factors are around 10 (correction factor about 1, calorific value about 10 kWh/m³).
+constexpr Decimal kMaxGasFactor = Decimal::fromInt(1000);
+
 QDate clampedDate(int year, int month, int day)
 {
     const QDate first(year, month, 1);
@@ -94,8 +98,16 @@ MeterMonths meterMonths(const YearBlock &block, const YearOverviewMeter &meter, 
             const QDate next = m + 1 < kMonthsPerYear ? block.monthStart(year, m + 1) : block.monthStart(year + 1, 0);
             const Boundary after = ends.at(next.addDays(-1));
             if (before.total && after.total) {
-                cells[m].value = (*after.total - *before.total).times(*meter.factor).rounded(block.decimals);
-                cells[m].interpolated = before.interpolated || after.interpolated;
+                const Decimal used = *after.total - *before.total;
+                // A month beyond a billion units comes from a damaged reading; it stays empty rather
+                // than carry the damage into the sums.
+                if (used.raw() <= kMaxMonth.raw() && used.raw() >= -kMaxMonth.raw()) {
+                    const Decimal value = used.times(*meter.factor);
+                    if (value <= kMaxMonth && value >= -kMaxMonth) {
+                        cells[m].value = value.rounded(block.decimals);
+                        cells[m].interpolated = before.interpolated || after.interpolated;
+                    }
+                }
             }
             before = after;
         }
@@ -211,9 +223,10 @@ YearOverview computeYearOverview(const QList<YearOverviewMeter> &meters)
             if (!block.rows.isEmpty()) {
                 const YearRow &previous = block.rows.constLast();
                 if (previous.complete && row.complete && previous.total && !previous.total->isZero()) {
+                    // Divided first: the quotient stays small whatever the totals.
                     row.changePercent = (*row.total - *previous.total)
-                                            .times(Decimal::fromInt(100))
                                             .dividedBy(*previous.total)
+                                            .times(Decimal::fromInt(100))
                                             .rounded(1);
                 }
             }
@@ -236,7 +249,10 @@ bool loadYearOverviewMeter(Database &db, const QString &meterId, YearOverviewMet
         m.unit = QStringLiteral("kWh");
         const auto z = Decimal::fromText(record.Zusatzzahl);
         const auto b = Decimal::fromText(record.Brennwert);
-        m.factor = z && b ? std::optional<Decimal>(z->times(*b)) : std::nullopt;
+        // Factors out of any real range (a damaged file) give no values instead of absurd ones.
+        const bool usable = z && b && !z->isNegative() && !b->isNegative() && *z <= kMaxGasFactor &&
+                            *b <= kMaxGasFactor && z->times(*b) <= kMaxGasFactor;
+        m.factor = usable ? std::optional<Decimal>(z->times(*b)) : std::nullopt;
     } else {
         m.unit = record.Einheit.trimmed();
     }

@@ -163,19 +163,29 @@ QString TDLG_Jahresuebersicht::title() const
 void TDLG_Jahresuebersicht::refresh()
 {
     zx::YearOverview overview;
+    QStringList withoutFactor;
     try {
         zx::WaitCursor wait;
+        QList<zx::YearOverviewMeter> meters;
         if (Radio_Objekt->isChecked()) {
-            overview = zx::computeYearOverview(zx::loadObjectYearOverviewMeters(m_db, objectId()));
+            meters = zx::loadObjectYearOverviewMeters(m_db, objectId());
         } else {
             zx::YearOverviewMeter meter;
             if (zx::loadYearOverviewMeter(m_db, m_meterId, &meter))
-                overview = zx::computeYearOverview({meter});
+                meters << meter;
         }
+        for (const zx::YearOverviewMeter &m : std::as_const(meters))
+            if (!m.factor)
+                withoutFactor << m.name;
+        overview = zx::computeYearOverview(meters);
     } catch (const zx::DbError &e) {
         zx::showError(zx::dbErrorText(e));
     }
     m_table = zx::buildYearTable(overview);
+    // A gas meter without usable factors cannot be counted in kWh: say so instead of showing nothing.
+    if (!withoutFactor.isEmpty())
+        m_table.notes.prepend(QStringLiteral("Ohne gültige Zustandszahl und Brennwert nicht berechnet: ") +
+                              withoutFactor.join(QStringLiteral(", ")));
     Label_Titel->setText(title());
     setWindowTitle(title());
     fillTable();
@@ -228,7 +238,7 @@ void TDLG_Jahresuebersicht::fillTable()
     }
     Table_Jahre->resizeColumnsToContents();
     QString hint = m_table.notes.join(QLatin1Char('\n'));
-    if (m_table.rows.isEmpty())
+    if (hint.isEmpty() && m_table.rows.isEmpty())
         hint = Radio_Objekt->isChecked() ? QStringLiteral("Die Zähler dieses Objekts haben keine datierten Ablesungen.")
                                          : QStringLiteral("Dieser Zähler hat keine datierten Ablesungen.");
     Label_Hinweis->setText(hint);

@@ -113,6 +113,11 @@ private slots:
         QTest::newRow("gas meter in kWh") << QStringList{"kWh|10.64|01.01|2023-12-31=100|2024-01-31=133.333"}
                                           << QStringList{"[kWh]", "2024: 354.66 - - - - - - - - - - - = 354.66"};
 
+        // A reading of a damaged file: the month it ends stays empty, the sums stay sane.
+        QTest::newRow("damaged reading leaves its month empty")
+            << QStringList{"kWh|1|01.01|2023-12-31=0|2024-01-31=100|2024-02-29=999999999999"}
+            << QStringList{"[kWh]", "2024: 100.0 - - - - - - - - - - - = 100.0"};
+
         // Billing starts differ: the block counts in calendar years.
         QTest::newRow("object: different billing starts give calendar years")
             << QStringList{"m³|1|15.06|2023-12-31=0|2024-01-31=31", "m³|1|01.01|2023-12-31=0|2024-01-31=62"}

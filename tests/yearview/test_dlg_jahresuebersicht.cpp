@@ -318,6 +318,37 @@ private slots:
         QVERIFY(m_env->messages().messages.isEmpty());
     }
 
+    // Factors of a damaged file are refused: no absurd kWh, and the window says why.
+    void gasMeterWithDamagedFactors_data()
+    {
+        QTest::addColumn<QString>("zusatzzahl");
+        QTest::addColumn<QString>("brennwert");
+        QTest::newRow("calorific value far too large") << "0.95"
+                                                       << "100000000000";
+        QTest::newRow("no number") << "0.95"
+                                   << "abc";
+        QTest::newRow("negative") << "-1"
+                                  << "10";
+    }
+    void gasMeterWithDamagedFactors()
+    {
+        QFETCH(QString, zusatzzahl);
+        QFETCH(QString, brennwert);
+        zxtest::MeterValues m;
+        m.bezeichnung = QStringLiteral("Gas");
+        m.zaehlerTyp = 1;
+        m.zusatzzahl = zusatzzahl;
+        m.brennwert = brennwert;
+        m.anfangsDatum = QStringLiteral("2023-12-31");
+        const QString id = m_env->fixture().addMeter(m);
+        m_env->fixture().addReading(id, QStringLiteral("2024-01-31"), QStringLiteral("100"));
+        TDLG_Jahresuebersicht dlg(m_env->db(), id);
+        QCOMPARE(dlg.Table_Jahre->rowCount(), 0);
+        QCOMPARE(dlg.Label_Hinweis->text(),
+                 QStringLiteral("Ohne gültige Zustandszahl und Brennwert nicht berechnet: Gas"));
+        QVERIFY(m_env->messages().messages.isEmpty());
+    }
+
     void meterWithoutReadings()
     {
         zxtest::MeterValues m;
