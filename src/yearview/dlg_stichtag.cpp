@@ -108,6 +108,14 @@ QString TDLG_Stichtag::standText() const
     return m_value.source == zx::ValueSource::None ? QString() : m_value.stand.toDisplay(m_decimals);
 }
 
+bool TDLG_Stichtag::beforeFirst(const QDate &date) const
+{
+    for (const zx::SeriesPoint &p : m_series.points)
+        if (p.date.isValid())
+            return date < p.date;
+    return true;
+}
+
 void TDLG_Stichtag::compute()
 {
     const QDate date = Edit_Datum->date();
@@ -122,9 +130,12 @@ void TDLG_Stichtag::compute()
         else if (m_series.points.isEmpty())
             source = QStringLiteral("Für diesen Zähler gibt es noch keine datierte Ablesung: ein Stand zum Stichtag "
                                     "lässt sich nicht ermitteln.");
-        else
+        else if (beforeFirst(date))
             source = QStringLiteral("Kein Wert: der Stichtag liegt vor der ersten Ablesung. Vor der ersten Ablesung "
                                     "wird kein Zählerstand geschätzt.");
+        else
+            source = QStringLiteral("Kein Wert: für eine Hochrechnung sind mindestens zwei datierte Ablesungen "
+                                    "nötig.");
         break;
     case zx::ValueSource::Abgelesen:
         source = QStringLiteral("abgelesen am ") + zx::dateToDisplay(m_value.fromDate);

@@ -46,6 +46,7 @@ private:
     void buildForm();
     void load();
     void compute();
+    bool beforeFirst(const QDate &date) const;
 
     zx::Database &m_db;
     QString m_meterId;

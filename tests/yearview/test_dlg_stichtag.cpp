@@ -128,6 +128,20 @@ private slots:
         QVERIFY(!dlg.Button_Uebernehmen->isEnabled());
     }
 
+    // The start reading alone gives its own day, but no average to project from.
+    void startReadingOnly()
+    {
+        zxtest::MeterValues m;
+        m.anfangsStand = QStringLiteral("100");
+        m.anfangsDatum = QStringLiteral("2024-01-01");
+        const QString id = m_env->fixture().addMeter(m);
+        TDLG_Stichtag dlg(m_env->db(), id);
+        QCOMPARE(dlg.Label_Stand->text(), QStringLiteral("–"));
+        QCOMPARE(dlg.Label_Herkunft->text(),
+                 QStringLiteral("Kein Wert: für eine Hochrechnung sind mindestens zwei datierte Ablesungen nötig."));
+        QVERIFY(!dlg.Button_Uebernehmen->isEnabled());
+    }
+
     void storedAsReading()
     {
         TDLG_Stichtag dlg(m_env->db(), m_meter);
