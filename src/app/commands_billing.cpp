@@ -4,6 +4,7 @@
 #include "app/main_commands.h"
 #include "app/readings_view.h"
 #include "billing/dlg_abrechnung.h"
+#include "billing/dlg_rechnung_pruefen.h"
 #include "billing/dlg_tarife.h"
 #include "dialogs/tariff_editor_hook.h"
 
@@ -27,6 +28,14 @@ void installBillingCommands(TForm_Verbrauch &window)
             return;
         const ReadingReportPtr shown = w->readingsView()->report();
         TDLG_Abrechnung dialog(w->database(), meterId, shown ? shown->currency : QStringLiteral("€"), w);
+        dialog.exec();
+    });
+    window.commandRuns().set(MainCommandId::RechnungPruefen, [w] {
+        const QString meterId = w->selectedMeterId();
+        if (meterId.trimmed().isEmpty())
+            return;
+        const ReadingReportPtr shown = w->readingsView()->report();
+        TDLG_RechnungPruefen dialog(w->database(), meterId, shown ? shown->currency : QStringLiteral("€"), w);
         dialog.exec();
     });
 }

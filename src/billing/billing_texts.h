@@ -10,6 +10,7 @@ namespace zx {
 // Help topics of the two windows (keyword ids of the help project).
 inline constexpr int HelpTariffs = 1030;
 inline constexpr int HelpBill = 1031;
+inline constexpr int HelpBillCheck = 1032;
 
 // The message for price or advance rows of a meter that cannot be used.
 QString billingDamagedRowsText(const QString &meterName, int damaged);

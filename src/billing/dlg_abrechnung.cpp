@@ -3,6 +3,7 @@
 #include "app_core/help_window.h"
 #include "billing/bill_sheet.h"
 #include "billing/billing_texts.h"
+#include "billing/dlg_rechnung_pruefen.h"
 #include "dialogs/dialog_kit.h"
 #include "output/csv_export.h"
 #include "output/dlg_preview.h"
@@ -92,12 +93,20 @@ void TDLG_Abrechnung::buildForm()
     Button_Drucken = zx::dialogButton(QStringLiteral("Druckvorschau..."), QStringLiteral("Button_Drucken"), this);
     Button_Export = zx::dialogButton(QStringLiteral("CSV-Export..."), QStringLiteral("Button_Export"), this);
     Button_Close = zx::dialogButton(QStringLiteral("Schließen"), QStringLiteral("Button_Close"), this);
+    Button_Pruefen = zx::dialogButton(QStringLiteral("Rechnung prüfen..."), QStringLiteral("Button_Pruefen"), this);
     row->addWidget(Button_Help);
     row->addStretch(1);
+    row->addWidget(Button_Pruefen);
     row->addWidget(Button_Drucken);
     row->addWidget(Button_Export);
     row->addWidget(Button_Close);
-    zx::clearDefaultButtons({Button_Help, Button_Drucken, Button_Export, Button_Close});
+    zx::clearDefaultButtons({Button_Help, Button_Drucken, Button_Export, Button_Close, Button_Pruefen});
+    connect(Button_Pruefen, &QPushButton::clicked, this, [this] {
+        if (m_meter.id.isEmpty())
+            return;
+        TDLG_RechnungPruefen dialog(m_db, m_meter.id, m_currency, this);
+        dialog.exec();
+    });
 
     connect(ComboBox_Umfang, &QComboBox::currentIndexChanged, this, [this] {
         fillPeriods();

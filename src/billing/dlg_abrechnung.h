@@ -32,6 +32,7 @@ public:
     QTableWidget *Table_Abrechnung = nullptr;
     QPushButton *Button_Drucken = nullptr;
     QPushButton *Button_Export = nullptr;
+    QPushButton *Button_Pruefen = nullptr; // the supplier's bills of the meter, checked
     QPushButton *Button_Help = nullptr;
     QPushButton *Button_Close = nullptr;
 
