@@ -2,8 +2,8 @@
 // texts and rectangles into a QPdfWriter:
 //   ReportPdf/N       "Als PDF speichern" in an open preview: the report laid out again straight
 //                     into the file, written and closed
-//   ReportPreview/N   opening the preview: the report laid out and recorded page by page for the
-//                     window (shown for information; the user waits for it before saving)
+//   ReportPreview/N   opening the preview: the report laid out for the window and the window
+//                     rendered once as it opens (the page in view, the thumbnails in sight)
 //   ReportPdfFloor/N  the bare loop
 
 #include "app_core/printers.h"
@@ -100,7 +100,9 @@ void ReportPreview(benchmark::State &state)
     const zx::ReportTable table = printedTable(reportTable(int(state.range(0))));
     for (auto _ : state) {
         TDLG_Preview preview(nullptr, table);
-        benchmark::DoNotOptimize(preview.PrintPreview->pageCount());
+        benchmark::DoNotOptimize(preview.grab());
+        if (preview.PrintPreview->pageCount() > 0 && preview.PrintPreview->drawnPageCount() == 0)
+            state.SkipWithError("no page drawn");
     }
 }
 

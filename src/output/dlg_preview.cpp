@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPainter>
+#include <QPicture>
 #include <QPixmap>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -119,7 +120,8 @@ QIcon toolIcon(const char *themeName, const QString &kind)
 
 } // namespace
 
-TDLG_Preview::TDLG_Preview(QWidget *AOwner, const zx::ReportTable &table) : QDialog(AOwner), m_layout(table)
+TDLG_Preview::TDLG_Preview(QWidget *AOwner, const zx::ReportTable &table)
+    : QDialog(AOwner), m_layout(table), m_directLayout(table)
 {
     setObjectName(QStringLiteral("DLG_Preview"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -350,13 +352,31 @@ void TDLG_Preview::BuildReport()
     QPrinter &printer = *PrintPreview->Printer();
     const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
     printer.setPageOrientation(QPageLayout::Portrait);
+    if (!PrintPreview->isDirectDocument()) {
+        const auto restore = qScopeGuard([&] { printer.setPageOrientation(orientation); });
+        m_lastLayout = &m_layout;
+        m_layout.begin();
+        PrintPreview->setPagedDocument(
+            [this](const QSize &paper) {
+                const QPicture page; // pages are recorded as pictures: their metrics decide
+                return m_layout.paginate(&page, paper.height());
+            },
+            [this](QPainter &c, const QSize &paper, int index) {
+                // The foot first, as a page drawn in sequence gets it when it begins.
+                if (FDrawPagesCount)
+                    zx::ReportLayout::drawPageFoot(c, paper.width(), paper.height(), index + 1);
+                m_layout.drawPageAt(c, paper.width(), paper.height(), index);
+            });
+        return;
+    }
     // Whatever happens while drawing, the document is closed and the printer gets its
     // orientation back.
     const auto finish = qScopeGuard([&] {
         PrintPreview->EndDoc();
         printer.setPageOrientation(orientation);
     });
-    m_layout.begin();
+    m_lastLayout = &m_directLayout;
+    m_directLayout.begin();
     PrintPreview->BeginDoc();
     while (DrawReportPage())
         PrintPreview->NewPage();
@@ -367,8 +387,8 @@ bool TDLG_Preview::DrawReportPage()
     QPainter *canvas = PrintPreview->Canvas();
     if (!canvas)
         return false;
-    return m_layout.drawPage(*canvas, PrintPreview->PaperWidth(), PrintPreview->PaperHeight(),
-                             PrintPreview->TotalPages() == 0);
+    return m_directLayout.drawPage(*canvas, PrintPreview->PaperWidth(), PrintPreview->PaperHeight(),
+                                   PrintPreview->TotalPages() == 0);
 }
 
 // ------------------------------------------------------------------------------------ events

@@ -54,15 +54,17 @@ public:
     // number is the whole page.
     void SetZoomMode(int mode);
 
-    // Lays the document out on the paper of the printer (or A4 portrait without a printer).
+    // Lays the document out on the paper of the printer (or A4 portrait without a printer). For
+    // the window only the page breaks are found; a page is drawn when it is first shown.
     void BuildReport();
-    // Draws one page; true when rows remain for further pages.
+    // Draws one page of a document going to the printer or a file; true when rows remain for
+    // further pages.
     bool DrawReportPage();
 
     QString title() const { return FTitle; }
-    int lastIndex() const { return m_layout.lastIndex(); }
+    int lastIndex() const { return m_lastLayout->lastIndex(); }
     // Characters measured while laying out the last document: the work long texts cost.
-    qint64 measuredCharacters() const { return m_layout.measuredCharacters(); }
+    qint64 measuredCharacters() const { return m_lastLayout->measuredCharacters(); }
 
 private:
     void buildForm();
@@ -84,7 +86,9 @@ private:
 
     QString FTitle;
     bool FDrawPagesCount = false;
-    zx::ReportLayout m_layout;
+    zx::ReportLayout m_layout;       // the pages in the window, drawn as they are shown
+    zx::ReportLayout m_directLayout; // a document printed or saved, drawn straight through
+    const zx::ReportLayout *m_lastLayout = &m_layout;
     bool m_printerInstalled = false;
     std::unique_ptr<zx::WaitCursor> m_printCursor;
 };

@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,7 +61,7 @@ protected:
         p.translate(page.topLeft());
         const QSizeF paper = m_owner->m_shownPaper;
         p.scale(page.width() / paper.width(), page.height() / paper.height());
-        TPrintPreview::drawPage(p, m_owner->m_pages.at(m_owner->m_current));
+        TPrintPreview::drawPage(p, m_owner->page(m_owner->m_current));
     }
 
 private:
@@ -143,11 +144,58 @@ void TPrintPreview::BeginDoc()
         m_directScale = dpi / kUnitsPerInch;
     } else {
         m_pages.clear();
+        m_drawn.clear();
+        m_drawer = nullptr;
         m_shownPaper = paper;
         m_current = -1;
     }
     emit OnBeginDoc();
     startPage();
+}
+
+void TPrintPreview::setPagedDocument(const std::function<int(const QSize &)> &layout, PageDrawer draw)
+{
+    if (m_canvas)
+        return; // a document is open
+    m_state = psCreating;
+    m_lastError.clear();
+    m_shownPaper = paperFromPrinter();
+    m_paper = QSize(qRound(m_shownPaper.width()), qRound(m_shownPaper.height()));
+    m_pages.clear();
+    m_drawn.clear();
+    m_current = -1;
+    m_docPages = 0;
+    m_drawer = std::move(draw);
+    emit OnBeginDoc();
+    const int count = std::max(0, layout(m_paper));
+    m_pages.resize(count);
+    m_drawn.fill(false, count);
+    m_docPages = count;
+    m_current = count > 0 ? 0 : -1;
+    updateView();
+    emit currentPageChanged(m_current);
+    m_state = psReady;
+    emit OnChange();
+    emit OnEndDoc();
+}
+
+const QPicture &TPrintPreview::page(int index) const
+{
+    if (m_drawer && !m_drawn.at(index)) {
+        // The paper of the shown document: a document printed since may have had another.
+        const QSize paper(qRound(m_shownPaper.width()), qRound(m_shownPaper.height()));
+        QPicture picture;
+        {
+            QPainter painter(&picture);
+            picture.setBoundingRect(QRect(QPoint(0, 0), paper));
+            m_drawer(painter, paper, index);
+        }
+        // Pages are clipped to their paper when they are replayed.
+        picture.setBoundingRect(QRect(QPoint(0, 0), paper));
+        m_pages[index] = picture;
+        m_drawn[index] = true;
+    }
+    return m_pages.at(index);
 }
 
 void TPrintPreview::startPage()
@@ -182,6 +230,7 @@ void TPrintPreview::finishPage()
         m_canvas.reset();
         m_picture->setBoundingRect(QRect(QPoint(0, 0), m_paper));
         m_pages.append(*m_picture);
+        m_drawn.append(true);
         m_picture.reset();
     }
     ++m_docPages;
@@ -233,7 +282,7 @@ void TPrintPreview::drawPage(QPainter &painter, const QPicture &page)
     painter.restore();
 }
 
-bool TPrintPreview::replay(QPaintDevice &device, const QList<QPicture> &pages, const QSizeF &paper, QPrinter *printer)
+bool TPrintPreview::replay(QPaintDevice &device, const QSizeF &paper, QPrinter *printer)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -245,7 +294,7 @@ bool TPrintPreview::replay(QPaintDevice &device, const QList<QPicture> &pages, c
     const double dpi = printer ? printer->resolution() : device.logicalDpiX();
     const double scale = dpi / kUnitsPerInch;
     auto &paged = static_cast<QPagedPaintDevice &>(device);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
+    for (int i = 0; i < pageCount(); ++i) {
         if (i > 0 && !paged.newPage()) {
             m_lastError = QStringLiteral("Eine neue Seite konnte nicht begonnen werden.");
             painter.end();
@@ -254,7 +303,7 @@ bool TPrintPreview::replay(QPaintDevice &device, const QList<QPicture> &pages, c
         painter.save();
         painter.scale(scale, scale);
         painter.setClipRect(QRectF(QPointF(0, 0), paper));
-        drawPage(painter, pages.at(i));
+        drawPage(painter, page(i));
         painter.restore();
     }
     if (!painter.end()) {
@@ -275,7 +324,7 @@ bool TPrintPreview::Print()
     QPrinter *printer = Printer();
     printer->setDocName(PrintJobTitle);
     printer->setFullPage(true);
-    const bool ok = replay(*printer, m_pages, m_shownPaper, printer);
+    const bool ok = replay(*printer, m_shownPaper, printer);
     m_state = psReady;
     emit OnAfterPrint();
     return ok;
@@ -312,7 +361,7 @@ bool TPrintPreview::SaveAsPDF(const QString &fileName)
                     m_lastError = QStringLiteral("Die Datei konnte nicht beschrieben werden.");
                 }
             } else {
-                ok = replay(pdf, m_pages, m_shownPaper, nullptr);
+                ok = replay(pdf, m_shownPaper, nullptr);
             }
         }
         // The writer ignores what the device answers: the file's own record of a failed write

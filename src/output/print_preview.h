@@ -50,9 +50,19 @@ public:
     TPreviewState State() const { return m_state; }
     bool isBusy() const { return m_state != psReady; }
 
+    // The window's document with its pages drawn only when first needed (shown, as a thumbnail,
+    // printed or replayed), so a long document opens at once: `layout(paper)` breaks it into pages
+    // on the paper BeginDoc would take and gives their number; `draw(painter, paper, index)` draws
+    // one page in hundredths of a millimetre. Replaces the shown pages as BeginDoc ... EndDoc does,
+    // with the same signals apart from OnNewPage.
+    using PageDrawer = std::function<void(QPainter &, const QSize &, int)>;
+    void setPagedDocument(const std::function<int(const QSize &)> &layout, PageDrawer draw);
+
     // The recorded pages shown in the window.
     int pageCount() const { return int(m_pages.size()); }
-    const QPicture &page(int index) const { return m_pages.at(index); }
+    const QPicture &page(int index) const;
+    // Pages drawn so far: of a paged document those shown until now.
+    int drawnPageCount() const { return int(m_drawn.count(true)); }
     QSizeF pagePaper() const { return m_shownPaper; }
 
     // ---- printer
@@ -113,12 +123,15 @@ private:
     void startPage();
     void finishPage();
     QSizeF paperFromPrinter() const;
-    bool replay(QPaintDevice &device, const QList<QPicture> &pages, const QSizeF &paper, QPrinter *printer);
+    bool replay(QPaintDevice &device, const QSizeF &paper, QPrinter *printer);
     void updateView();
     int fitZoom(TZoomState state) const;
     double screenScale() const; // screen pixels per hundredth of a millimetre at 100 %
 
-    QList<QPicture> m_pages; // shown
+    // Shown pages; of a paged document only those drawn so far hold their picture.
+    mutable QList<QPicture> m_pages;
+    mutable QList<bool> m_drawn;
+    PageDrawer m_drawer;
     // The printer or PDF a document is drawn straight onto, its scale from hundredths of a
     // millimetre to device pixels, and whether a page or the end of it failed.
     QPagedPaintDevice *m_direct = nullptr;

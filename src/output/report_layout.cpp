@@ -105,7 +105,50 @@ void ReportLayout::begin()
     m_lastIndex = 0;
     m_widths.clear();
     m_paperWidths.clear();
+    m_pageStarts.clear();
     m_measuredChars = 0;
+}
+
+int ReportLayout::paginate(const QPaintDevice *device, int height)
+{
+    m_pageStarts.clear();
+    if (!m_table.report)
+        return 0;
+    const ReadingReport &report = *m_table.report;
+    // The same steps as drawPage takes: a table top below the title block on the first page,
+    // the header band, then rows until one ends below the limit.
+    const int h = QFontMetrics(reportFont(10), device).height();
+    int firstTop = 5000;
+    if (!report.infoLines.isEmpty()) {
+        int y = 1500;
+        for (qsizetype i = 0; i < report.infoLines.size(); ++i)
+            y += i == 0 ? 1300 : h;
+        firstTop = y + 300;
+    }
+    const qsizetype rowCount = report.rows.size();
+    qsizetype k = 0;
+    do {
+        m_pageStarts << int(k);
+        int y = (m_pageStarts.size() == 1 ? firstTop : 1000) + h + 10 + 25;
+        while (k < rowCount) {
+            y += h;
+            ++k;
+            if (y > height - 2000)
+                break;
+        }
+    } while (k < rowCount);
+    m_lastIndex = int(rowCount);
+    return int(m_pageStarts.size());
+}
+
+void ReportLayout::drawPageAt(QPainter &c, int width, int height, int index)
+{
+    if (index < 0 || index >= m_pageStarts.size())
+        return;
+    const int laidOut = m_lastIndex;
+    m_lastIndex = m_pageStarts.at(index);
+    drawPage(c, width, height, index == 0);
+    m_lastIndex = laidOut;
 }
 
 bool ReportLayout::drawPage(QPainter &c, int width, int height, bool firstPage)

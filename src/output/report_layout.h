@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 
+class QPaintDevice;
 class QPainter;
 
 // The readings report on paper: a title block with the meter's info lines on the first page, then
@@ -29,6 +30,13 @@ public:
 
     // Starts a new document: the first row again, nothing measured yet.
     void begin();
+    // Breaks the document into pages of paper `height` drawn on `device` without drawing
+    // anything: row heights and the title block fix where each page starts. Gives the number of
+    // pages; the rows all count as laid out.
+    int paginate(const QPaintDevice *device, int height);
+    // Draws page `index` (from 0) of a paginated document, in any order, as drawPage would have
+    // drawn it in sequence.
+    void drawPageAt(QPainter &c, int width, int height, int index);
     // Draws the next page onto `c`, paper `width` x `height`; the first page carries the title
     // block. True while rows remain for further pages.
     bool drawPage(QPainter &c, int width, int height, bool firstPage);
@@ -45,6 +53,7 @@ private:
     int m_lastIndex = 0;
     QHash<QString, int> m_widths; // text widths in the table's regular font, per document
     QList<int> m_paperWidths;     // column widths on paper, per document
+    QList<int> m_pageStarts;      // first row of each page, once paginated
     qint64 m_measuredChars = 0;
 };
 

@@ -279,6 +279,42 @@ private slots:
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
     }
 
+    void windowDrawsOnlyThePagesShown()
+    {
+        // A long report opens with its pages counted but not drawn; the window draws the page in
+        // view and the thumbnails in sight, and any page drawn later, in any order, holds the rows
+        // the saved file has on it.
+        TDLG_Preview dlg(nullptr, zxtest::printed(readingsTable(false, 3000)));
+        const int pages = dlg.PrintPreview->pageCount();
+        QVERIFY2(pages > 40, qPrintable(QString::number(pages)));
+        QCOMPARE(dlg.lastIndex(), 3000);
+        QCOMPARE(dlg.PrintPreview->drawnPageCount(), 0);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const int drawn = dlg.PrintPreview->drawnPageCount();
+        QVERIFY2(drawn >= 1 && drawn < 10, qPrintable(QString::number(drawn)));
+
+        const QString pdf = save(dlg, QStringLiteral("fenster.pdf"));
+        QCOMPARE(pdfPageCount(pdf), pages);
+        const auto rowsDrawn = [](const QPicture &page) {
+            zxtest::TextRecorder recorder(page);
+            {
+                QPainter p(&recorder);
+                const_cast<QPicture &>(page).play(&p);
+            }
+            QList<int> numbers;
+            for (const zxtest::DrawnText &t : recorder.texts)
+                if (t.text.startsWith(QStringLiteral("Zeile-")))
+                    numbers << t.text.mid(6).toInt();
+            return numbers;
+        };
+        for (const int p : {pages, 17, 2, 1}) {
+            const QList<int> shown = rowsDrawn(dlg.PrintPreview->page(p - 1));
+            QVERIFY(!shown.isEmpty());
+            QCOMPARE(shown, rowNumbersOn(pdfPageText(pdf, p)));
+        }
+    }
+
     void longRemarksCostBoundedWork_data()
     {
         QTest::addColumn<int>("rows");
