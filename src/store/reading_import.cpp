@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -50,19 +52,34 @@ constexpr qsizetype kRowsPerStep = 256;
 // the common case, without the code page table.
 void encodeInto(QByteArray &buffer, QStringView text)
 {
+    // Latin-1 is the same byte in Windows-1252; the bytes 0x80-0x9F stand for the characters
+    // below. Anything else becomes "?", as toAnsi() writes it (one for a surrogate pair).
+    static const std::array<char16_t, 32> block = [] {
+        std::array<char16_t, 32> a{};
+        for (int b = 0x80; b < 0xA0; ++b)
+            a[b - 0x80] = fromAnsi(QByteArray(1, char(b))).at(0).unicode();
+        return a;
+    }();
     const qsizetype n = text.size();
     buffer.resize(n);
     char *out = buffer.data();
+    qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = text[i].unicode();
-        // Latin-1 is the same byte in Windows-1252; only 0x80-0x9F and what lies beyond differ.
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out[i] = char(u);
+            out[o++] = char(u);
             continue;
         }
-        buffer = toAnsi(text);
-        return;
+        const auto at = std::find(block.begin(), block.end(), u);
+        if (at != block.end()) {
+            out[o++] = char(0x80 + (at - block.begin()));
+            continue;
+        }
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        out[o++] = '?';
     }
+    buffer.resize(o);
 }
 
 void bindText(sqlite3 *h, sqlite3_stmt *s, int pos, QByteArray &buffer, QStringView text, bool nullWhenEmpty)

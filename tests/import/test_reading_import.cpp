@@ -5,6 +5,7 @@
 #include "../reliability/file_size_limit.h"
 #include "db_fixture.h"
 #include "import_test_support.h"
+#include "platform/codepage.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -52,6 +53,19 @@ private slots:
             rows << q.fieldAsText(0) + QLatin1Char(' ') + q.fieldAsText(1) + QLatin1Char(' ') + q.fieldAsText(2);
         QCOMPARE(rows, (QStringList{"DT00000041 1999-01-01 1", "DT00000042 2000-01-01 100", "DT00000043 2000-01-02 101",
                                     "DT00000044 2000-01-03 102"}));
+    }
+
+    // Texts go into the file in its code page, as every other save writes them.
+    void textsAreStoredInTheFilesCodePage()
+    {
+        zxtest::DbFixture db;
+        const QString meter = db.addMeter();
+        QList<zx::ReadingRecord> rows = records(meter, 1);
+        rows[0].Bemerkung = QStringLiteral("Küche – 5 € „gut“ \U0001F600 ✓");
+        QVERIFY(zx::insertReadings(db.db(), rows).result == zx::ImportWriteResult::Written);
+        const zx::QueryResult r = db.db().query(QStringLiteral("SELECT CAST(Bemerkung AS BLOB) AS b FROM tab_daten"));
+        QCOMPARE(zx::toAnsi(r.text(QStringLiteral("b"))), zx::toAnsi(QStringLiteral("Küche – 5 € „gut“ ? ?")));
+        QCOMPARE(zxtest::storedRows(db.db(), meter).first(), QStringLiteral("2000-01-01|100|Küche – 5 € „gut“ ? ?"));
     }
 
     // A statement that fails half-way (here a trigger refusing the 300th row) leaves the file as it was.
