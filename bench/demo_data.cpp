@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
+#include <utility>
 
 namespace zx {
 
@@ -224,9 +226,37 @@ void insertContact(Database &db, KeySequence &keys, const QString &meterId, cons
 // A priced meter's prices: the current one (its Kosten) since the last third of its readings, two
 // lower ones before; the advance payment goes up with the last change. No random numbers, so the
 // rest of the data stays what the seed gives.
-void insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKeys, const QString &meterId,
-                   const MeterKind &kind, const QDate &start, const QDate &end)
+// What insertTariffs stored, for the demo bill.
+struct DemoTariffs
 {
+    QList<QDate> from;
+    QList<QString> price;
+    QList<QString> standing;
+    QList<QDate> advanceFrom;
+    QList<double> advance;
+
+    int indexAt(const QDate &day) const
+    {
+        int i = 0;
+        for (int k = 0; k < from.size(); ++k)
+            if (from.at(k) <= day)
+                i = k;
+        return i;
+    }
+    double advanceAt(const QDate &day) const
+    {
+        double a = 0;
+        for (int k = 0; k < advanceFrom.size(); ++k)
+            if (advanceFrom.at(k) <= day)
+                a = advance.at(k);
+        return a;
+    }
+};
+
+DemoTariffs insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKeys, const QString &meterId,
+                          const MeterKind &kind, const QDate &start, const QDate &end)
+{
+    DemoTariffs stored;
     const double price = QString::fromUtf8(kind.kosten).toDouble();
     const qint64 span = start.daysTo(end);
     const auto firstOfMonth = [](const QDate &d) { return QDate(d.year(), d.month(), 1); };
@@ -238,11 +268,13 @@ void insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKe
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && starts.at(i) <= starts.at(i - 1))
             continue;
+        stored.from << starts.at(i);
+        stored.price << (i == 2 ? QString::fromUtf8(kind.kosten) : numberText(price * factors.at(i), 4));
+        stored.standing << numberText(basePerYear * factors.at(i), 2);
         db.execute(QStringLiteral("INSERT INTO tab_tarife (Tarif_ID, Zaehler_ID, GueltigAb, Arbeitspreis, Grundpreis, "
                                   "Lieferant) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {tariffKeys.take(), meterId, dateToStored(starts.at(i)),
-                    i == 2 ? QString::fromUtf8(kind.kosten) : numberText(price * factors.at(i), 4),
-                    numberText(basePerYear * factors.at(i), 2), QStringLiteral("Stadtwerke Freiburg")});
+                   {tariffKeys.take(), meterId, dateToStored(starts.at(i)), stored.price.last(), stored.standing.last(),
+                    QStringLiteral("Stadtwerke Freiburg")});
     }
     // About what a month costs, in whole euros; gas is priced per kWh.
     const double perUnit = kind.zaehlerTyp == 1 ? price * QString::fromUtf8(kind.zusatzzahl).toDouble() *
@@ -253,10 +285,69 @@ void insertTariffs(Database &db, KeySequence &tariffKeys, KeySequence &advanceKe
         QStringLiteral("INSERT INTO tab_abschlaege (Abschlag_ID, Zaehler_ID, GueltigAb, Betrag) VALUES (?, ?, ?, ?)"),
         {advanceKeys.take(), meterId, dateToStored(firstOfMonth(start).addMonths(1)),
          numberText(std::round(monthly * 0.9), 0)});
-    if (third > start)
+    stored.advanceFrom << firstOfMonth(start).addMonths(1);
+    stored.advance << std::round(monthly * 0.9);
+    if (third > start) {
         db.execute(QStringLiteral("INSERT INTO tab_abschlaege (Abschlag_ID, Zaehler_ID, GueltigAb, Betrag) VALUES "
                                   "(?, ?, ?, ?)"),
                    {advanceKeys.take(), meterId, dateToStored(third), numberText(monthly, 0)});
+        stored.advanceFrom << third;
+        stored.advance << monthly;
+    }
+    return stored;
+}
+
+// A supplier's bill over about a year from the month after the meter's start, up to a reading the
+// user took: the end reading marked estimated and 3 % of the consumption too high, and an
+// Arbeitspreis 2 cents above the agreed one; the bill's own arithmetic is right. Readings are
+// (date, reading) from the meter's start; a counter that was replaced ends the period before.
+void insertDemoBill(Database &db, KeySequence &billKeys, const QString &meterId, const DemoTariffs &t,
+                    const QList<std::pair<QDate, double>> &readings)
+{
+    if (readings.size() < 3)
+        return;
+    const QDate von = QDate(readings.first().first.year(), readings.first().first.month(), 1).addMonths(1);
+    QDate bis;
+    for (qsizetype k = 1; k < readings.size(); ++k) {
+        if (readings.at(k).second < readings.at(k - 1).second || readings.at(k).first > von.addYears(1))
+            break;
+        bis = readings.at(k).first;
+    }
+    if (!bis.isValid() || von.daysTo(bis) < 60)
+        return;
+    const auto at = [&](const QDate &day) -> std::optional<double> {
+        for (qsizetype k = 1; k < readings.size(); ++k) {
+            const auto &[d0, s0] = readings.at(k - 1);
+            const auto &[d1, s1] = readings.at(k);
+            if (d0 <= day && day <= d1)
+                return d0 == d1 ? s1 : s0 + (s1 - s0) * double(d0.daysTo(day)) / double(d0.daysTo(d1));
+        }
+        return std::nullopt;
+    };
+    const auto start = at(von);
+    const auto last = at(bis);
+    if (!start || !last)
+        return;
+    const double anfang = std::round(*start * 10.0) / 10.0;
+    const double ende = std::round((*last + 0.03 * (*last - *start)) * 10.0) / 10.0;
+    const double verbrauch = ende - anfang;
+    const int i = t.indexAt(von);
+    const double preis = t.price.at(i).toDouble() + 0.02;
+    const double grund = t.standing.at(i).toDouble();
+    const double days = double(von.daysTo(bis) + 1);
+    const double gesamt = std::round((verbrauch * preis + grund * days / 365.0) * 100.0) / 100.0;
+    double abschlaege = 0;
+    for (QDate due = von; due <= bis; due = due.addMonths(1))
+        abschlaege += t.advanceAt(due);
+    db.execute(
+        QStringLiteral("INSERT INTO tab_rechnungen (Rechnung_ID, Zaehler_ID, Nummer, Datum, Von, Bis, "
+                       "Anfangsstand, AnfangGeschaetzt, Endstand, EndGeschaetzt, Verbrauch, Arbeitspreise, "
+                       "Grundpreis, Gesamt, Abschlaege, Betrag) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 1, ?, ?, ?, ?, "
+                       "?, ?)"),
+        {billKeys.take(), meterId, QStringLiteral("SW-%1-004711").arg(bis.year()), dateToStored(bis.addDays(20)),
+         dateToStored(von), dateToStored(bis), numberText(anfang, 1), numberText(ende, 1), numberText(verbrauch, 1),
+         QString(dateToStored(von) + QLatin1Char('=') + numberText(preis, 4)), t.standing.at(i), numberText(gesamt, 2),
+         numberText(abschlaege, 2), numberText(gesamt - abschlaege, 2)});
 }
 
 // Calibration period in years of each kind above (electricity 8, gas 8, cold water 6, warm water and
@@ -328,6 +419,8 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         db.tableExists(QStringLiteral("tab_tarife")) && db.tableExists(QStringLiteral("tab_abschlaege"));
     KeySequence tariffKeys(db, QStringLiteral("TA"), QStringLiteral("tab_tarife"), QStringLiteral("Tarif_ID"));
     KeySequence advanceKeys(db, QStringLiteral("AB"), QStringLiteral("tab_abschlaege"), QStringLiteral("Abschlag_ID"));
+    const bool withBills = withTariffs && db.tableExists(QStringLiteral("tab_rechnungen"));
+    KeySequence billKeys(db, QStringLiteral("RE"), QStringLiteral("tab_rechnungen"), QStringLiteral("Rechnung_ID"));
 
     // Installation and calibration years where the file has the meters' extras table.
     const bool withExtras = db.tableExists(QStringLiteral("tab_zaehler_zusatz"));
@@ -377,6 +470,7 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
             return withRollover ? std::fmod(value, std::pow(10.0, kRolloverDigits)) : value;
         };
         double stand = startStand;
+        QList<std::pair<QDate, double>> written{{startDate, startStand}};
         QDate previous = startDate;
         for (qsizetype i = 0; i < dates.size(); ++i) {
             const QDate &date = dates.at(i);
@@ -410,6 +504,7 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
                 {readingKeys.take(), meterId, dateToStored(date), numberText(shown(stand), kind.decimals), bemerkung});
             ++summary.readings;
             previous = date;
+            written.append({date, numberText(shown(stand), kind.decimals).toDouble()});
         }
         if (withExchange)
             db.execute(QStringLiteral("UPDATE tab_zaehler SET Nummer = ? WHERE Zaehler_ID = ?"), {nummer, meterId});
@@ -423,8 +518,12 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
                 db.execute(QStringLiteral("UPDATE tab_zaehler_zusatz SET Stellen = ? WHERE Zaehler_ID = ?"),
                            {kRolloverDigits, meterId});
         }
-        if (withTariffs && kind.kosten[0] != '\0')
-            insertTariffs(db, tariffKeys, advanceKeys, meterId, kind, startDate, end);
+        if (withTariffs && kind.kosten[0] != '\0') {
+            const DemoTariffs stored = insertTariffs(db, tariffKeys, advanceKeys, meterId, kind, startDate, end);
+            // One supplier's bill to check: on the first meter.
+            if (withBills && m == 0)
+                insertDemoBill(db, billKeys, meterId, stored, written);
+        }
         // Priced meters have their supplier; some a metering service; meters of a rented flat the owner.
         if (kind.kosten[0] != '\0') {
             insertContact(db, contactKeys, meterId, kSupplier);
