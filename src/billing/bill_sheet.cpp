@@ -171,8 +171,7 @@ ReadingReport meterBillReport(const MeterBill &bill, const QString &currency)
         const BillForecast &f = *bill.forecast;
         addRow(r, QStringLiteral("Abschläge bis heute"), {}, {}, {}, money(f.paidSoFar, currency));
         addRow(r, QStringLiteral("Passender Abschlag"), {}, QStringLiteral("%1 ×").arg(f.remainingDues), {},
-               money(*f.advanceNeeded, currency),
-               QStringLiteral("je Monat ab jetzt: Differenz 0,00 %1").arg(currency));
+               money(*f.advanceNeeded, currency), QStringLiteral("je Monat ab jetzt: Differenz 0,00 %1").arg(currency));
     }
     return r;
 }

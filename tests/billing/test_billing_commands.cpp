@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "app_core/printers.h"
 #include "billing/dlg_abrechnung.h"
+#include "billing/dlg_rechnung_pruefen.h"
 #include "billing/dlg_tarife.h"
 #include "db_fixture.h"
 #include "platform/clock.h"
@@ -126,6 +127,20 @@ private slots:
                        bill->reject();
                    });
         QCOMPARE(period, QStringLiteral("01.01.2025 – 31.12.2025 (laufend)"));
+    }
+
+    void ctrlPOpensTheBillCheckOfTheSelectedMeter()
+    {
+        TForm_Verbrauch *w = start();
+        QVERIFY(w);
+        whileModal([&] { QTest::keyClick(w->meterList(), Qt::Key_P, Qt::ControlModifier); },
+                   [&](QWidget *modal) {
+                       auto *check = qobject_cast<TDLG_RechnungPruefen *>(modal);
+                       QVERIFY(check);
+                       QCOMPARE(check->Table_Rechnungen->rowCount(), 0);
+                       QVERIFY(!check->Button_Brief->isEnabled());
+                       check->reject();
+                   });
     }
 
     void tariffsFromTheRibbonChangeTheCosts()
