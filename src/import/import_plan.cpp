@@ -437,28 +437,44 @@ ImportPlan planImport(const ImportSheet &sheet, const SheetLayout &layout, const
         }
         for (qsizetype i : it.value())
             entries.append({plan.rows.at(i).date, *plan.rows.at(i).stand, i});
-        // Same date and reading side by side, the stored one (or the file's first) ahead: each
-        // one behind it is a duplicate.
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-            if (a.date != b.date)
-                return a.date < b.date;
-            if (a.stand != b.stand)
-                return a.stand < b.stand;
-            return a.row < b.row; // stored first
-        });
-        for (qsizetype k = 1; k < entries.size(); ++k) {
-            const Entry &e = entries.at(k);
-            const Entry &before = entries.at(k - 1);
-            if (e.row >= 0 && e.date == before.date && e.stand == before.stand)
-                plan.rows[e.row].status = RowStatus::Duplicate;
-        }
         // The order in which the readings follow each other: by date, on the same day stored first
-        // and the file's rows in their order.
-        std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        // and the file's rows in their order. Files are mostly in date order already.
+        const auto byDate = [](const Entry &a, const Entry &b) {
             if (a.date != b.date)
                 return a.date < b.date;
             return a.row < b.row;
-        });
+        };
+        if (!std::is_sorted(entries.begin(), entries.end(), byDate))
+            std::sort(entries.begin(), entries.end(), byDate);
+        // Within one day, a row whose reading is already stored, or came earlier in the file, is a
+        // duplicate. Days are short; a long one (a hostile file) is sorted by reading instead.
+        for (qsizetype k = 0; k < entries.size();) {
+            qsizetype end = k + 1;
+            while (end < entries.size() && entries.at(end).date == entries.at(k).date)
+                ++end;
+            if (end - k > 32) {
+                QList<Entry> day(entries.begin() + k, entries.begin() + end);
+                std::sort(day.begin(), day.end(), [](const Entry &a, const Entry &b) {
+                    return a.stand != b.stand ? a.stand < b.stand : a.row < b.row;
+                });
+                for (qsizetype x = 1; x < day.size(); ++x) {
+                    if (day.at(x).row >= 0 && day.at(x).stand == day.at(x - 1).stand)
+                        plan.rows[day.at(x).row].status = RowStatus::Duplicate;
+                }
+            } else {
+                for (qsizetype x = k + 1; x < end; ++x) {
+                    if (entries.at(x).row < 0)
+                        continue;
+                    for (qsizetype y = k; y < x; ++y) {
+                        if (entries.at(y).stand == entries.at(x).stand) {
+                            plan.rows[entries.at(x).row].status = RowStatus::Duplicate;
+                            break;
+                        }
+                    }
+                }
+            }
+            k = end;
+        }
         std::optional<Decimal> previous = meter ? Decimal::fromText(meter->anfangsStand) : std::nullopt;
         for (const Entry &e : entries) {
             if (e.row >= 0 && plan.rows.at(e.row).status == RowStatus::Duplicate)

@@ -165,6 +165,28 @@ private slots:
         QCOMPARE(zxtest::storedRows(db.db(), meter), (QStringList{"2023-01-05|200|a", "2023-02-05|150|Pfeil ?"}));
     }
 
+    // Many rows of one day (more than are compared pair by pair): a repeated reading is still found.
+    void manyRowsOfOneDay()
+    {
+        zxtest::DbFixture db;
+        const QString meter = db.addMeter();
+        db.addReading(meter, QStringLiteral("2023-01-05"), QStringLiteral("3"));
+        QByteArray csv = "Datum;Stand\n";
+        for (int i = 1; i <= 40; ++i)
+            csv += "05.01.2023;" + QByteArray::number(i) + '\n';
+        csv += "05.01.2023;7\n";
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.csv"));
+        QVERIFY(zxtest::writeBytes(path, csv));
+        ImportPlan plan;
+        QString error;
+        QVERIFY(zxtest::planFile(db.db(), path, meter, &plan, &error));
+        QStringList expected(41, QStringLiteral("ok"));
+        expected[2] = QStringLiteral("dup");  // 3 is stored
+        expected[40] = QStringLiteral("dup"); // 7 came before
+        QCOMPARE(zxtest::statusCodes(plan), expected.join(QLatin1Char(',')));
+    }
+
     // A meter column sends each row to the meter it names by number or by name.
     void severalMetersByColumn()
     {
