@@ -274,6 +274,22 @@ private slots:
         QCOMPARE(letter, dlg.letterText());
     }
 
+    void deletingAsksAndRemovesTheBill()
+    {
+        storeBill();
+        TDLG_RechnungPruefen dlg(m_env->db(), m_meter, QStringLiteral("€"));
+        QCOMPARE(dlg.Table_Rechnungen->rowCount(), 1);
+        m_env->messages().answers = {zx::BtnNo};
+        QTest::mouseClick(dlg.Button_Loeschen, Qt::LeftButton);
+        QCOMPARE(m_env->fixture().rowCount(zx::kBillTable), 1);
+        m_env->messages().answers = {zx::BtnYes};
+        QTest::mouseClick(dlg.Button_Loeschen, Qt::LeftButton);
+        QCOMPARE(m_env->messages().texts().value(1), QStringLiteral("Die Rechnung Nr. R-2024-0815 löschen?"));
+        QCOMPARE(dlg.Table_Rechnungen->rowCount(), 0);
+        QCOMPARE(m_env->fixture().rowCount(zx::kBillTable), 0);
+        QVERIFY(!dlg.Button_Drucken->isEnabled());
+    }
+
     void screenshotCheck()
     {
         storeBill();
