@@ -8,19 +8,21 @@ namespace zx {
 
 QString scheduleQueryText()
 {
+    // The latest reading of every meter comes from one pass over tab_daten: the file has no index
+    // on it, so a look-up per meter would read all readings once for each meter.
     static const QString text =
         QStringList{
-            QStringLiteral("SELECT Zaehler_ID"),
+            QStringLiteral("SELECT z.Zaehler_ID"),
             QStringLiteral(",z.Bezeichnung"),
             QStringLiteral(",z.Standort"),
             QStringLiteral(",z.AnfangsDatum"),
             QStringLiteral(",z.Intervall"),
             QStringLiteral(",z.Erinnerung"),
-            QStringLiteral(
-                ",(SELECT d.Datum FROM tab_daten d WHERE (d.Zaehler_ID = z.Zaehler_ID) ORDER BY d.Datum DESC "
-                "LIMIT 1) AS LeseDatum"),
+            QStringLiteral(",l.LeseDatum"),
             QStringLiteral(",(SELECT o.Bezeichnung FROM tab_objekte o WHERE (o.Objekt_ID = z.Objekt_ID)) AS Objekt"),
             QStringLiteral("FROM tab_zaehler z"),
+            QStringLiteral("LEFT JOIN (SELECT d.Zaehler_ID, MAX(d.Datum) AS LeseDatum FROM tab_daten d "
+                           "GROUP BY d.Zaehler_ID) l ON (l.Zaehler_ID = z.Zaehler_ID)"),
         }
             .join(QStringLiteral("\r\n"));
     return text;

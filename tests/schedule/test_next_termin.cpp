@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 QDate d(const char *display)
@@ -190,6 +192,38 @@ private slots:
         QCOMPARE(rows.at(2).objekt, QStringLiteral("Wohnhaus Lindenstraße 4"));
         QCOMPARE(rows.at(3).objekt, QString());
         QCOMPARE(rows.at(0).intervallLabel, QStringLiteral("monatlich"));
+    }
+
+    void latestReadingOfEveryMeterTakesOnePass()
+    {
+        // 80 meters with 25 readings each, the latest one stored in the middle: the query finds
+        // each meter's latest date in one pass over the readings, not in one pass per meter. The
+        // work is counted in steps of the database's machine (in hundreds): a few dozen per stored
+        // row, where a pass per meter takes a few hundred.
+        zxtest::DbFixture fx;
+        constexpr int kMeters = 80;
+        constexpr int kReadings = 25;
+        for (int m = 0; m < kMeters; ++m) {
+            const QString id = addMeterCase(fx, {QString(QStringLiteral("2020-01-01")), {}, 3, 1});
+            for (int r = 0; r < kReadings; ++r) {
+                const QDate day = QDate(2021, 1, 1).addDays(m + (r == kReadings / 2 ? 1000 : r * 10));
+                fx.addReading(id, day.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("100"));
+            }
+        }
+        qint64 steps = 0;
+        sqlite3_progress_handler(
+            fx.db().handle(), 100,
+            [](void *counter) {
+                ++*static_cast<qint64 *>(counter);
+                return 0;
+            },
+            &steps);
+        const QList<zx::ScheduleQueryRow> rows = zx::queryScheduleRows(fx.db());
+        sqlite3_progress_handler(fx.db().handle(), 0, nullptr, nullptr);
+        QCOMPARE(rows.size(), kMeters);
+        for (int m = 0; m < kMeters; ++m)
+            QCOMPARE(rows.at(m).leseDatum, QDate(2021, 1, 1).addDays(m + 1000).toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY2(steps * 100 < 50 * kMeters * (kReadings + 1), qPrintable(QString::number(steps)));
     }
 
     void missingMeterTableGivesNoRows()
