@@ -182,8 +182,9 @@ private slots:
         QString error;
         QVERIFY(zxtest::planFile(db.db(), path, meter, &plan, &error));
         QStringList expected(41, QStringLiteral("ok"));
-        expected[2] = QStringLiteral("dup");  // 3 is stored
-        expected[40] = QStringLiteral("dup"); // 7 came before
+        expected[0] = expected[1] = QStringLiteral("lower"); // the stored 3 counts first on its day
+        expected[2] = QStringLiteral("dup");                 // 3 is stored
+        expected[40] = QStringLiteral("dup");                // 7 came before
         QCOMPARE(zxtest::statusCodes(plan), expected.join(QLatin1Char(',')));
     }
 
