@@ -1,11 +1,10 @@
 #include "calc/billing.h"
 
+#include "calc/meter_series_load.h"
 #include "platform/date_text.h"
 #include "store/database.h"
-#include "store/exchanges.h"
 #include "store/meter_extras.h"
 #include "store/meters.h"
-#include "store/readings.h"
 
 #include <QSet>
 
@@ -406,19 +405,7 @@ bool loadBillMeter(Database &db, const QString &meterId, BillMeter *meter)
     m.startMonth = extras.AbrechnungMonat;
     m.dueDay = extras.AbschlagTag;
 
-    MeterSeriesInput input;
-    if (db.tableExists(QStringLiteral("tab_daten")))
-        input = seriesInputFromQuery(queryReadings(db, meterId));
-    input.digits = extras.Stellen;
-    for (const ExchangeRecord &e : queryExchanges(db, meterId)) {
-        const QDate date = storedDate(e.Datum);
-        const auto oldFinal = Decimal::fromText(e.AltEndstand);
-        const auto newStart = Decimal::fromText(e.NeuAnfangsstand);
-        if (date.isValid() && oldFinal && newStart)
-            input.exchanges.append({e.Wechsel_ID, date, *oldFinal, *newStart});
-    }
-    input.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
-    m.series = buildMeterSeries(input);
+    m.series = loadMeterSeries(db, meterId);
 
     QList<TariffRow> tariffRows;
     QList<AdvanceRow> advanceRows;
