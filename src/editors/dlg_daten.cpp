@@ -237,7 +237,7 @@ bool TDLG_Daten::CheckPlausibility()
 
     // A lower reading is most often a new counter or one that wrapped around.
     const zx::ExchangeRecorder recordExchange = zx::exchangeRecorder();
-    switch (zx::askLowerReading(findings, recordExchange != nullptr, digitsKnown, this)) {
+    switch (zx::questionLowerReading(findings, recordExchange != nullptr, digitsKnown, this)) {
     case zx::LowerReadingAnswer::Save:
         return true;
     case zx::LowerReadingAnswer::Rollover:

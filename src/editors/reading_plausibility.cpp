@@ -1,11 +1,13 @@
 #include "editors/reading_plausibility.h"
 
+#include "app_core/message_box.h"
 #include "calc/number_text.h"
 #include "platform/clock.h"
 #include "platform/date_text.h"
 #include "platform/message_seam.h"
 #include "platform/sound.h"
 #include "store/database.h"
+#include "store/exchanges.h"
 #include "store/meters.h"
 #include "store/readings.h"
 
@@ -21,6 +23,7 @@ namespace {
 constexpr double kFarAboveFactor = 10.0;
 
 ExchangeRecorder g_exchangeRecorder = nullptr;
+LowerReadingAsker g_lowerReadingAsker = nullptr;
 
 QString findingsText(const PlausibilityFindings &findings)
 {
@@ -64,9 +67,11 @@ PlausibilityFindings checkReading(const QString &id, const QDate &date, const QS
     for (const PlausibilityReading &r : others) {
         if (!id.isEmpty() && r.id == id)
             continue;
-        if (r.date == date)
+        if (r.date == date && !r.exchange)
             f.sameDateExists = true;
-        if (r.date.isValid() && r.date < date && readDecimal(r.stand) && (!previous || r.date >= previous->date))
+        // An exchange on the reading's own day already counts: the reading is the new counter's.
+        const bool before = r.date.isValid() && (r.date < date || (r.exchange && r.date == date));
+        if (before && readDecimal(r.stand) && (!previous || r.date >= previous->date))
             previous = &r;
     }
     const std::optional<double> start = readDecimal(startStand);
@@ -86,8 +91,12 @@ PlausibilityFindings checkReading(const QString &id, const QDate &date, const QS
         return f;
     f.lowerThanPrevious = *value < *previousValue;
 
-    // The average so far runs from the start reading to the previous reading.
-    if (previous && start && startDate.isValid()) {
+    // The average so far runs from the start reading to the previous reading; across an exchange
+    // of the counter the readings do not give it.
+    bool exchangeSoFar = false;
+    for (const PlausibilityReading &r : others)
+        exchangeSoFar = exchangeSoFar || (r.exchange && r.date.isValid() && r.date <= previousDate);
+    if (previous && start && startDate.isValid() && !exchangeSoFar) {
         const qint64 daysSoFar = startDate.daysTo(previousDate);
         const qint64 daysSince = previousDate.daysTo(date);
         if (daysSoFar > 0 && daysSince > 0) {
@@ -110,6 +119,9 @@ PlausibilityFindings checkReading(Database &db, const QString &meterId, const QS
         for (const ReadingQueryRow &row : queryReadings(db, meterId))
             others.append({row.Daten_ID, parseStoredDate(row.Datum), row.Stand});
     }
+    // After the readings, so that of a reading and an exchange of one day the exchange counts.
+    for (const ExchangeRecord &e : queryExchanges(db, meterId))
+        others.append({e.Wechsel_ID, parseStoredDate(e.Datum), e.NeuAnfangsstand, true});
     return checkReading(id, date, stand, others, parseStoredDate(meter.AnfangsDatum), meter.AnfangsStand, today());
 }
 
@@ -166,6 +178,21 @@ LowerReadingAnswer askLowerReading(const PlausibilityFindings &findings, bool of
     if (clicked == save)
         return LowerReadingAnswer::Save;
     return LowerReadingAnswer::Cancel;
+}
+
+LowerReadingAnswer questionLowerReading(const PlausibilityFindings &findings, bool offerExchange, bool offerRollover,
+                                        QWidget *parent)
+{
+    if (g_lowerReadingAsker)
+        return g_lowerReadingAsker(findings, offerExchange, offerRollover, parent);
+    if (dynamic_cast<WidgetMessagePresenter *>(messagePresenter()))
+        return askLowerReading(findings, offerExchange, offerRollover, parent);
+    return confirmPlausibility(findings) ? LowerReadingAnswer::Save : LowerReadingAnswer::Cancel;
+}
+
+void setLowerReadingAsker(LowerReadingAsker asker)
+{
+    g_lowerReadingAsker = asker;
 }
 
 void setExchangeRecorder(ExchangeRecorder recorder)

@@ -17,6 +17,9 @@ struct PlausibilityReading
     QString id;
     QDate date;
     QString stand; // stored or shown form
+    // A counter exchange on that day, with the new counter's start reading as its stand: what comes
+    // after it is compared with the new counter. No other reading of its day.
+    bool exchange = false;
 };
 
 // What the check found about a reading about to be saved, in the order the question lists them.
@@ -64,6 +67,16 @@ enum class LowerReadingAnswer {
 // and Escape press.
 LowerReadingAnswer askLowerReading(const PlausibilityFindings &findings, bool offerExchange, bool offerRollover,
                                    QWidget *parent);
+
+// Asks the question about a lower reading. Where messages are shown as windows this is
+// askLowerReading; where another message presenter answers them (a test, a helper program) it is the
+// yes/no question of confirmPlausibility through that presenter (Ja: Save, Nein: Cancel), so that
+// presenter's answers still hold. setLowerReadingAsker replaces that choice (nullptr: back to it).
+using LowerReadingAsker = LowerReadingAnswer (*)(const PlausibilityFindings &findings, bool offerExchange,
+                                                 bool offerRollover, QWidget *parent);
+LowerReadingAnswer questionLowerReading(const PlausibilityFindings &findings, bool offerExchange, bool offerRollover,
+                                        QWidget *parent);
+void setLowerReadingAsker(LowerReadingAsker asker);
 
 // Records a new exchange of a meter's counter with proposed values (a dialog); true when the user
 // saved it. The exchange dialog lies above the editors and installs itself; without it the

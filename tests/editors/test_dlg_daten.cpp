@@ -3,6 +3,7 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
 #include "editors/dlg_daten.h"
+#include "editors/reading_plausibility.h"
 #include "screenshot.h"
 #include "store/exchanges.h"
 #include "store/meter_extras.h"
@@ -164,10 +165,19 @@ void TestDlgDaten::plausibilityQuestion_data()
 
     QTest::newRow("plausible") << false << QStringLiteral("05032024") << QStringLiteral("215") << QStringList()
                                << QByteArray();
+    // Where a presenter other than the windows answers messages, a lower reading is asked about as
+    // before: the yes/no question.
+    QTest::newRow("lower than the reading before") << false << QStringLiteral("05032024") << QStringLiteral("150")
+                                                   << QStringList{kLower} << QByteArray("Edit_Stand");
     QTest::newRow("same date exists") << false << QStringLiteral("29022024") << QStringLiteral("210")
                                       << QStringList{kSameDate} << QByteArray("Edit_Datum");
     QTest::newRow("more than ten times the average per day")
         << false << QStringLiteral("05032024") << QStringLiteral("400") << QStringList{kFarAbove}
+        << QByteArray("Edit_Stand");
+    QTest::newRow("every finding of an earlier date")
+        << false << QStringLiteral("29022024") << QStringLiteral("50")
+        << QStringList{QStringLiteral("Der Zählerstand ist niedriger als der vorherige Stand vom 31.01.2024 (100)."),
+                       kSameDate}
         << QByteArray("Edit_Stand");
     QTest::newRow("more than a year ahead") << false << QStringLiteral("06032025") << QStringLiteral("215")
                                             << QStringList{kFarAhead} << QByteArray("Edit_Datum");
@@ -245,6 +255,15 @@ void whenQuestionShows(QObject *context, std::function<void(QMessageBox *)> act)
     timer->start();
 }
 
+// The lower-reading question as the program shows it, instead of through the test's presenter.
+struct LowerReadingDialog
+{
+    LowerReadingDialog() { zx::setLowerReadingAsker(&zx::askLowerReading); }
+    ~LowerReadingDialog() { zx::setLowerReadingAsker(nullptr); }
+    LowerReadingDialog(const LowerReadingDialog &) = delete;
+    LowerReadingDialog &operator=(const LowerReadingDialog &) = delete;
+};
+
 QStringList buttonNames(QMessageBox *box)
 {
     QStringList names;
@@ -292,6 +311,7 @@ void TestDlgDaten::lowerReadingQuestion()
     QFETCH(QStringList, buttons);
     QFETCH(QString, stored);
     QFETCH(bool, rollover);
+    const LowerReadingDialog asShown;
 
     if (digits > 0) {
         zx::MeterExtrasRecord extras;
@@ -348,6 +368,7 @@ void TestDlgDaten::lowerReadingQuestion()
 
 void TestDlgDaten::screenshotLowerReadingQuestion()
 {
+    const LowerReadingDialog asShown;
     zx::MeterExtrasRecord extras;
     extras.Zaehler_ID = m_meter;
     extras.Stellen = 5;

@@ -3,6 +3,7 @@
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
 #include "editors/dlg_daten.h"
+#include "editors/reading_plausibility.h"
 #include "exchange/dlg_zaehlerwechsel.h"
 #include "screenshot.h"
 #include "store/exchanges.h"
@@ -80,8 +81,14 @@ private slots:
         m_meter = m_env->fixture().addMeter(meter);
         m_env->fixture().addReading(m_meter, QStringLiteral("2024-01-31"), QStringLiteral("100"));
         m_env->fixture().addReading(m_meter, QStringLiteral("2024-02-29"), QStringLiteral("200"));
+        // The lower-reading question as the program shows it, not through the test's presenter.
+        zx::setLowerReadingAsker(&zx::askLowerReading);
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        zx::setLowerReadingAsker(nullptr);
+        m_env.reset();
+    }
 
     // A new reading of 15 after 200: the user takes the exchange from the question, corrects the
     // proposed values in the exchange dialog and saves; then the reading is stored too.
@@ -172,6 +179,42 @@ private slots:
         QCOMPARE(editor.focusWidget(), stand);
         QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_daten")), 2);
         QCOMPARE(m_env->fixture().rowCount(QStringLiteral("tab_wechsel")), 0);
+    }
+
+    // Once the exchange is recorded, a reading of the new counter is compared with its start
+    // reading: 15 after an exchange to 5 is no lower reading, also on the exchange's own day.
+    void readingAfterAnExchangeIsComparedWithTheNewCounter_data()
+    {
+        QTest::addColumn<QString>("exchangeDate");
+        QTest::newRow("exchange before the reading") << QStringLiteral("2024-03-01");
+        QTest::newRow("exchange on the reading's day") << QStringLiteral("2024-03-05");
+    }
+    void readingAfterAnExchangeIsComparedWithTheNewCounter()
+    {
+        QFETCH(QString, exchangeDate);
+        zx::ExchangeRecord e;
+        e.Zaehler_ID = m_meter;
+        e.Datum = exchangeDate;
+        e.AltEndstand = QStringLiteral("230");
+        e.NeuAnfangsstand = QStringLiteral("5");
+        QCOMPARE(zx::saveExchange(m_env->db(), e), zx::SaveResult::Saved);
+
+        TDLG_Daten editor(m_env->db(), m_meter, 0, QString());
+        editor.show();
+        editor.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        auto *stand = child<QLineEdit>(&editor, "Edit_Stand");
+        stand->setFocus();
+        QTest::keyClicks(stand, QStringLiteral("15"));
+        bool asked = false;
+        whenActive<QMessageBox>(&editor, [&](QMessageBox *box) {
+            asked = true;
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QTest::keyClick(stand, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!asked);
+        QCOMPARE(m_env->messages().texts(), QStringList());
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
     }
 
     void missingInputIsNamed()
