@@ -100,8 +100,10 @@ QString privateCollection()
 
 QList<int> helpTopics()
 {
-    return {HelpMainWindow, HelpMeterEditor, HelpReadingEditor, HelpPrintPreview, HelpContacts, HelpBackup,
-            HelpCharts,     HelpSchedule,    HelpObjects,       HelpSettings,     HelpExport};
+    return {HelpMainWindow, HelpMeterEditor,  HelpReadingEditor, HelpPrintPreview, HelpContacts,
+            HelpBackup,     HelpCharts,       HelpSchedule,      HelpObjects,      HelpSettings,
+            HelpExport,     HelpCalibration,  HelpExchange,      HelpTariffs,      HelpBill,
+            HelpBillCheck,  HelpYearOverview, HelpKeyDate,       HelpImport};
 }
 
 QString helpFilePath()

@@ -23,6 +23,14 @@ enum HelpTopic : int {
     HelpObjects = 1012,
     HelpSettings = 1014,
     HelpExport = 1015,
+    HelpCalibration = 1020,
+    HelpExchange = 1021,
+    HelpTariffs = 1030,
+    HelpBill = 1031,
+    HelpBillCheck = 1032,
+    HelpYearOverview = 1040,
+    HelpKeyDate = 1041,
+    HelpImport = 1050,
 };
 
 // Every topic number above, in ascending order.

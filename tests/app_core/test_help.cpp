@@ -86,6 +86,14 @@ private slots:
         QTest::newRow("objects") << 1012 << QStringLiteral("Objekte verwalten");
         QTest::newRow("settings") << 1014 << QStringLiteral("Einstellungen");
         QTest::newRow("export") << 1015 << QStringLiteral("Daten exportieren");
+        QTest::newRow("calibration") << 1020 << QStringLiteral("Eichfristen und Zählwerk");
+        QTest::newRow("exchange") << 1021 << QStringLiteral("Zählerwechsel und Überlauf");
+        QTest::newRow("tariffs") << 1030 << QStringLiteral("Tarife und Abschläge");
+        QTest::newRow("bill") << 1031 << QStringLiteral("Abrechnung und Prognose");
+        QTest::newRow("bill check") << 1032 << QStringLiteral("Rechnung prüfen");
+        QTest::newRow("year overview") << 1040 << QStringLiteral("Jahresübersicht und Jahresvergleich");
+        QTest::newRow("key date") << 1041 << QStringLiteral("Stand zum Stichtag");
+        QTest::newRow("import") << 1050 << QStringLiteral("Daten importieren");
     }
     void topicsResolveToPages()
     {
@@ -98,12 +106,13 @@ private slots:
         const QString text = plainText(zx::helpFileData(url));
         QVERIFY(text.startsWith(title)); // the heading repeats the title
         QVERIFY2(text.size() > 400, qPrintable(text));
-        QVERIFY(!text.contains(QStringLiteral("Windows")));
+        // No advice for another system; the code page of older files keeps its name.
+        QVERIFY(!QString(text).remove(QStringLiteral("Windows-1252")).contains(QStringLiteral("Windows")));
     }
 
     void everyTopicIsListedAndNoOtherNumberResolves()
     {
-        QCOMPARE(zx::helpTopics().size(), 11);
+        QCOMPARE(zx::helpTopics().size(), 19);
         QVERIFY(zx::helpTopicUrl(1001).isEmpty());
         QVERIFY(zx::helpTopicUrl(0).isEmpty());
     }
