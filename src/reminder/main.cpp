@@ -6,9 +6,11 @@
 #include "platform/message_seam.h"
 #include "reminder/dlg_ablesewecker.h"
 #include "reminder/reminder_start.h"
+#include "reminder/wave_after_paint.h"
 #include "store/database.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTextStream>
 
@@ -81,6 +83,11 @@ int main(int argc, char *argv[])
         }
     });
 
+    // The warning wave starts once the window is on screen. --quit-after-show ends at that first
+    // paint, before the sound.
+    zx::WaveAfterFirstPaint sound(zx::soundPlayer());
+    zx::setSoundPlayer(&sound);
+    const auto defaultSound = qScopeGuard([] { zx::setSoundPlayer(nullptr); });
     zx::ReminderStart started = zx::startReminder();
     if (!started.ok())
         return started.exitCode;
@@ -88,6 +95,8 @@ int main(int argc, char *argv[])
     QuitAfterFirstPaint quitAfterShow(started.window.get());
     if (args.contains(QStringLiteral("--quit-after-show")))
         started.window->Image_Screen->installEventFilter(&quitAfterShow); // covers the whole window
+    else
+        sound.releaseAfterFirstPaint(started.window->Image_Screen);
     started.window->show();
     const int rc = app.exec();
     shown = nullptr;

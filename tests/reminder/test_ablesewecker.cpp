@@ -4,6 +4,7 @@
 #include "recording_presenter.h"
 #include "reminder/dlg_ablesewecker.h"
 #include "reminder/reminder_start.h"
+#include "reminder/wave_after_paint.h"
 #include "screenshot.h"
 #include "sound_recorder.h"
 #include "store/additions.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtEndian>
 
@@ -257,6 +259,33 @@ private slots:
             QVERIFY(writer->waitForFinished(30000));
             QCOMPARE(writer->exitCode(), 0);
         }
+    }
+
+    void warningWaveWaitsForTheWindowsFirstPaint()
+    {
+        QVERIFY(QDir().mkpath(m_home->dataFolder()));
+        {
+            zxtest::DbFixture fx(m_home->databasePath());
+            QVERIFY(fx.isValid());
+            zxtest::MeterValues strom; // due on 15.02.2026
+            strom.bezeichnung = QStringLiteral("Strom");
+            strom.intervall = 3;
+            strom.erinnerung = 1;
+            fx.addReading(fx.addMeter(strom), QStringLiteral("2026-01-15"), QStringLiteral("10"));
+        }
+        zx::WaveAfterFirstPaint held(m_sounds.get());
+        zx::setSoundPlayer(&held);
+        const auto restore = qScopeGuard([this] { zx::setSoundPlayer(m_sounds.get()); });
+
+        zx::ReminderStart started = zx::startReminder();
+        QVERIFY(started.ok());
+        held.releaseAfterFirstPaint(started.window->Image_Screen);
+        zx::playSound(zx::SoundKind::Error); // a message box's sound is not held
+        QCOMPARE(m_sounds->events, QList<zx::SoundKind>{zx::SoundKind::Error});
+        QVERIFY(m_sounds->wavs.isEmpty());
+        started.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(started.window.get()));
+        QTRY_COMPARE(m_sounds->wavs, QList<QByteArray>{zx::warningWave()});
     }
 
     // The calibration section on its own, beside due readings, and switched off in the settings.
