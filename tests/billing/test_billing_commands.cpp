@@ -101,7 +101,8 @@ private slots:
         QDir().mkpath(m_home->dataFolder());
         m_messages = std::make_unique<zxtest::RecordingPresenter>();
         zx::setNowOverride(QDateTime(QDate(2025, 3, 31), QTime(10, 0)));
-        zx::setPrinterListOverride(zx::PrinterList{});
+        // A printer, so the start-up printer check leaves no note behind whatever the test's pace.
+        zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
     }
     void cleanup()
     {
