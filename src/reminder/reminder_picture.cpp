@@ -7,6 +7,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace zx {
 
 namespace {
@@ -56,6 +58,23 @@ void drawAlarmClock(QPainter &p, const QPointF &centre, double radius)
     p.restore();
 }
 
+// A vertical gradient gives every row one colour: it is worked out down one column and copied
+// across, the same pixels as filling the whole rectangle with it at a fraction of the work, which
+// counts while the reminder's window waits for its picture.
+void fillRowsWithGradient(QImage &image, const QRect &rect, const QLinearGradient &gradient)
+{
+    QImage column(1, image.height(), image.format());
+    {
+        QPainter p(&column);
+        p.fillRect(QRect(0, rect.top(), 1, rect.height()), gradient);
+    }
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        const QRgb colour = reinterpret_cast<const QRgb *>(column.constScanLine(y))[0];
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(row + rect.left(), row + rect.right() + 1, colour);
+    }
+}
+
 } // namespace
 
 QString readingsDueSubtitle()
@@ -67,20 +86,21 @@ QImage reminderPicture(const QString &subtitle)
 {
     const QSize size = kReminderPictureSize;
     QImage image(size, QImage::Format_RGB32);
-    QPainter p(&image);
 
     // Light body; the list and the button sit on it.
     QLinearGradient body(0, 0, 0, size.height());
     body.setColorAt(0, QColor(0xfa, 0xfb, 0xfd));
     body.setColorAt(1, QColor(0xe2, 0xe8, 0xef));
-    p.fillRect(image.rect(), body);
+    fillRowsWithGradient(image, image.rect(), body);
 
     // The top strip with the heading, above the list's top edge at 88 pixels.
     const QRect strip(0, 0, size.width(), 76);
     QLinearGradient band(0, 0, 0, strip.height());
     band.setColorAt(0, kLightBlue);
     band.setColorAt(1, kDeepBlue);
-    p.fillRect(strip, band);
+    fillRowsWithGradient(image, strip, band);
+
+    QPainter p(&image);
     p.fillRect(QRect(0, strip.bottom() + 1, size.width(), 3), QColor(0xf3, 0xc6, 0x3f));
 
     drawAlarmClock(p, QPointF(46, 39), 22);
