@@ -206,7 +206,7 @@ void TDLG_Abrechnung::compute()
     for (qsizetype r = 0; r < report.rows.size(); ++r) {
         for (qsizetype c = 0; c < columnCount; ++c) {
             auto *item = new QTableWidgetItem(report.rows.at(r).cells.value(c));
-            item->setTextAlignment(int(report.columns.at(c + 1).alignment | Qt::AlignVCenter));
+            item->setTextAlignment(report.columns.at(c + 1).alignment | Qt::AlignVCenter);
             Table_Abrechnung->setItem(int(r), int(c), item);
         }
     }

@@ -208,7 +208,7 @@ void TDLG_RechnungPruefen::compare()
     for (qsizetype i = 0; i < report.rows.size(); ++i)
         for (qsizetype c = 0; c < columns; ++c) {
             auto *item = new QTableWidgetItem(report.rows.at(i).cells.value(c));
-            item->setTextAlignment(int(report.columns.at(c + 1).alignment | Qt::AlignVCenter));
+            item->setTextAlignment(report.columns.at(c + 1).alignment | Qt::AlignVCenter);
             Table_Vergleich->setItem(int(i), int(c), item);
         }
     Table_Vergleich->resizeColumnsToContents();
