@@ -226,7 +226,7 @@ void TDLG_Abrechnung::printPreview()
 {
     if (!m_report || m_report->rows.isEmpty())
         return;
-    TDLG_Preview preview(this, zx::ReportTable{m_report, shownColumnWidths()});
+    TDLG_Preview preview(this, zx::ReportTable{m_report, shownColumnWidths(), QStringLiteral("Abrechnung")});
     preview.exec();
 }
 

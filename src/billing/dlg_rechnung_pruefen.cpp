@@ -257,7 +257,7 @@ void TDLG_RechnungPruefen::printPreview()
     QList<int> widths{30};
     for (int c = 0; c < Table_Vergleich->columnCount(); ++c)
         widths << Table_Vergleich->columnWidth(c);
-    TDLG_Preview preview(this, zx::ReportTable{m_report, widths});
+    TDLG_Preview preview(this, zx::ReportTable{m_report, widths, QStringLiteral("Rechnungsprüfung")});
     preview.exec();
 }
 

@@ -173,7 +173,7 @@ bool ReportLayout::drawPage(QPainter &c, int width, int height, bool firstPage)
     if (firstPage) {
         c.setPen(textPen);
         const QFontMetrics fm(regular, c.device());
-        const QString heading = QStringLiteral("Verbrauchsdaten");
+        const QString &heading = m_table.heading;
         c.drawText(QPoint(W / 2 - fm.horizontalAdvance(heading) / 2, 500 + fm.ascent()), heading);
         int y = 1500;
         if (!infoLines.isEmpty()) {

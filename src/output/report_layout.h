@@ -19,6 +19,8 @@ struct ReportTable
 {
     ReadingReportPtr report;
     QList<int> columnWidths;
+    // The line above the title on the first page: what kind of report this is.
+    QString heading = QStringLiteral("Verbrauchsdaten");
 };
 
 class ReportLayout

@@ -278,7 +278,7 @@ void TDLG_Jahresuebersicht::Button_DruckClick()
     if (m_table.rows.isEmpty())
         return;
     auto report = std::make_shared<zx::ReadingReport>(zx::yearTablePrintReport(m_table, title(), infoLines()));
-    TDLG_Preview preview(this, zx::ReportTable{report, {}});
+    TDLG_Preview preview(this, zx::ReportTable{report, {}, QStringLiteral("Jahresübersicht")});
     preview.exec();
 }
 

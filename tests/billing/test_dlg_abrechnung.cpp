@@ -255,6 +255,8 @@ private slots:
         const QString text = runTool(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
         QVERIFY(!text.isEmpty());
         QVERIFY(text.contains(QStringLiteral("Abrechnung Strom")));
+        // The paper says what it is, not the readings report's heading.
+        QVERIFY(!text.contains(QStringLiteral("Verbrauchsdaten")));
         QVERIFY(text.contains(QStringLiteral("Nachzahlung: 82,00 €")));
         // Every row of the window is a line on paper: its number, then its texts word by word.
         QList<QStringList> lines;

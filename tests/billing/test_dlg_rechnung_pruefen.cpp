@@ -239,6 +239,8 @@ private slots:
         const QString text = runTool(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY(!text.isEmpty());
         const QString words = text.simplified();
+        // The paper says what it is, not the readings report's heading.
+        QVERIFY(!text.contains(QStringLiteral("Verbrauchsdaten")));
         QVERIFY2(
             words.contains(QStringLiteral("Der Anfangsstand zum 01.01.2024 ist als geschätzt abgerechnet, obwohl am "
                                           "06.01.2024 ein eigener Zählerstand von 1050,0 kWh abgelesen wurde.")),

@@ -238,6 +238,8 @@ private slots:
         QVERIFY(QFile::exists(pdf));
         const QString text = runTool(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, "-"});
         QVERIFY(text.contains(QStringLiteral("Jahresübersicht Haus am See")));
+        // The paper says what it is, not the readings report's heading.
+        QVERIFY(!text.contains(QStringLiteral("Verbrauchsdaten")));
         QVERIFY(text.contains(QStringLiteral("* interpoliert")));
         QCOMPARE(readPrintedTable(text), tableWords(dlg.Table_Jahre));
     }
