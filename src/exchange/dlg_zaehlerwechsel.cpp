@@ -1,5 +1,6 @@
 #include "exchange/dlg_zaehlerwechsel.h"
 
+#include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "calc/number_text.h"
 #include "controls/tavo_date_picker_edit.h"
@@ -122,7 +123,7 @@ void TDLG_Zaehlerwechsel::buildForm()
     Button_Cancel = buttons.cancel;
     connect(Button_Save, &QPushButton::clicked, this, &TDLG_Zaehlerwechsel::Button_SaveClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::kHelpExchange); });
+    connect(Button_Help, &QPushButton::clicked, this, [] { zx::showHelpTopic(zx::HelpExchange); });
     auto *saveShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
     saveShortcut->setContext(Qt::WindowShortcut);
     connect(saveShortcut, &QShortcut::activated, this, &TDLG_Zaehlerwechsel::Button_SaveClick);

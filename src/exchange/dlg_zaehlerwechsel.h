@@ -62,9 +62,6 @@ private:
 
 namespace zx {
 
-// Help topic of the exchange dialog.
-inline constexpr int kHelpExchange = 1021;
-
 // Opens the dialog for a new exchange with the proposed values; true when the user saved it.
 bool recordExchange(Database &db, const QString &meterId, const QDate &date, const QString &oldFinal,
                     const QString &newStart, QWidget *parent);

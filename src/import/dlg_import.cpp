@@ -1,5 +1,6 @@
 #include "import/dlg_import.h"
 
+#include "app_core/help_engine.h"
 #include "app_core/help_window.h"
 #include "dialogs/dialog_kit.h"
 #include "dialogs/wait_cursor.h"
@@ -296,7 +297,7 @@ void TDLG_Import::buildForm()
     buttons->addWidget(Button_Cancel);
     clearDefaultButtons({Button_Help, Button_Import, Button_Cancel});
 
-    connect(Button_Help, &QPushButton::clicked, this, [] { showHelpTopic(kImportHelpTopic); });
+    connect(Button_Help, &QPushButton::clicked, this, [] { showHelpTopic(zx::HelpImport); });
     connect(Button_Import, &QPushButton::clicked, this, &TDLG_Import::Button_ImportClick);
     connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     const auto reread = [this] {

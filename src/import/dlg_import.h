@@ -110,7 +110,4 @@ private:
     QPushButton *Button_Cancel = nullptr;
 };
 
-// The help topic of the import.
-inline constexpr int kImportHelpTopic = 1050;
-
 } // namespace zx::import

@@ -265,8 +265,8 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::mouseClick(child<QPushButton>(&dialog, "Button_Help"), Qt::LeftButton);
-        QCOMPARE(m_env->helpTopics(), QList<int>{zx::kHelpExchange});
-        QCOMPARE(zx::helpTopicUrl(zx::kHelpExchange).fileName(), QStringLiteral("zaehlerwechsel.html"));
+        QCOMPARE(m_env->helpTopics(), QList<int>{zx::HelpExchange});
+        QCOMPARE(zx::helpTopicUrl(zx::HelpExchange).fileName(), QStringLiteral("zaehlerwechsel.html"));
     }
 
     void screenshots()

@@ -273,8 +273,8 @@ private slots:
         zx::setHelpTopicHandler([&](int topic) { topics << topic; });
         QTest::mouseClick(child<QPushButton>(&dlg, "Button_Help"), Qt::LeftButton);
         zx::setHelpTopicHandler({});
-        QCOMPARE(topics, QList<int>{kImportHelpTopic});
-        QCOMPARE(zx::helpTopicUrl(kImportHelpTopic).fileName(), QStringLiteral("import.html"));
+        QCOMPARE(topics, QList<int>{zx::HelpImport});
+        QCOMPARE(zx::helpTopicUrl(zx::HelpImport).fileName(), QStringLiteral("import.html"));
     }
 
     void screenshotDialog()
