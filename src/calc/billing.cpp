@@ -388,17 +388,11 @@ bool loadBillMeter(Database &db, const QString &meterId, BillMeter *meter)
     BillMeter m;
     m.id = meterId;
     m.name = record.Bezeichnung;
-    m.gas = record.ZaehlerTyp == MeterTypeGas;
-    if (m.gas) {
-        m.unit = QStringLiteral("kWh");
-        const auto z = Decimal::fromText(record.Zusatzzahl);
-        const auto b = Decimal::fromText(record.Brennwert);
-        m.factorKnown = z && b;
-        if (m.factorKnown)
-            m.gasFactor = z->times(*b);
-    } else {
-        m.unit = record.Einheit.trimmed();
-    }
+    const ConsumptionUnit unit = consumptionUnitOf(record);
+    m.gas = unit.gas;
+    m.unit = unit.unit;
+    m.factorKnown = unit.factor.has_value();
+    m.gasFactor = unit.factor.value_or(Decimal::fromInt(1));
     MeterExtrasRecord extras;
     loadMeterExtras(db, meterId, &extras);
     m.startDay = extras.AbrechnungTag;

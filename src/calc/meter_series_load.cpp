@@ -9,6 +9,30 @@
 
 namespace zx {
 
+namespace {
+
+// Far above any real correction factor or calorific value, and their product.
+const Decimal kMaxGasFactor = Decimal::fromInt(1000);
+
+} // namespace
+
+ConsumptionUnit consumptionUnitOf(const MeterRecord &meter)
+{
+    ConsumptionUnit u;
+    u.gas = meter.ZaehlerTyp == MeterTypeGas;
+    if (!u.gas) {
+        u.unit = meter.Einheit.trimmed();
+        return u;
+    }
+    u.unit = QStringLiteral("kWh");
+    const auto z = Decimal::fromText(meter.Zusatzzahl);
+    const auto b = Decimal::fromText(meter.Brennwert);
+    const bool usable = z && b && !z->isNegative() && !b->isNegative() && *z <= kMaxGasFactor && *b <= kMaxGasFactor &&
+                        z->times(*b) <= kMaxGasFactor;
+    u.factor = usable ? std::optional<Decimal>(z->times(*b)) : std::nullopt;
+    return u;
+}
+
 MeterSeriesInput loadMeterSeriesInput(Database &db, const QString &meterId)
 {
     MeterSeriesInput input;

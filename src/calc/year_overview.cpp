@@ -14,8 +14,6 @@ namespace zx {
 namespace {
 
 constexpr Decimal kMaxMonth = Decimal::fromInt(1000000000);
-// Gas factors are around 10 (correction factor about 1, calorific value about 10 kWh/m³).
-constexpr Decimal kMaxGasFactor = Decimal::fromInt(1000);
 
 QDate clampedDate(int year, int month, int day)
 {
@@ -244,18 +242,10 @@ bool loadYearOverviewMeter(Database &db, const QString &meterId, YearOverviewMet
     YearOverviewMeter m;
     m.id = meterId;
     m.name = record.Bezeichnung;
-    m.gas = record.ZaehlerTyp == MeterTypeGas;
-    if (m.gas) {
-        m.unit = QStringLiteral("kWh");
-        const auto z = Decimal::fromText(record.Zusatzzahl);
-        const auto b = Decimal::fromText(record.Brennwert);
-        // Factors out of any real range (a damaged file) give no values instead of absurd ones.
-        const bool usable = z && b && !z->isNegative() && !b->isNegative() && *z <= kMaxGasFactor &&
-                            *b <= kMaxGasFactor && z->times(*b) <= kMaxGasFactor;
-        m.factor = usable ? std::optional<Decimal>(z->times(*b)) : std::nullopt;
-    } else {
-        m.unit = record.Einheit.trimmed();
-    }
+    const ConsumptionUnit unit = consumptionUnitOf(record);
+    m.gas = unit.gas;
+    m.unit = unit.unit;
+    m.factor = unit.factor;
     MeterExtrasRecord extras;
     loadMeterExtras(db, meterId, &extras);
     m.billingDay = extras.AbrechnungTag;

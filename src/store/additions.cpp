@@ -6,49 +6,33 @@
 
 namespace zx {
 
-namespace {
-
-TableDefinition table(const char *name, const char *label, std::initializer_list<const char *> columns)
-{
-    TableDefinition t;
-    t.name = QString::fromUtf8(name);
-    t.label = QString::fromUtf8(label);
-    t.lines << QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (");
-    bool first = true;
-    for (const char *column : columns) {
-        t.lines << (first ? QString() : QStringLiteral(",")) + QString::fromUtf8(column);
-        first = false;
-    }
-    t.lines.last() += QStringLiteral(");");
-    return t;
-}
-
-} // namespace
-
 const QList<TableDefinition> &additionTableDefinitions()
 {
     // One entry per added table; each has a Zaehler_ID column.
     static const QList<TableDefinition> tables = {
-        table("tab_zaehler_zusatz", "\"Zählerangaben\"",
-              {"Zaehler_ID VARCHAR(10) PRIMARY KEY", "Stellen TINYINT", "GeeichtBis INTEGER", "Einbaujahr INTEGER",
-               "AbrechnungTag TINYINT", "AbrechnungMonat TINYINT", "AbschlagTag TINYINT"}),
-        table("tab_tarife", "\"Tarife\"",
-              {"Tarif_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "GueltigAb DATE",
-               "Arbeitspreis VARCHAR(20)", "Grundpreis VARCHAR(20)", "Lieferant VARCHAR(50)"}),
-        table(
+        makeTableDefinition("tab_zaehler_zusatz", "\"Zählerangaben\"",
+                            {"Zaehler_ID VARCHAR(10) PRIMARY KEY", "Stellen TINYINT", "GeeichtBis INTEGER",
+                             "Einbaujahr INTEGER", "AbrechnungTag TINYINT", "AbrechnungMonat TINYINT",
+                             "AbschlagTag TINYINT"}),
+        makeTableDefinition("tab_tarife", "\"Tarife\"",
+                            {"Tarif_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "GueltigAb DATE",
+                             "Arbeitspreis VARCHAR(20)", "Grundpreis VARCHAR(20)", "Lieferant VARCHAR(50)"}),
+        makeTableDefinition(
             "tab_abschlaege", "\"Abschläge\"",
             {"Abschlag_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "GueltigAb DATE", "Betrag VARCHAR(20)"}),
-        table("tab_rechnungen", "\"Rechnungen\"",
-              {"Rechnung_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Nummer VARCHAR(30)", "Datum DATE",
-               "Von DATE", "Bis DATE", "Anfangsstand VARCHAR(20)", "AnfangGeschaetzt TINYINT", "Endstand VARCHAR(20)",
-               "EndGeschaetzt TINYINT", "Verbrauch VARCHAR(20)", "Arbeitspreise VARCHAR(255)", "Grundpreis VARCHAR(20)",
-               "Gesamt VARCHAR(20)", "Abschlaege VARCHAR(20)", "Betrag VARCHAR(20)"}),
-        table("tab_wechsel", "\"Zählerwechsel\"",
-              {"Wechsel_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE", "AltEndstand VARCHAR(20)",
-               "NeuAnfangsstand VARCHAR(20)", "AltNummer VARCHAR(50)", "NeuNummer VARCHAR(50)",
-               "Bemerkung VARCHAR(255)"}),
-        table("tab_ueberlauf", "\"Zählerüberläufe\"",
-              {"Daten_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE", "Stand VARCHAR(20)"}),
+        makeTableDefinition("tab_rechnungen", "\"Rechnungen\"",
+                            {"Rechnung_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Nummer VARCHAR(30)",
+                             "Datum DATE", "Von DATE", "Bis DATE", "Anfangsstand VARCHAR(20)",
+                             "AnfangGeschaetzt TINYINT", "Endstand VARCHAR(20)", "EndGeschaetzt TINYINT",
+                             "Verbrauch VARCHAR(20)", "Arbeitspreise VARCHAR(255)", "Grundpreis VARCHAR(20)",
+                             "Gesamt VARCHAR(20)", "Abschlaege VARCHAR(20)", "Betrag VARCHAR(20)"}),
+        makeTableDefinition("tab_wechsel", "\"Zählerwechsel\"",
+                            {"Wechsel_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE",
+                             "AltEndstand VARCHAR(20)", "NeuAnfangsstand VARCHAR(20)", "AltNummer VARCHAR(50)",
+                             "NeuNummer VARCHAR(50)", "Bemerkung VARCHAR(255)"}),
+        makeTableDefinition(
+            "tab_ueberlauf", "\"Zählerüberläufe\"",
+            {"Daten_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE", "Stand VARCHAR(20)"}),
     };
     return tables;
 }

@@ -11,21 +11,6 @@ namespace zx {
 
 namespace {
 
-TableDefinition table(const char *name, const char *label, std::initializer_list<const char *> columns)
-{
-    TableDefinition t;
-    t.name = QString::fromUtf8(name);
-    t.label = QString::fromUtf8(label);
-    t.lines << QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (");
-    bool first = true;
-    for (const char *column : columns) {
-        t.lines << (first ? QString() : QStringLiteral(",")) + QString::fromUtf8(column);
-        first = false;
-    }
-    t.lines.last() += QStringLiteral(");");
-    return t;
-}
-
 struct UpgradeColumn
 {
     const char *name;
@@ -56,26 +41,41 @@ QString databaseFilePath()
     return programDataFolder() + QStringLiteral("Rivadivir.dbs");
 }
 
+TableDefinition makeTableDefinition(const char *name, const char *label, std::initializer_list<const char *> columns)
+{
+    TableDefinition t;
+    t.name = QString::fromUtf8(name);
+    t.label = QString::fromUtf8(label);
+    t.lines << QStringLiteral("CREATE TABLE ") + t.name + QStringLiteral(" (");
+    bool first = true;
+    for (const char *column : columns) {
+        t.lines << (first ? QString() : QStringLiteral(",")) + QString::fromUtf8(column);
+        first = false;
+    }
+    t.lines.last() += QStringLiteral(");");
+    return t;
+}
+
 const QList<TableDefinition> &tableDefinitions()
 {
     static const QList<TableDefinition> tables = {
-        table("tab_objekte", "\"Objekte\"",
-              {"Objekt_ID VARCHAR(10) PRIMARY KEY", "Bezeichnung VARCHAR(50)", "Art VARCHAR(50)",
-               "Merkmale VARCHAR(255)", "Strasse VARCHAR(50)", "Ort VARCHAR(50)", "Verwalter VARCHAR(50)",
-               "Telefon VARCHAR(30)", "Mobil VARCHAR(30)", "Bemerkung VARCHAR(255)"}),
-        table("tab_zaehler", "\"Zähler\"",
-              {"Zaehler_ID VARCHAR(10) PRIMARY KEY", "Objekt_ID VARCHAR(10)", "PositionNr INTEGER",
-               "Bezeichnung VARCHAR(50)", "Nummer VARCHAR(50)", "ZaehlerTyp TINYINT", "Farbe TINYINT",
-               "Einheit VARCHAR(10)", "Kosten VARCHAR(10)", "AnfangsStand VARCHAR(20)", "AnfangsDatum DATE",
-               "Zusatzzahl VARCHAR(10)", "Brennwert VARCHAR(10)", "Status TINYINT", "Intervall TINYINT",
-               "Erinnerung TINYINT", "Standort VARCHAR(50)", "Beschreibung TEXT"}),
-        table("tab_daten", "\"Ablesedaten\"",
-              {"Daten_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE", "Stand VARCHAR(20)",
-               "Bemerkung VARCHAR(255)"}),
-        table("tab_kontakte", "\"tab_kontakte\"",
-              {"Kontakt_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Typ TINYINT", "Firma VARCHAR(50)",
-               "Name VARCHAR(50)", "Strasse VARCHAR(50)", "Ort VARCHAR(50)", "Telefon VARCHAR(30)", "Mobil VARCHAR(30)",
-               "Mail VARCHAR(50)", "Bemerkung VARCHAR(255)"}),
+        makeTableDefinition("tab_objekte", "\"Objekte\"",
+                            {"Objekt_ID VARCHAR(10) PRIMARY KEY", "Bezeichnung VARCHAR(50)", "Art VARCHAR(50)",
+                             "Merkmale VARCHAR(255)", "Strasse VARCHAR(50)", "Ort VARCHAR(50)", "Verwalter VARCHAR(50)",
+                             "Telefon VARCHAR(30)", "Mobil VARCHAR(30)", "Bemerkung VARCHAR(255)"}),
+        makeTableDefinition("tab_zaehler", "\"Zähler\"",
+                            {"Zaehler_ID VARCHAR(10) PRIMARY KEY", "Objekt_ID VARCHAR(10)", "PositionNr INTEGER",
+                             "Bezeichnung VARCHAR(50)", "Nummer VARCHAR(50)", "ZaehlerTyp TINYINT", "Farbe TINYINT",
+                             "Einheit VARCHAR(10)", "Kosten VARCHAR(10)", "AnfangsStand VARCHAR(20)",
+                             "AnfangsDatum DATE", "Zusatzzahl VARCHAR(10)", "Brennwert VARCHAR(10)", "Status TINYINT",
+                             "Intervall TINYINT", "Erinnerung TINYINT", "Standort VARCHAR(50)", "Beschreibung TEXT"}),
+        makeTableDefinition("tab_daten", "\"Ablesedaten\"",
+                            {"Daten_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Datum DATE",
+                             "Stand VARCHAR(20)", "Bemerkung VARCHAR(255)"}),
+        makeTableDefinition("tab_kontakte", "\"tab_kontakte\"",
+                            {"Kontakt_ID VARCHAR(10) PRIMARY KEY", "Zaehler_ID VARCHAR(10)", "Typ TINYINT",
+                             "Firma VARCHAR(50)", "Name VARCHAR(50)", "Strasse VARCHAR(50)", "Ort VARCHAR(50)",
+                             "Telefon VARCHAR(30)", "Mobil VARCHAR(30)", "Mail VARCHAR(50)", "Bemerkung VARCHAR(255)"}),
     };
     return tables;
 }

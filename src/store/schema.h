@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace zx {
 
 class Database;
@@ -22,6 +24,9 @@ struct TableDefinition
     QStringList
         lines; // "CREATE TABLE tab_objekte (", "Objekt_ID VARCHAR(10) PRIMARY KEY", ",Bezeichnung ...", ... ");"
 };
+
+// A table of the given name, label and column lines ("Objekt_ID VARCHAR(10) PRIMARY KEY", ...).
+TableDefinition makeTableDefinition(const char *name, const char *label, std::initializer_list<const char *> columns);
 
 // tab_objekte, tab_zaehler, tab_daten, tab_kontakte, in this order.
 const QList<TableDefinition> &tableDefinitions();
