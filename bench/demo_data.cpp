@@ -461,8 +461,8 @@ DemoDataSummary writeDemoData(Database &db, const DemoDataOptions &options)
         const int kindIndex = int(&kind - kKinds);
         // No random numbers for the exchange and the rollover, so the rest of the data stays what
         // the seed gives. The counter shows the running total less what the old counter counted.
-        const bool withExchange = withExchanges && m == kExchangeMeter && dates.size() >= 4;
-        const bool withRollover = withExtras && m == kindIndex && kindIndex == kRolloverKind;
+        const bool withExchange = options.counterEvents && withExchanges && m == kExchangeMeter && dates.size() >= 4;
+        const bool withRollover = options.counterEvents && withExtras && m == kindIndex && kindIndex == kRolloverKind;
         double counterOffset = 0.0;
         const auto shown = [&](double total) {
             const double scale = std::pow(10.0, kind.decimals);

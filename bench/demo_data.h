@@ -24,6 +24,9 @@ struct DemoDataOptions
     QList<int> readingCounts;
     // -1: the meter kinds in turn (electricity, gas, water, ...); otherwise this kind for every meter.
     int kind = -1;
+    // One counter exchange and one rollover among the meters, to show them; benchmarks that set a
+    // meter's readings against a bare query of them turn them off.
+    bool counterEvents = true;
     // Same seed, same data.
     quint32 seed = 20240601;
     // The last reading lies shortly before this day; invalid means today.

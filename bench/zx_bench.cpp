@@ -482,6 +482,7 @@ bool prepare(const char *argv0)
     readings.kind = zx::demoGasMeterKind();
     readings.readingCounts = {1000, 10000, 100000};
     readings.readingsPerMeter = 1;
+    readings.counterEvents = false; // plain readings, as the bare query reads them
     zx::DemoDataSummary s;
     fillDatabase(g->readingsDb, self + QStringLiteral("/Documents/Zaehlix/Rivadivir.dbs"), readings, &s);
     for (int i = 0; i < 3; ++i)
