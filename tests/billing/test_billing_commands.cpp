@@ -4,75 +4,36 @@
 #include "../app/main_window_ui.h"
 #include "app/form_verbrauch.h"
 #include "app/readings_view.h"
-#include "app/startup.h"
-#include "app_core/printers.h"
 #include "billing/dlg_abrechnung.h"
 #include "billing/dlg_rechnung_pruefen.h"
 #include "billing/dlg_tarife.h"
 #include "db_fixture.h"
-#include "platform/clock.h"
-#include "recording_presenter.h"
-#include "temp_home.h"
+#include "main_program_env.h"
+#include "modal_answer.h"
+#include "table_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
-namespace {
-
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    QVERIFY(answered);
-}
-
-void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
+using zxtest::typeCell;
+using zxtest::whileModal;
 
 class TestBillingCommands : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<zxtest::TempHome> m_home;
-    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
-    zx::StartupResult m_started;
+    std::unique_ptr<zxtest::MainProgramEnv> m_env;
     QString m_strom;
 
     TForm_Verbrauch *start()
     {
         {
-            zxtest::DbFixture fx(m_home->databasePath());
+            zxtest::DbFixture fx(m_env->home().databasePath());
             zxtest::MeterValues strom;
             strom.bezeichnung = QStringLiteral("Strom");
             strom.kosten = QStringLiteral("0.25");
@@ -81,37 +42,12 @@ class TestBillingCommands : public QObject
             m_strom = fx.addMeter(strom);
             fx.addReading(m_strom, QStringLiteral("2025-01-31"), QStringLiteral("310"));
         }
-        m_started = zx::startMainProgram();
-        TForm_Verbrauch *w = m_started.window.get();
-        if (!w)
-            return nullptr;
-        w->meterList()->setItemIndex(0);
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("main window not active");
-        m_messages->clear();
-        return w;
+        return m_env->start();
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<zxtest::TempHome>();
-        QDir().mkpath(m_home->dataFolder());
-        m_messages = std::make_unique<zxtest::RecordingPresenter>();
-        zx::setNowOverride(QDateTime(QDate(2025, 3, 31), QTime(10, 0)));
-        // A printer, so the start-up printer check leaves no note behind whatever the test's pace.
-        zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Testdrucker")}, 0});
-    }
-    void cleanup()
-    {
-        m_started = {};
-        zx::setNowOverride(QDateTime());
-        zx::setPrinterListOverride(std::nullopt);
-        m_messages.reset();
-        m_home.reset();
-    }
+    void init() { m_env = std::make_unique<zxtest::MainProgramEnv>(QDateTime(QDate(2025, 3, 31), QTime(10, 0))); }
+    void cleanup() { m_env.reset(); }
 
     void ctrlBOpensTheBillOfTheSelectedMeter()
     {
@@ -163,7 +99,7 @@ private slots:
                        if (tariffs->isVisible())
                            tariffs->reject();
                    });
-        QVERIFY2(m_messages->texts().isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QVERIFY2(m_env->messages().texts().isEmpty(), qPrintable(m_env->messages().texts().join(QLatin1Char('|'))));
         // 310 kWh at 0,40.
         QCOMPARE(w->readingsView()->report()->rows.value(0).cells.value(zx::CellKosten), QStringLiteral("124,00"));
     }

@@ -5,38 +5,34 @@
 #include "app_core/printers.h"
 #include "billing/dlg_abrechnung.h"
 #include "editor_env.h"
+#include "modal_answer.h"
 #include "output/csv_export.h"
 #include "output/dlg_preview.h"
 #include "output/print_save_dialog.h"
 #include "platform/codepage.h"
 #include "screenshot.h"
 #include "store/database.h"
+#include "table_cells.h"
 #include "temp_home.h"
+#include "tool_output.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
-QStringList rowTexts(const QTableWidget *table, int row)
-{
-    QStringList texts;
-    for (int c = 0; c < table->columnCount(); ++c)
-        texts << (table->item(row, c) ? table->item(row, c)->text() : QString());
-    return texts;
-}
+using zxtest::rowTexts;
+using zxtest::runTool;
+using zxtest::whileModal;
 
 // The first row whose first cell and second cell are these.
 QStringList findRow(const QTableWidget *table, const QString &posten, const QString &zeitraum = QString())
@@ -47,33 +43,6 @@ QStringList findRow(const QTableWidget *table, const QString &posten, const QStr
             return texts;
     }
     return {};
-}
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    QVERIFY(answered);
 }
 
 void choose(QComboBox *combo, int index)

@@ -6,12 +6,14 @@
 #include "billing/dlg_rechnung.h"
 #include "billing/dlg_rechnung_pruefen.h"
 #include "editor_env.h"
+#include "modal_answer.h"
 #include "output/dlg_preview.h"
 #include "output/print_save_dialog.h"
 #include "screenshot.h"
 #include "store/bills.h"
 #include "store/database.h"
 #include "temp_home.h"
+#include "tool_output.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,44 +22,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    QVERIFY(answered);
-}
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using zxtest::runTool;
+using zxtest::whileModal;
 
 void type(QLineEdit *edit, const QString &text)
 {

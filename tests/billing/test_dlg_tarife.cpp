@@ -6,6 +6,7 @@
 #include "screenshot.h"
 #include "store/database.h"
 #include "store/tariffs.h"
+#include "table_cells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,18 +19,7 @@
 
 namespace {
 
-// Types into one cell the way a user does: select it, F2, the text, Enter.
-void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
+using zxtest::typeCell;
 
 void typeField(QLineEdit *edit, const QString &text)
 {

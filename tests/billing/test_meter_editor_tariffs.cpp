@@ -5,51 +5,22 @@
 #include "dialogs/tariff_editor_hook.h"
 #include "editor_env.h"
 #include "editors/dlg_zaehler.h"
+#include "modal_answer.h"
 #include "store/database.h"
+#include "table_cells.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    QVERIFY(answered);
-}
-
-void typeCell(QTableWidget *grid, int row, int column, const QString &text)
-{
-    grid->setFocus();
-    grid->setCurrentCell(row, column);
-    QTest::keyClick(grid, Qt::Key_F2);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != grid);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // Inside another window's event loop the closed editor is only deleted when asked to be.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+using zxtest::typeCell;
+using zxtest::whileModal;
 
 template <typename T> T *child(QWidget *dialog, const char *name)
 {

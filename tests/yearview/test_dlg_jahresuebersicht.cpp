@@ -5,6 +5,7 @@
 #include "app_core/help_engine.h"
 #include "app_core/printers.h"
 #include "editor_env.h"
+#include "modal_answer.h"
 #include "output/csv_export.h"
 #include "output/dlg_preview.h"
 #include "output/office_export.h"
@@ -13,7 +14,9 @@
 #include "screenshot.h"
 #include "store/database.h"
 #include "store/exchanges.h"
+#include "table_cells.h"
 #include "temp_home.h"
+#include "tool_output.h"
 #include "yearview/dlg_jahresuebersicht.h"
 
 #include <QApplication>
@@ -21,18 +24,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
-#include <functional>
 #include <memory>
 
 namespace {
+
+using zxtest::rowTexts;
+using zxtest::runTool;
+using zxtest::whileModal;
 
 // Every row of the window's table as its texts, empty cells left out, split at blanks (so that
 // "+50,4 %" gives two words, as pdftotext does).
@@ -47,23 +51,6 @@ QList<QStringList> tableWords(const QTableWidget *table)
         rows << words;
     }
     return rows;
-}
-
-QStringList rowTexts(const QTableWidget *table, int row)
-{
-    QStringList texts;
-    for (int c = 0; c < table->columnCount(); ++c)
-        texts << (table->item(row, c) ? table->item(row, c)->text() : QString());
-    return texts;
-}
-
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The printed table turned back into one row of words per year, as tableWords gives the window's:
@@ -103,25 +90,6 @@ QList<QStringList> readPrintedTable(const QString &pdfText)
     for (const QStringList &y : std::as_const(done))
         rows << y.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     return rows;
-}
-
-// Runs `action`, answering the modal window it opens with `answer` (which must close it).
-void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    bool answered = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !answered) {
-            answered = true;
-            answer(modal);
-        }
-    });
-    poll.start();
-    action();
-    poll.stop();
-    QVERIFY(answered);
 }
 
 } // namespace

@@ -2,39 +2,33 @@
 // anew after a save; a key-date reading taken over appears in the readings table and the overview.
 
 #include "app/form_verbrauch.h"
-#include "app/startup.h"
-#include "app_core/printers.h"
 #include "controls/tavo_data_lines_list_box.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "db_fixture.h"
-#include "platform/clock.h"
-#include "recording_presenter.h"
-#include "temp_home.h"
+#include "main_program_env.h"
+#include "modal_answer.h"
 #include "yearview/dlg_jahresuebersicht.h"
 #include "yearview/dlg_stichtag.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
+
+#include <memory>
 
 class TestYearViewCommands : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<zxtest::TempHome> m_home;
-    std::unique_ptr<zxtest::RecordingPresenter> m_messages;
-    zx::StartupResult m_started;
+    std::unique_ptr<zxtest::MainProgramEnv> m_env;
     QString m_strom;
     QString m_gas;
 
     TForm_Verbrauch *start()
     {
         {
-            zxtest::DbFixture fx(m_home->databasePath());
+            zxtest::DbFixture fx(m_env->home().databasePath());
             zxtest::MeterValues strom;
             strom.bezeichnung = QStringLiteral("Strom");
             strom.anfangsStand = QStringLiteral("0");
@@ -53,36 +47,12 @@ class TestYearViewCommands : public QObject
             m_gas = fx.addMeter(gas);
             fx.addReading(m_gas, QStringLiteral("2025-01-31"), QStringLiteral("200"));
         }
-        m_started = zx::startMainProgram();
-        TForm_Verbrauch *w = m_started.window.get();
-        if (!w)
-            return nullptr;
-        w->meterList()->setItemIndex(0);
-        w->show();
-        w->activateWindow();
-        if (!QTest::qWaitForWindowActive(w))
-            qWarning("main window not active");
-        m_messages->clear();
-        return w;
+        return m_env->start();
     }
 
 private slots:
-    void init()
-    {
-        m_home = std::make_unique<zxtest::TempHome>();
-        QDir().mkpath(m_home->dataFolder());
-        m_messages = std::make_unique<zxtest::RecordingPresenter>();
-        zx::setNowOverride(QDateTime(QDate(2025, 3, 31), QTime(10, 0)));
-        zx::setPrinterListOverride(zx::PrinterList{{QStringLiteral("Büro")}, 0});
-    }
-    void cleanup()
-    {
-        m_started = {};
-        zx::setNowOverride(QDateTime());
-        zx::setPrinterListOverride(std::nullopt);
-        m_messages.reset();
-        m_home.reset();
-    }
+    void init() { m_env = std::make_unique<zxtest::MainProgramEnv>(QDateTime(QDate(2025, 3, 31), QTime(10, 0))); }
+    void cleanup() { m_env.reset(); }
 
     void overviewFollowsSelectionAndSaves()
     {
@@ -109,25 +79,17 @@ private slots:
         // the readings table and the overview show March now.
         QTest::keyClick(w->meterList(), Qt::Key_Up);
         QTRY_COMPARE(overview->meterId(), m_strom);
-        bool answered = false;
-        QTimer poll;
-        poll.setInterval(5);
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto *dlg = qobject_cast<TDLG_Stichtag *>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isVisible() || answered)
-                return;
-            answered = true;
-            QCOMPARE(dlg->Edit_Datum->date(), QDate(2025, 3, 31));
-            QTest::mouseClick(dlg->Button_Uebernehmen, Qt::LeftButton);
-        });
-        poll.start();
-        QTest::keyClick(w->meterList(), Qt::Key_M, Qt::ControlModifier);
-        poll.stop();
-        QVERIFY(answered);
+        zxtest::whileModal([&] { QTest::keyClick(w->meterList(), Qt::Key_M, Qt::ControlModifier); },
+                           [](QWidget *modal) {
+                               auto *dlg = qobject_cast<TDLG_Stichtag *>(modal);
+                               QVERIFY(dlg);
+                               QCOMPARE(dlg->Edit_Datum->date(), QDate(2025, 3, 31));
+                               QTest::mouseClick(dlg->Button_Uebernehmen, Qt::LeftButton);
+                           });
         QCOMPARE(w->readingsList()->rowCount(), 3);
         // 590 in 59 days, projected over 31 more: 590 + 590 x 31 / 59 = 900
         QTRY_COMPARE(overview->Table_Jahre->item(0, 3)->text(), QStringLiteral("310,0"));
-        QVERIFY2(m_messages->messages.isEmpty(), qPrintable(m_messages->texts().join(QLatin1Char('|'))));
+        QVERIFY2(m_env->messages().messages.isEmpty(), qPrintable(m_env->messages().texts().join(QLatin1Char('|'))));
         overview->close();
     }
 };
