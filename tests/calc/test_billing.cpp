@@ -17,11 +17,11 @@ QDate day(const char *text)
 }
 
 // "2024-01-01=0; 2025-01-01=3660": readings by date.
-zx::MeterSeries series(const QString &spec)
+zx::MeterSeries series(const QString &fixture)
 {
     zx::MeterSeriesInput input;
     int n = 0;
-    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &item : fixture.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = item.trimmed().split(QLatin1Char('='));
         input.readings.append(
             {QStringLiteral("DT%1").arg(++n), QDate::fromString(parts[0], Qt::ISODate), *Decimal::fromText(parts[1])});
@@ -30,10 +30,10 @@ zx::MeterSeries series(const QString &spec)
 }
 
 // "2020-01-01=0.30/120; 2024-07-01=0.40/120": Arbeitspreis/Grundpreis from a day.
-QList<zx::PricePeriod> prices(const QString &spec)
+QList<zx::PricePeriod> prices(const QString &fixture)
 {
     QList<zx::TariffRow> rows;
-    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &item : fixture.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = item.trimmed().split(QLatin1Char('='));
         const QStringList amounts = parts[1].split(QLatin1Char('/'));
         rows.append({QString(), parts[0], amounts[0], amounts.value(1), QString()});
@@ -41,10 +41,10 @@ QList<zx::PricePeriod> prices(const QString &spec)
     return zx::tariffsFromRows(rows, {}).prices;
 }
 
-QList<zx::AdvancePeriod> advances(const QString &spec)
+QList<zx::AdvancePeriod> advances(const QString &fixture)
 {
     QList<zx::AdvanceRow> rows;
-    for (const QString &item : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &item : fixture.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = item.trimmed().split(QLatin1Char('='));
         rows.append({QString(), parts[0], parts[1]});
     }
@@ -94,7 +94,7 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("priceSpec");
+        QTest::addColumn<QString>("priceText");
         QTest::addColumn<QString>("expected");
         // 01.03.2024 to 01.01.2025: 306 days of a leap year: 120 x 306/366 = 100,327869 -> 100,33
         // (the same days of a common year would be 120 x 306/365 = 100,60).
@@ -128,11 +128,11 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QFETCH(QString, priceSpec);
+        QFETCH(QString, priceText);
         QFETCH(QString, expected);
         Decimal sum;
         for (const zx::CostPart &p : zx::standingCharge(QDate::fromString(from, Qt::ISODate),
-                                                        QDate::fromString(to, Qt::ISODate), prices(priceSpec)))
+                                                        QDate::fromString(to, Qt::ISODate), prices(priceText)))
             sum += p.cost;
         QCOMPARE(cents(sum), expected);
     }
@@ -168,8 +168,8 @@ private slots:
     void meterBill_data()
     {
         QTest::addColumn<QString>("readings");
-        QTest::addColumn<QString>("priceSpec");
-        QTest::addColumn<QString>("advanceSpec");
+        QTest::addColumn<QString>("priceText");
+        QTest::addColumn<QString>("advanceText");
         QTest::addColumn<int>("dueDay");
         QTest::addColumn<QString>("gasFactor"); // empty: not a gas meter
         QTest::addColumn<QString>("periodStart");
@@ -286,15 +286,15 @@ private slots:
     void meterBill()
     {
         QFETCH(QString, readings);
-        QFETCH(QString, priceSpec);
-        QFETCH(QString, advanceSpec);
+        QFETCH(QString, priceText);
+        QFETCH(QString, advanceText);
         QFETCH(int, dueDay);
         QFETCH(QString, gasFactor);
         QFETCH(QString, periodStart);
         zx::BillMeter m;
         m.series = series(readings);
-        m.tariffs.prices = prices(priceSpec);
-        m.tariffs.advances = advances(advanceSpec);
+        m.tariffs.prices = prices(priceText);
+        m.tariffs.advances = advances(advanceText);
         m.dueDay = dueDay;
         m.gas = !gasFactor.isEmpty();
         if (m.gas)

@@ -19,11 +19,11 @@ Decimal dec(const QString &text)
 
 // A meter in a line: "S <date> <stand>" the start, "R <date> <stand> [id]" a reading,
 // "X <date> <old final> <new start>" an exchange, "D <digits>", "U <id>" a declared rollover.
-MeterSeriesInput parse(const QString &spec)
+MeterSeriesInput parse(const QString &fixture)
 {
     MeterSeriesInput in;
     int n = 0;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &part : fixture.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList t = part.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString kind = t.value(0);
         const QDate date = QDate::fromString(t.value(1), Qt::ISODate);
@@ -74,10 +74,10 @@ class TestMeterSeries : public QObject
 private slots:
     void steps_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("expected"); // kind + step per point ("u": rollover), " = " total
-        auto row = [](const char *name, const char *spec, const char *expected) {
-            QTest::newRow(name) << QString::fromUtf8(spec) << QString::fromUtf8(expected);
+        auto row = [](const char *name, const char *fixture, const char *expected) {
+            QTest::newRow(name) << QString::fromUtf8(fixture) << QString::fromUtf8(expected);
         };
         row("plain readings", "S 2024-01-01 100; R 2024-01-31 130; R 2024-03-01 190", "S0 R30 R60 = 90");
         // (1150 - 1100) + (35 - 5) = 80 across the exchange.
@@ -106,21 +106,21 @@ private slots:
     }
     void steps()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, fixture);
         QFETCH(QString, expected);
-        QCOMPARE(describe(zx::buildMeterSeries(parse(spec))), expected);
+        QCOMPARE(describe(zx::buildMeterSeries(parse(fixture))), expected);
     }
 
     void valueAtADay_data()
     {
-        QTest::addColumn<QString>("spec");
+        QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("day");
         QTest::addColumn<int>("source");
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("stand");
-        auto row = [](const char *name, const char *spec, const char *day, ValueSource source, const char *total,
+        auto row = [](const char *name, const char *fixture, const char *day, ValueSource source, const char *total,
                       const char *stand) {
-            QTest::newRow(name) << QString::fromUtf8(spec) << QString::fromUtf8(day) << int(source)
+            QTest::newRow(name) << QString::fromUtf8(fixture) << QString::fromUtf8(day) << int(source)
                                 << QString::fromUtf8(total) << QString::fromUtf8(stand);
         };
         const char *plainMeter = "S 2024-01-01 100; R 2024-01-31 130; R 2024-03-01 190";
@@ -147,12 +147,12 @@ private slots:
     }
     void valueAtADay()
     {
-        QFETCH(QString, spec);
+        QFETCH(QString, fixture);
         QFETCH(QString, day);
         QFETCH(int, source);
         QFETCH(QString, total);
         QFETCH(QString, stand);
-        const MeterSeries series = zx::buildMeterSeries(parse(spec));
+        const MeterSeries series = zx::buildMeterSeries(parse(fixture));
         const zx::SeriesValue v = zx::valueAt(series, QDate::fromString(day, Qt::ISODate));
         QCOMPARE(int(v.source), source);
         QCOMPARE(plain(v.total), total);

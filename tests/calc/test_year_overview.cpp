@@ -6,11 +6,11 @@ namespace {
 
 // A meter written as "unit|factor|billing start dd.mm|start date=stand|date=stand|...": the first
 // pair is the meter's start, the others its readings. A factor other than 1 makes a gas meter.
-zx::YearOverviewMeter meter(const QString &spec)
+zx::YearOverviewMeter meter(const QString &fixture)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = fixture.split(QLatin1Char('|'));
     zx::YearOverviewMeter m;
-    m.id = m.name = parts[0] + QString::number(qHash(spec));
+    m.id = m.name = parts[0] + QString::number(qHash(fixture));
     m.unit = parts[0];
     m.factor = zx::Decimal::fromText(parts[1]);
     m.gas = m.factor != zx::Decimal::fromInt(1);
@@ -129,8 +129,8 @@ private slots:
         QFETCH(QStringList, meters);
         QFETCH(QStringList, expected);
         QList<zx::YearOverviewMeter> list;
-        for (const QString &spec : meters)
-            list << meter(spec);
+        for (const QString &fixture : meters)
+            list << meter(fixture);
         QCOMPARE(overviewText(zx::computeYearOverview(list)), expected);
     }
 
