@@ -11,6 +11,7 @@
 #include "platform/date_text.h"
 #include "platform/error_cause.h"
 #include "platform/message_seam.h"
+#include "platform/safe_file.h"
 #include "store/database.h"
 #include "store/meters.h"
 #include "store/readings.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -47,18 +47,8 @@ QTableWidget *table(const QStringList &captions, QWidget *parent, const QString 
 // Writes the letter as UTF-8 through a temporary file that replaces the old one only when complete.
 QString writeText(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason.isEmpty() ? QStringLiteral("Schreiben unvollständig") : reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    QString error;
+    return zx::writeFileSafely(path, text.toUtf8(), &error) ? QString() : error;
 }
 
 } // namespace
@@ -309,7 +299,7 @@ void TDLG_RechnungPruefen::showLetter()
         const QString failure = writeText(name, text->toPlainText());
         if (!failure.isEmpty())
             zx::showError(QStringLiteral("Die Datei \"") + name +
-                          QStringLiteral("\" konnte nicht gespeichert werden.\r\n\r\n") + zx::explainFailure(failure));
+                          QStringLiteral("\" konnte nicht gespeichert werden.\r\n\r\n") + failure);
     });
     dialog.exec();
 }
