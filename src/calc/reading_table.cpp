@@ -292,12 +292,6 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
         yearly = yearlyAverage(total, days);
     }
 
-    // Cost parts whenever the meter has a price, whether or not the cost columns are shown.
-    auto costPart = [&](const QString &c) -> QString {
-        if (c.isEmpty())
-            return QString();
-        return QStringLiteral("  (") + c + QLatin1Char(' ') + currencySymbol + QLatin1Char(')');
-    };
     const QString unit = gas ? QStringLiteral("kWh") : meter.Einheit;
 
     summary.outcome = ReadingSummary::Summary;
@@ -306,10 +300,21 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
     summary.unit = unit;
     summary.monthlyCost = cost(monthly, meter.Kosten).trimmed();
     summary.yearlyCost = cost(yearly, meter.Kosten).trimmed();
-    summary.text = QStringLiteral("Ø Gesamtverbrauch  Monat: ") + monthly + QLatin1Char(' ') + unit +
-                   costPart(summary.monthlyCost) + QStringLiteral("  /  Jahr: ") + yearly + QLatin1Char(' ') + unit +
-                   costPart(summary.yearlyCost);
+    summary.text = summaryText(summary, currencySymbol);
     return summary;
+}
+
+QString summaryText(const ReadingSummary &summary, const QString &currencySymbol)
+{
+    // Cost parts whenever the meter has a price, whether or not the cost columns are shown.
+    const auto costPart = [&](const QString &c) -> QString {
+        if (c.isEmpty())
+            return QString();
+        return QStringLiteral("  (") + c + QLatin1Char(' ') + currencySymbol + QLatin1Char(')');
+    };
+    return QStringLiteral("Ø Gesamtverbrauch  Monat: ") + summary.monthly + QLatin1Char(' ') + summary.unit +
+           costPart(summary.monthlyCost) + QStringLiteral("  /  Jahr: ") + summary.yearly + QLatin1Char(' ') +
+           summary.unit + costPart(summary.yearlyCost);
 }
 
 ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCosts, const QString &currencySymbol,

@@ -128,6 +128,10 @@ struct ReadingSummary
 ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<ReadingRow> &rows,
                                      const QString &currencySymbol);
 
+// The summary line of a Summary outcome: "Ø Gesamtverbrauch  Monat: <monthly> <unit>  (<cost> <currency>)
+// /  Jahr: ...", the cost parts only where there is a cost.
+QString summaryText(const ReadingSummary &summary, const QString &currencySymbol);
+
 // The readings table of one meter as every window shows it.
 struct ReadingTable
 {

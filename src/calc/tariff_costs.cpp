@@ -68,13 +68,7 @@ void applyPricePeriods(Database &db, const QString &meterId, const MeterCalcFiel
     };
     s.monthlyCost = priced(s.monthly);
     s.yearlyCost = priced(s.yearly);
-    const auto costPart = [&](const QString &c) -> QString {
-        return c.isEmpty() ? QString()
-                           : QStringLiteral("  (") + c + QLatin1Char(' ') + currencySymbol + QLatin1Char(')');
-    };
-    s.text = QStringLiteral("Ø Gesamtverbrauch  Monat: ") + s.monthly + QLatin1Char(' ') + s.unit +
-             costPart(s.monthlyCost) + QStringLiteral("  /  Jahr: ") + s.yearly + QLatin1Char(' ') + s.unit +
-             costPart(s.yearlyCost);
+    s.text = summaryText(s, currencySymbol);
 }
 
 } // namespace zx
