@@ -212,7 +212,10 @@ ReadingReport billCheckReport(const BillCheck &check, const SupplierBill &bill, 
                 (l.what == CheckLine::Anfangsstand ? QStringLiteral("Anfangsstand ") : QStringLiteral("Endstand ")) +
                 dateToDisplay(l.date);
             billed = standText(meter, l.billed) + (l.billedEstimated ? QStringLiteral(" (geschätzt)") : QString());
-            own = standText(meter, l.own) + QStringLiteral(" (") + billSourceText(l.source) + QLatin1Char(')');
+            // Beside the bill's own "(geschätzt)" the own value says only how it was obtained.
+            own = standText(meter, l.own) + QStringLiteral(" (") +
+                  (l.source == ValueSource::Interpoliert ? QStringLiteral("interpoliert") : billSourceText(l.source)) +
+                  QLatin1Char(')');
             diff = standText(meter, l.billed - l.own);
             break;
         case CheckLine::Verbrauch:
