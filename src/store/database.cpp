@@ -167,6 +167,27 @@ QString QueryRow::fieldAsText(int index) const
     return fromAnsi(QByteArrayView(bytes, sqlite3_column_bytes(m_stmt, index)));
 }
 
+QByteArrayView QueryRow::rawBytes(int index) const
+{
+    checkIndex(index);
+    const auto *bytes = sqlite3_column_type(m_stmt, index) == SQLITE_BLOB
+                            ? static_cast<const char *>(sqlite3_column_blob(m_stmt, index))
+                            : reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(m_stmt, index) : 0);
+}
+
+int QueryRow::rawType(int index) const
+{
+    checkIndex(index);
+    return sqlite3_column_type(m_stmt, index);
+}
+
+bool QueryRow::isIntegerKind(int index) const
+{
+    checkIndex(index);
+    return m_integerKind[size_t(index)];
+}
+
 bool QueryRow::isNull(int index) const
 {
     checkIndex(index);

@@ -84,6 +84,13 @@ public:
     QString fieldAsText(int index) const;
     bool isNull(int index) const;
     QString text(const QString &name) const { return fieldAsText(fieldIndex(name)); }
+    // The value's bytes as SQLite gives them (the stored Windows-1252 text; digits for a number),
+    // and its SQLite type: for readers that compare values or decode many rows into one buffer.
+    // The view lasts until the walk moves on.
+    QByteArrayView rawBytes(int index) const;
+    int rawType(int index) const;
+    // Whether fieldAsText() gives the column's value as an integer's digits.
+    bool isIntegerKind(int index) const;
 
 private:
     friend class Database;
