@@ -111,3 +111,90 @@ function(zx_mark_test test)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${ZX_TEST_SCREEN_CONFIG};QT_QPA_FONTDIR=/usr/share/fonts/truetype;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
+
+# Precompiled headers. Parsing Qt's headers takes most of the time of compiling a file here, so
+# the standard and Qt headers nearly every file includes are compiled once per build and shared by
+# every target (one set for Qt Core alone, one for Qt Widgets). Sharing needs the same compile
+# options, which zx_config gives every target; the headers test none of the per-target Qt
+# definitions (Qt Test, which does, stays out). Off with -DZX_PCH=OFF, for example to check that
+# every file includes what it uses.
+option(ZX_PCH "Share precompiled standard and Qt headers across the targets" ON)
+if(ZX_PCH)
+  foreach(_kind core widgets)
+    add_library(zx_pch_${_kind} STATIC ${CMAKE_CURRENT_LIST_DIR}/zx_pch.cpp)
+    target_link_libraries(zx_pch_${_kind} PRIVATE zx_config)
+    target_precompile_headers(zx_pch_${_kind} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/zx_pch_${_kind}.h)
+    set_target_properties(zx_pch_${_kind} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  endforeach()
+  target_link_libraries(zx_pch_core PRIVATE Qt6::Core)
+  target_link_libraries(zx_pch_widgets PRIVATE Qt6::Widgets)
+endif()
+
+# Whether a target links Qt Widgets (or, with KIND Core, Qt Core), directly or through the
+# project's own libraries. Sets <var> in the caller.
+function(_zx_links_qt target module var)
+  get_property(_known GLOBAL PROPERTY _zx_links_${module}_${target} SET)
+  if(_known)
+    get_property(_r GLOBAL PROPERTY _zx_links_${module}_${target})
+    set(${var} ${_r} PARENT_SCOPE)
+    return()
+  endif()
+  set(_r FALSE)
+  get_target_property(_libs ${target} LINK_LIBRARIES)
+  get_target_property(_ilibs ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(_l IN LISTS _libs _ilibs)
+    if(_l STREQUAL "Qt6::${module}")
+      set(_r TRUE)
+      break()
+    endif()
+    if(_l MATCHES "^zx_" AND TARGET ${_l} AND NOT _l STREQUAL "zx_config")
+      _zx_links_qt(${_l} ${module} _sub)
+      if(_sub)
+        set(_r TRUE)
+        break()
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY _zx_links_${module}_${target} ${_r})
+  set(${var} ${_r} PARENT_SCOPE)
+endfunction()
+
+# Gives every target that compiles C++ the shared precompiled headers: the widget set to those
+# that link Qt Widgets, the Qt Core set to those that link only Qt Core. Called once at the end
+# of the top-level list, after every target exists.
+function(zx_use_shared_pch)
+  if(NOT ZX_PCH)
+    return()
+  endif()
+  set(_dirs ${PROJECT_SOURCE_DIR})
+  while(_dirs)
+    list(POP_FRONT _dirs _dir)
+    get_property(_sub DIRECTORY ${_dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND _dirs ${_sub})
+    get_property(_targets DIRECTORY ${_dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_t ${_targets})
+      get_target_property(_type ${_t} TYPE)
+      if(NOT _type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$"
+         OR _t MATCHES "^zx_pch_")
+        continue()
+      endif()
+      _zx_links_qt(${_t} Widgets _widgets)
+      _zx_links_qt(${_t} Core _core)
+      if(_widgets)
+        target_precompile_headers(${_t} REUSE_FROM zx_pch_widgets)
+      elseif(_core)
+        target_precompile_headers(${_t} REUSE_FROM zx_pch_core)
+      else()
+        continue()
+      endif()
+      # A program's or test's moc file collection is empty (their classes sit in the .cpp files),
+      # and loading the precompiled headers costs more than compiling it without them.
+      get_target_property(_automoc ${_t} AUTOMOC)
+      if(_type STREQUAL "EXECUTABLE" AND _automoc)
+        get_target_property(_bin ${_t} BINARY_DIR)
+        set_source_files_properties(${_bin}/${_t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${_t}
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
