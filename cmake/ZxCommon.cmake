@@ -117,8 +117,13 @@ endfunction()
 # every target (one set for Qt Core alone, one for Qt Widgets). Sharing needs the same compile
 # options, which zx_config gives every target; the headers test none of the per-target Qt
 # definitions (Qt Test, which does, stays out). Off with -DZX_PCH=OFF, for example to check that
-# every file includes what it uses.
-option(ZX_PCH "Share precompiled standard and Qt headers across the targets" ON)
+# every file includes what it uses. Only tried with GCC, so other compilers build without them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_zx_pch_default ON)
+else()
+  set(_zx_pch_default OFF)
+endif()
+option(ZX_PCH "Share precompiled standard and Qt headers across the targets" ${_zx_pch_default})
 if(ZX_PCH)
   foreach(_kind core widgets)
     add_library(zx_pch_${_kind} STATIC ${CMAKE_CURRENT_LIST_DIR}/zx_pch.cpp)
@@ -130,8 +135,8 @@ if(ZX_PCH)
   target_link_libraries(zx_pch_widgets PRIVATE Qt6::Widgets)
 endif()
 
-# Whether a target links Qt Widgets (or, with KIND Core, Qt Core), directly or through the
-# project's own libraries. Sets <var> in the caller.
+# Whether a target links Qt6::<module>, directly or through the project's own libraries. Sets
+# <var> in the caller.
 function(_zx_links_qt target module var)
   get_property(_known GLOBAL PROPERTY _zx_links_${module}_${target} SET)
   if(_known)
@@ -157,6 +162,29 @@ function(_zx_links_qt target module var)
   endforeach()
   set_property(GLOBAL PROPERTY _zx_links_${module}_${target} ${_r})
   set(${var} ${_r} PARENT_SCOPE)
+endfunction()
+
+# Whether one of the target's headers (listed, or beside a listed source) declares a class for moc.
+function(_zx_has_moc_headers target var)
+  get_target_property(_src ${target} SOURCES)
+  get_target_property(_dir ${target} SOURCE_DIR)
+  foreach(_s ${_src})
+    if(NOT _s MATCHES "\\.(cpp|h)$" OR _s MATCHES "\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${_s}")
+      set(_s ${_dir}/${_s})
+    endif()
+    string(REGEX REPLACE "\\.cpp$" ".h" _h "${_s}")
+    if(EXISTS "${_h}")
+      file(STRINGS "${_h}" _hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(_hits)
+        set(${var} TRUE PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set(${var} FALSE PARENT_SCOPE)
 endfunction()
 
 # Gives every target that compiles C++ the shared precompiled headers: the widget set to those
@@ -187,10 +215,11 @@ function(zx_use_shared_pch)
       else()
         continue()
       endif()
-      # A program's or test's moc file collection is empty (their classes sit in the .cpp files),
-      # and loading the precompiled headers costs more than compiling it without them.
+      # Without a header that moc reads, the target's moc file collection is empty, and loading
+      # the precompiled headers costs more than compiling it without them.
       get_target_property(_automoc ${_t} AUTOMOC)
-      if(_type STREQUAL "EXECUTABLE" AND _automoc)
+      _zx_has_moc_headers(${_t} _moc_headers)
+      if(_automoc AND NOT _moc_headers)
         get_target_property(_bin ${_t} BINARY_DIR)
         set_source_files_properties(${_bin}/${_t}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${_t}
           PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
