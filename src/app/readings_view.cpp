@@ -80,41 +80,101 @@ void ReadingsView::clear()
 {
     m_view->clearRows();
     m_report = emptyReport(m_withCosts);
+    m_compact.reset();
 }
+
+namespace {
+
+// The rows of a compact table, made as the list view draws or asks for them.
+class CompactRows : public TListRowSource
+{
+public:
+    explicit CompactRows(std::shared_ptr<const CompactReadingTable> table) : m_table(std::move(table)) {}
+    int rowCount() const override { return int(m_table->size()); }
+    QStringList rowCells(int row) const override
+    {
+        // The first column holds the row number, which the list view draws itself.
+        const ReadingRow r = m_table->row(row);
+        QStringList cells;
+        cells.reserve(r.cells.size() + 1);
+        cells << QString();
+        cells << r.cells;
+        return cells;
+    }
+    QString rowKey(int row) const override { return m_table->readings().id(row).toString(); }
+    int rowOfKey(const QString &key) const override { return int(m_table->readings().indexOf(key)); }
+
+private:
+    std::shared_ptr<const CompactReadingTable> m_table;
+};
+
+} // namespace
 
 bool ReadingsView::fill(const QString &meterId, const QString &currency,
                         std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
+    if (!alreadyRead)
+        return fill(meterId, currency, std::optional<CompactReadings>());
+    std::optional<CompactReadings> compact = CompactReadings::fromRows(*alreadyRead);
+    if (compact)
+        return fill(meterId, currency, std::move(compact));
     clear();
-    auto report = std::make_shared<ReadingReport>(
-        buildReadingReport(m_db, meterId, m_withCosts, currency, std::move(alreadyRead)));
-    if (!report->read)
-        return false;
-    m_report = report;
+    LazyReadingReport whole;
+    whole.head = buildReadingReport(m_db, meterId, m_withCosts, currency, std::move(alreadyRead));
+    return show(std::move(whole));
+}
 
-    QList<QStringList> cells;
-    QStringList keys;
-    cells.reserve(report->rows.size());
-    keys.reserve(report->rows.size());
-    for (const ReadingRow &row : std::as_const(report->rows)) {
-        // The first column holds the row number, which the list view draws itself.
-        QStringList c;
-        c.reserve(row.cells.size() + 1);
-        c << QString();
-        c << row.cells;
-        cells << std::move(c);
-        keys << row.Daten_ID;
-    }
+bool ReadingsView::fill(const QString &meterId, const QString &currency, std::optional<CompactReadings> alreadyRead)
+{
+    clear();
+    return show(buildLazyReadingReport(m_db, meterId, m_withCosts, currency, std::move(alreadyRead)));
+}
+
+bool ReadingsView::show(LazyReadingReport lazy)
+{
+    if (!lazy.head.read)
+        return false;
+    m_report = std::make_shared<const ReadingReport>(std::move(lazy.head));
+    m_compact = std::move(lazy.compact);
+
     m_view->setUpdatesEnabled(false);
-    m_view->setRows(cells, keys);
+    if (m_compact) {
+        m_view->setRowSource(std::make_shared<const CompactRows>(m_compact));
+    } else {
+        QList<QStringList> cells;
+        QStringList keys;
+        cells.reserve(m_report->rows.size());
+        keys.reserve(m_report->rows.size());
+        for (const ReadingRow &row : std::as_const(m_report->rows)) {
+            // The first column holds the row number, which the list view draws itself.
+            QStringList c;
+            c.reserve(row.cells.size() + 1);
+            c << QString();
+            c << row.cells;
+            cells << std::move(c);
+            keys << row.Daten_ID;
+        }
+        m_view->setRows(cells, keys);
+    }
     m_view->setUpdatesEnabled(true);
     // The next reading goes after the newest one: show the end of the table.
     if (m_view->rowCount() > 0)
         m_view->scrollTo(m_view->model()->index(m_view->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
 
-    if (report->summary.outcome == ReadingSummary::StartDateError)
+    if (m_report->summary.outcome == ReadingSummary::StartDateError)
         showStartDateError();
     return true;
+}
+
+ReadingReportPtr ReadingsView::report() const
+{
+    if (m_compact) {
+        auto whole = std::make_shared<ReadingReport>(*m_report);
+        whole->rows = m_compact->rows();
+        m_report = std::move(whole);
+        m_compact.reset();
+    }
+    return m_report;
 }
 
 QList<int> ReadingsView::shownColumnWidths() const
@@ -130,7 +190,8 @@ QString ReadingsView::selectedReadingKey() const
 bool ReadingsView::selectedIsExchange() const
 {
     const QString key = selectedReadingKey();
-    if (key.isEmpty())
+    // A compact table has no exchanges.
+    if (key.isEmpty() || m_compact)
         return false;
     for (const ReadingRow &row : std::as_const(m_report->rows))
         if (row.Daten_ID == key)

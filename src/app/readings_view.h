@@ -40,12 +40,14 @@ public:
     // `alreadyRead` is the meter's readings query when it was read beforehand.
     bool fill(const QString &meterId, const QString &currency,
               std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
+    bool fill(const QString &meterId, const QString &currency, std::optional<CompactReadings> alreadyRead);
 
     QString statusText() const { return m_report->summary.text; }
-    const QList<ReadingRow> &rows() const { return m_report->rows; }
+    // Every row of the table (made when first asked for, for a table kept compact).
+    const QList<ReadingRow> &rows() const { return report()->rows; }
     bool withCosts() const { return m_withCosts; }
     // The report the table shows now. Holders keep it as it is: a later fill makes a new one.
-    ReadingReportPtr report() const { return m_report; }
+    ReadingReportPtr report() const;
     // The pixel widths the columns are shown at, in the report's column order: the printed
     // table follows them.
     QList<int> shownColumnWidths() const;
@@ -81,7 +83,13 @@ private:
     TVistaGradPanel *m_statusText = nullptr;
     StartupPrefetch *m_prefetch = nullptr;
     bool m_withCosts = true;
-    ReadingReportPtr m_report;
+    // The report shown; while m_compact is set, without its rows, which m_compact holds until a
+    // consumer asks for the whole report. Most fills are only looked at, and a meter may have
+    // hundreds of thousands of readings.
+    mutable ReadingReportPtr m_report;
+    mutable std::shared_ptr<const CompactReadingTable> m_compact;
+
+    bool show(LazyReadingReport lazy);
 };
 
 } // namespace zx

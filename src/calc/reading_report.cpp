@@ -26,22 +26,14 @@ QStringList meterInfoLines(const MeterInfoRecord &info, const QString &currency)
     return lines;
 }
 
-ReadingReport buildReadingReport(Database &db, const QString &meterId, bool withCosts, const QString &currency,
-                                 std::optional<QList<ReadingQueryRow>> alreadyRead)
+namespace {
+
+// The head of the report: the meter and its info lines. A meter whose record cannot be read still
+// shows its readings, under a plain title.
+void readReportHead(Database &db, const QString &meterId, const QString &currency, ReadingReport &report)
 {
-    ReadingReport report;
-    report.meterId = meterId;
-    report.currency = currency;
-    report.withCosts = withCosts;
-    report.columns = readingColumns(withCosts);
-    ReadingTable table = buildReadingTable(db, meterId, withCosts, currency, std::move(alreadyRead));
-    report.read = table.read;
-    report.rows = std::move(table.rows);
-    report.summary = std::move(table.summary);
     if (meterId.trimmed().isEmpty())
-        return report;
-    // The head of the report is a description only: a meter whose record cannot be read still
-    // shows its readings, under a plain title.
+        return;
     try {
         MeterInfoRecord info;
         if (loadMeterInfo(db, meterId, &info) == LoadResult::Loaded) {
@@ -52,7 +44,52 @@ ReadingReport buildReadingReport(Database &db, const QString &meterId, bool with
         report.meter.reset();
         report.infoLines.clear();
     }
+}
+
+ReadingReport emptyReport(const QString &meterId, bool withCosts, const QString &currency)
+{
+    ReadingReport report;
+    report.meterId = meterId;
+    report.currency = currency;
+    report.withCosts = withCosts;
+    report.columns = readingColumns(withCosts);
     return report;
+}
+
+} // namespace
+
+ReadingReport buildReadingReport(Database &db, const QString &meterId, bool withCosts, const QString &currency,
+                                 std::optional<QList<ReadingQueryRow>> alreadyRead)
+{
+    ReadingReport report = emptyReport(meterId, withCosts, currency);
+    ReadingTable table = buildReadingTable(db, meterId, withCosts, currency, std::move(alreadyRead));
+    report.read = table.read;
+    report.rows = std::move(table.rows);
+    report.summary = std::move(table.summary);
+    readReportHead(db, meterId, currency, report);
+    return report;
+}
+
+ReadingReport LazyReadingReport::whole() const
+{
+    ReadingReport report = head;
+    if (compact)
+        report.rows = compact->rows();
+    return report;
+}
+
+LazyReadingReport buildLazyReadingReport(Database &db, const QString &meterId, bool withCosts, const QString &currency,
+                                         std::optional<CompactReadings> alreadyRead)
+{
+    LazyReadingReport lazy;
+    lazy.head = emptyReport(meterId, withCosts, currency);
+    LazyReadingTable table = buildLazyReadingTable(db, meterId, withCosts, currency, std::move(alreadyRead));
+    lazy.head.read = table.table.read;
+    lazy.head.rows = std::move(table.table.rows);
+    lazy.head.summary = std::move(table.table.summary);
+    lazy.compact = std::move(table.compact);
+    readReportHead(db, meterId, currency, lazy.head);
+    return lazy;
 }
 
 } // namespace zx

@@ -47,4 +47,18 @@ QStringList meterInfoLines(const MeterInfoRecord &meter, const QString &currency
 ReadingReport buildReadingReport(Database &db, const QString &meterId, bool withCosts, const QString &currency,
                                  std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
 
+// The report of a meter with its rows left compact where they can be (see buildLazyReadingTable):
+// `head` is the report without rows when `compact` holds them, else the whole report.
+struct LazyReadingReport
+{
+    ReadingReport head;
+    std::shared_ptr<const CompactReadingTable> compact;
+
+    // The whole report: the head with the rows made from the compact table.
+    ReadingReport whole() const;
+};
+
+LazyReadingReport buildLazyReadingReport(Database &db, const QString &meterId, bool withCosts, const QString &currency,
+                                         std::optional<CompactReadings> alreadyRead = std::nullopt);
+
 } // namespace zx

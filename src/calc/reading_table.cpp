@@ -8,6 +8,7 @@
 #include "platform/date_text.h"
 #include "store/database.h"
 #include "store/meter_extras.h"
+#include "store/tariffs.h"
 
 #include <QDate>
 
@@ -69,52 +70,101 @@ QList<ReadingColumn> readingColumns(bool withCosts)
     return columns;
 }
 
+namespace {
+
+// A row of a meter without exchanges and rollovers: compared with the stand and date before it as
+// stored (not as the rounded cell texts), an empty date leaving the average empty.
+ReadingRow plainRow(QStringView id, const RowDate &rowDate, QStringView stand, QStringView bemerkung,
+                    QStringView previousStand, const QDate &previousDate, const ReadingQueryRow &meter, bool gas,
+                    bool withCosts)
+{
+    const QDate &date = rowDate.date;
+    ReadingRow r;
+    r.Daten_ID = id.toString();
+    r.date = date;
+    QStringList &cells = r.cells;
+    cells.reserve(withCosts ? 7 : 5);
+    cells.append(rowDate.display);
+    cells.append(formatDecimal(stand, 0, gas ? 3 : 1));
+    const QString verbrauch = gas ? gasConsumptionKwh(previousStand, stand, meter.Zusatzzahl, meter.Brennwert)
+                                  : consumption(previousStand, stand);
+    cells.append(verbrauch);
+    QString monat;
+    if (previousDate.isValid() && date.isValid()) {
+        // Readings may lie before the meter's start; the distance counts either way.
+        const int days = int(std::llabs(previousDate.daysTo(date)));
+        monat = gas ? gasMonthlyAverage(verbrauch, meter.Zusatzzahl, meter.Brennwert, days)
+                    : monthlyAverage(verbrauch, days);
+    }
+    cells.append(monat);
+    if (withCosts) {
+        cells.append(cost(verbrauch, meter.Kosten));
+        cells.append(cost(monat, meter.Kosten));
+    }
+    cells.append(bemerkung.toString());
+    return r;
+}
+
+// A text over the characters of the view, without a copy: for calls that take a QString.
+QString rawText(QStringView text)
+{
+    return QString::fromRawData(text.data(), text.size());
+}
+
+QDate readDateOf(QStringView text)
+{
+    return readDate(rawText(text));
+}
+
+} // namespace
+
 QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool withCosts)
 {
     QList<ReadingRow> out;
     if (rows.isEmpty())
         return out;
     out.reserve(rows.size());
-    const qsizetype cellCount = withCosts ? 7 : 5;
 
-    // The first reading is compared with the meter's start. Afterwards the previous reading is
-    // carried as stored (not as the rounded cell text), the previous date as shown, including
-    // an empty one, so a reading without date leaves the next row without an average too.
+    // The first reading is compared with the meter's start.
     QStringView previousStand = rows.constFirst().Anfangsstand;
     QDate previousDate = readDate(rows.constFirst().AnfangsDatum);
-
     for (const ReadingQueryRow &row : rows) {
         const RowDate rowDate = readRowDate(row.Datum);
-        const QDate &date = rowDate.date;
-        const bool gas = isGasMeter(row.ZaehlerTyp);
-
-        ReadingRow r;
-        r.Daten_ID = row.Daten_ID;
-        r.date = date;
-        QStringList &cells = r.cells;
-        cells.reserve(cellCount);
-        cells.append(rowDate.display);
-        cells.append(formatDecimal(row.Stand, 0, gas ? 3 : 1));
-        const QString verbrauch = gas ? gasConsumptionKwh(previousStand, row.Stand, row.Zusatzzahl, row.Brennwert)
-                                      : consumption(previousStand, row.Stand);
-        cells.append(verbrauch);
-        QString monat;
-        if (previousDate.isValid() && date.isValid()) {
-            // Readings may lie before the meter's start; the distance counts either way.
-            const int days = int(std::llabs(previousDate.daysTo(date)));
-            monat = gas ? gasMonthlyAverage(verbrauch, row.Zusatzzahl, row.Brennwert, days)
-                        : monthlyAverage(verbrauch, days);
-        }
-        cells.append(monat);
-        if (withCosts) {
-            cells.append(cost(verbrauch, row.Kosten));
-            cells.append(cost(monat, row.Kosten));
-        }
-        cells.append(row.Bemerkung);
-        out.append(std::move(r));
-
+        out.append(plainRow(row.Daten_ID, rowDate, row.Stand, row.Bemerkung, previousStand, previousDate, row,
+                            isGasMeter(row.ZaehlerTyp), withCosts));
         previousStand = row.Stand;
-        previousDate = date;
+        previousDate = rowDate.date;
+    }
+    return out;
+}
+
+CompactReadingTable::CompactReadingTable(CompactReadings readings, bool withCosts)
+    : m_readings(std::move(readings)), m_withCosts(withCosts), m_gas(isGasMeter(m_readings.meter().ZaehlerTyp))
+{
+}
+
+ReadingRow CompactReadingTable::row(qsizetype i) const
+{
+    const ReadingQueryRow &meter = m_readings.meter();
+    const QStringView previousStand = i == 0 ? QStringView(meter.Anfangsstand) : m_readings.stand(i - 1);
+    const QDate previousDate = i == 0 ? readDate(meter.AnfangsDatum) : readDateOf(m_readings.datum(i - 1));
+    return plainRow(m_readings.id(i), readRowDate(rawText(m_readings.datum(i))), m_readings.stand(i),
+                    m_readings.bemerkung(i), previousStand, previousDate, meter, m_gas, m_withCosts);
+}
+
+QList<ReadingRow> CompactReadingTable::rows() const
+{
+    QList<ReadingRow> out;
+    out.reserve(size());
+    const ReadingQueryRow &meter = m_readings.meter();
+    QStringView previousStand = meter.Anfangsstand;
+    QDate previousDate = readDate(meter.AnfangsDatum);
+    for (qsizetype i = 0; i < size(); ++i) {
+        const RowDate rowDate = readRowDate(rawText(m_readings.datum(i)));
+        out.append(plainRow(m_readings.id(i), rowDate, m_readings.stand(i), m_readings.bemerkung(i), previousStand,
+                            previousDate, meter, m_gas, m_withCosts));
+        previousStand = m_readings.stand(i);
+        previousDate = rowDate.date;
     }
     return out;
 }
@@ -317,6 +367,43 @@ QString summaryText(const ReadingSummary &summary, const QString &currencySymbol
            summary.unit + costPart(summary.yearlyCost);
 }
 
+namespace {
+
+// What the table of a meter takes besides its readings.
+struct TableInputs
+{
+    ReadingExtras extras;
+    MeterCalcFields meter;
+    bool meterRead = false;
+};
+
+TableInputs readTableInputs(Database &db, const QString &meterId)
+{
+    TableInputs in;
+    ReadingExtras &extras = in.extras;
+    extras.exchanges = queryExchanges(db, meterId);
+    MeterExtrasRecord meterExtras;
+    loadMeterExtras(db, meterId, &meterExtras);
+    extras.digits = meterExtras.Stellen;
+    if (extras.digits)
+        extras.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
+    in.meterRead = readMeterCalcFields(db, meterId, &in.meter);
+    if (in.meterRead && !extras.exchanges.isEmpty()) {
+        // A meter with exchanges but no readings yet still shows its exchanges.
+        ReadingQueryRow m;
+        m.ZaehlerTyp = QString::number(in.meter.ZaehlerTyp);
+        m.Zusatzzahl = in.meter.Zusatzzahl;
+        m.Brennwert = in.meter.Brennwert;
+        m.Anfangsstand = in.meter.AnfangsStand;
+        m.AnfangsDatum = in.meter.AnfangsDatum;
+        m.Kosten = in.meter.Kosten;
+        extras.meter = m;
+    }
+    return in;
+}
+
+} // namespace
+
 ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCosts, const QString &currencySymbol,
                                std::optional<QList<ReadingQueryRow>> alreadyRead)
 {
@@ -324,42 +411,48 @@ ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCo
     if (meterId.isEmpty() || !db.tableExists(QStringLiteral("tab_daten")))
         return table;
     table.read = true;
-
-    ReadingExtras extras;
-    extras.exchanges = queryExchanges(db, meterId);
-    MeterExtrasRecord meterExtras;
-    loadMeterExtras(db, meterId, &meterExtras);
-    extras.digits = meterExtras.Stellen;
-    if (extras.digits)
-        extras.rolloverReadingIds = queryRolloverReadingIds(db, meterId);
-    MeterCalcFields meter;
-    const bool meterRead = readMeterCalcFields(db, meterId, &meter);
-    if (meterRead && !extras.exchanges.isEmpty()) {
-        // A meter with exchanges but no readings yet still shows its exchanges.
-        ReadingQueryRow m;
-        m.ZaehlerTyp = QString::number(meter.ZaehlerTyp);
-        m.Zusatzzahl = meter.Zusatzzahl;
-        m.Brennwert = meter.Brennwert;
-        m.Anfangsstand = meter.AnfangsStand;
-        m.AnfangsDatum = meter.AnfangsDatum;
-        m.Kosten = meter.Kosten;
-        extras.meter = m;
-    }
+    const TableInputs in = readTableInputs(db, meterId);
 
     // The query rows are let go as soon as the table rows exist: with many readings they are large.
     if (alreadyRead) {
         const QList<ReadingQueryRow> queried = std::move(*alreadyRead);
         alreadyRead.reset();
-        table.rows = computeReadingRows(queried, withCosts, extras);
+        table.rows = computeReadingRows(queried, withCosts, in.extras);
     } else {
-        table.rows = computeReadingRows(queryReadings(db, meterId), withCosts, extras);
+        table.rows = computeReadingRows(queryReadings(db, meterId), withCosts, in.extras);
     }
 
-    if (table.rows.isEmpty() || !meterRead)
+    if (table.rows.isEmpty() || !in.meterRead)
         return table;
-    table.summary = computeReadingSummary(meter, table.rows, currencySymbol);
-    applyPricePeriods(db, meterId, meter, table, currencySymbol);
+    table.summary = computeReadingSummary(in.meter, table.rows, currencySymbol);
+    applyPricePeriods(db, meterId, in.meter, table, currencySymbol);
     return table;
+}
+
+LazyReadingTable buildLazyReadingTable(Database &db, const QString &meterId, bool withCosts,
+                                       const QString &currencySymbol, std::optional<CompactReadings> alreadyRead)
+{
+    LazyReadingTable lazy;
+    ReadingTable &table = lazy.table;
+    if (meterId.isEmpty() || !db.tableExists(QStringLiteral("tab_daten")))
+        return lazy;
+    const TableInputs in = readTableInputs(db, meterId);
+    // Exchanges, rollovers and price periods need the whole table at once.
+    if (in.extras.any() || hasTariffRows(db, meterId))
+        return {buildReadingTable(db, meterId, withCosts, currencySymbol,
+                                  alreadyRead ? std::optional(alreadyRead->rows()) : std::nullopt),
+                nullptr};
+    if (!alreadyRead)
+        alreadyRead = queryCompactReadings(db, meterId);
+    if (!alreadyRead)
+        return {buildReadingTable(db, meterId, withCosts, currencySymbol), nullptr};
+    table.read = true;
+    lazy.compact = std::make_shared<const CompactReadingTable>(std::move(*alreadyRead), withCosts);
+    alreadyRead.reset();
+    // The summary takes only the latest reading.
+    if (lazy.compact->size() > 0 && in.meterRead)
+        table.summary = computeReadingSummary(in.meter, {lazy.compact->row(lazy.compact->size() - 1)}, currencySymbol);
+    return lazy;
 }
 
 } // namespace zx

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <Qt>
 
+#include <memory>
 #include <optional>
 
 // The readings table of one meter: the rows with their derived columns, as exact values and as
@@ -132,6 +133,26 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
 // /  Jahr: ...", the cost parts only where there is a cost.
 QString summaryText(const ReadingSummary &summary, const QString &currencySymbol);
 
+// The table of a meter without exchanges, rollovers and price periods, kept compact for meters with
+// very many readings: the readings as queried and nothing per row besides; a row's cells are made
+// when asked for. row(i) and rows() give exactly what computeReadingRows() gives for the same readings.
+class CompactReadingTable
+{
+public:
+    CompactReadingTable(CompactReadings readings, bool withCosts);
+
+    qsizetype size() const { return m_readings.size(); }
+    bool withCosts() const { return m_withCosts; }
+    const CompactReadings &readings() const { return m_readings; }
+    ReadingRow row(qsizetype i) const;
+    QList<ReadingRow> rows() const;
+
+private:
+    CompactReadings m_readings;
+    bool m_withCosts;
+    bool m_gas;
+};
+
 // The readings table of one meter as every window shows it.
 struct ReadingTable
 {
@@ -147,5 +168,18 @@ struct ReadingTable
 // Throws DbError.
 ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCosts, const QString &currencySymbol,
                                std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
+
+// The readings table of a meter, its rows left compact where they can be: for a meter without
+// exchanges, digits and price periods `table.rows` stays empty and `compact` holds them; otherwise
+// `compact` is null and the table is buildReadingTable()'s. `alreadyRead` is the meter's readings
+// query when it was read beforehand. Throws DbError.
+struct LazyReadingTable
+{
+    ReadingTable table;
+    std::shared_ptr<const CompactReadingTable> compact;
+};
+LazyReadingTable buildLazyReadingTable(Database &db, const QString &meterId, bool withCosts,
+                                       const QString &currencySymbol,
+                                       std::optional<CompactReadings> alreadyRead = std::nullopt);
 
 } // namespace zx

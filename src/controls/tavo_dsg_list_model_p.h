@@ -7,6 +7,8 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
+
 class TTavoDsgListModel : public QAbstractTableModel
 {
 public:
@@ -24,9 +26,48 @@ public:
 
     explicit TTavoDsgListModel(TTavoDsgListView *view) : QAbstractTableModel(view), m_view(view) {}
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : count(); }
+    int count() const { return source ? source->rowCount() : int(rows.size()); }
+
+    // A row's cells and key, from the source while there is one. The source's last row is kept, as
+    // a row is asked for once per column when it is drawn.
+    const QStringList &cellsOf(int row) const
     {
-        return parent.isValid() ? 0 : int(rows.size());
+        if (!source)
+            return rows.at(row).cells;
+        if (row != m_cachedRow) {
+            m_cachedCells = source->rowCells(row);
+            m_cachedRow = row;
+        }
+        return m_cachedCells;
+    }
+    QString keyOf(int row) const { return source ? source->rowKey(row) : rows.at(row).key; }
+    bool checkedOf(int row) const { return !source && rows.at(row).checked; }
+
+    // Replaces the rows by the source's (none for null).
+    void setSource(std::shared_ptr<const TListRowSource> rowSource)
+    {
+        removeAllRows();
+        if (!rowSource || rowSource->rowCount() <= 0)
+            return;
+        beginInsertRows(QModelIndex(), 0, rowSource->rowCount() - 1);
+        source = std::move(rowSource);
+        m_cachedRow = -1;
+        endInsertRows();
+    }
+    // Copies the source's rows into the model, before a row is changed.
+    void takeSourceRows()
+    {
+        if (!source)
+            return;
+        const std::shared_ptr<const TListRowSource> from = std::move(source);
+        source.reset();
+        m_cachedRow = -1;
+        m_cachedCells.clear();
+        const int n = from->rowCount();
+        rows.reserve(n);
+        for (int i = 0; i < n; ++i)
+            rows.append(Row{from->rowCells(i), from->rowKey(i), false});
     }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override
     {
@@ -69,6 +110,7 @@ public:
     {
         if (cells.isEmpty())
             return;
+        takeSourceRows();
         const int first = int(rows.size());
         beginInsertRows(QModelIndex(), first, first + int(cells.size()) - 1);
         rows.reserve(rows.size() + cells.size());
@@ -78,14 +120,20 @@ public:
     }
     void removeAllRows()
     {
-        if (rows.isEmpty())
+        if (count() == 0) {
+            source.reset();
             return;
-        beginRemoveRows(QModelIndex(), 0, int(rows.size()) - 1);
+        }
+        beginRemoveRows(QModelIndex(), 0, count() - 1);
         rows.clear();
+        source.reset();
+        m_cachedRow = -1;
+        m_cachedCells.clear();
         endRemoveRows();
     }
     void removeOneRow(int row)
     {
+        takeSourceRows();
         beginRemoveRows(QModelIndex(), row, row);
         rows.removeAt(row);
         endRemoveRows();
@@ -111,6 +159,7 @@ public:
     // Puts the rows into the given order (order[k] = old index of the row that becomes row k).
     void reorder(const std::vector<int> &order)
     {
+        takeSourceRows();
         emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
         std::vector<int> newIndexOf(order.size());
         QList<Row> sorted;
@@ -130,20 +179,24 @@ public:
     }
     void columnShownTextsChanged(int column)
     {
-        if (!rows.isEmpty() && column < columns.size())
-            emit dataChanged(index(0, column), index(int(rows.size()) - 1, column), {Qt::DisplayRole});
+        if (count() > 0 && column < columns.size())
+            emit dataChanged(index(0, column), index(count() - 1, column), {Qt::DisplayRole});
     }
     void allChanged()
     {
-        if (!rows.isEmpty() && !columns.isEmpty())
-            emit dataChanged(index(0, 0), index(int(rows.size()) - 1, int(columns.size()) - 1));
+        if (count() > 0 && !columns.isEmpty())
+            emit dataChanged(index(0, 0), index(count() - 1, int(columns.size()) - 1));
         if (!columns.isEmpty())
             emit headerDataChanged(Qt::Horizontal, 0, int(columns.size()) - 1);
     }
 
     QList<Column> columns;
+    // The rows; empty while a source gives them.
     QList<Row> rows;
+    std::shared_ptr<const TListRowSource> source;
 
 private:
     TTavoDsgListView *m_view;
+    mutable int m_cachedRow = -1;
+    mutable QStringList m_cachedCells;
 };

@@ -169,7 +169,7 @@ Qt::Alignment TTavoDsgListView::shownAlignment(int column) const
 
 int TTavoDsgListView::rowCount() const
 {
-    return int(m_model->rows.size());
+    return m_model->count();
 }
 
 int TTavoDsgListView::addRow(const QStringList &cells, const QString &key)
@@ -189,6 +189,20 @@ void TTavoDsgListView::setRows(const QList<QStringList> &rows, const QStringList
     m_model->appendRows(rows, keys);
 }
 
+void TTavoDsgListView::setRowSource(std::shared_ptr<const TListRowSource> source)
+{
+    m_model->setSource(std::move(source));
+}
+
+int TListRowSource::rowOfKey(const QString &key) const
+{
+    const int n = rowCount();
+    for (int i = 0; i < n; ++i)
+        if (rowKey(i) == key)
+            return i;
+    return -1;
+}
+
 void TTavoDsgListView::clearRows()
 {
     m_model->removeAllRows();
@@ -204,7 +218,7 @@ QString TTavoDsgListView::cellText(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0)
         return QString();
-    const QStringList &cells = m_model->rows.at(row).cells;
+    const QStringList &cells = m_model->cellsOf(row);
     return column < cells.size() ? cells.at(column) : QString();
 }
 
@@ -212,6 +226,7 @@ void TTavoDsgListView::setCellText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return;
+    m_model->takeSourceRows();
     QStringList &cells = m_model->rows[row].cells;
     while (cells.size() <= column)
         cells.append(QString());
@@ -260,22 +275,26 @@ TListSnapshot TTavoDsgListView::snapshot() const
 
 QStringList TTavoDsgListView::rowCells(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_model->rows.at(row).cells : QStringList();
+    return row >= 0 && row < rowCount() ? m_model->cellsOf(row) : QStringList();
 }
 
 QString TTavoDsgListView::rowKey(int row) const
 {
-    return row >= 0 && row < rowCount() ? m_model->rows.at(row).key : QString();
+    return row >= 0 && row < rowCount() ? m_model->keyOf(row) : QString();
 }
 
 void TTavoDsgListView::setRowKey(int row, const QString &key)
 {
-    if (row >= 0 && row < rowCount())
-        m_model->rows[row].key = key;
+    if (row < 0 || row >= rowCount())
+        return;
+    m_model->takeSourceRows();
+    m_model->rows[row].key = key;
 }
 
 int TTavoDsgListView::rowOfKey(const QString &key) const
 {
+    if (m_model->source)
+        return m_model->source->rowOfKey(key);
     for (int i = 0; i < rowCount(); ++i) {
         if (m_model->rows.at(i).key == key)
             return i;
@@ -285,13 +304,14 @@ int TTavoDsgListView::rowOfKey(const QString &key) const
 
 bool TTavoDsgListView::isRowChecked(int row) const
 {
-    return row >= 0 && row < rowCount() && m_model->rows.at(row).checked;
+    return row >= 0 && row < rowCount() && m_model->checkedOf(row);
 }
 
 void TTavoDsgListView::setRowChecked(int row, bool checked)
 {
     if (row < 0 || row >= rowCount())
         return;
+    m_model->takeSourceRows();
     m_model->rows[row].checked = checked;
     viewport()->update();
 }
@@ -467,6 +487,7 @@ void TTavoDsgListView::setColumnSort(int column)
     if (column < 0 || column >= columnCount() || rowCount() < 2)
         return;
 
+    m_model->takeSourceRows();
     const QList<TTavoDsgListModel::Row> &rows = m_model->rows;
     std::vector<int> order(size_t(rows.size()));
     for (size_t i = 0; i < order.size(); ++i)
@@ -571,7 +592,7 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
     }
 
     // Text colour and weight.
-    const bool checked = m_checkedOn && m_model->rows.at(row).checked;
+    const bool checked = m_checkedOn && m_model->checkedOf(row);
     QColor textColor;
     if (isEnabled())
         textColor = checked ? QColor(139, 0, 0) : QColor(Qt::black);

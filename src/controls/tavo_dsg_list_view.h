@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <memory>
+
 class TTavoDsgListModel;
 class TTavoDsgHeaderView;
 
@@ -21,6 +23,20 @@ struct TListSnapshot
     QList<Column> columns;
     QList<QStringList> rows; // shown texts: column 0 is the row number while IndexDraw is on
     QStringList keys;        // one per row
+};
+
+// Rows a list view reads only when it needs them, for lists of very many rows of which a screenful
+// is drawn: the view keeps nothing per row until a row is changed.
+class TListRowSource
+{
+public:
+    virtual ~TListRowSource() = default;
+    virtual int rowCount() const = 0;
+    // The row's cells, column 0 (the caption) first.
+    virtual QStringList rowCells(int row) const = 0;
+    virtual QString rowKey(int row) const = 0;
+    // First row carrying the key, or -1.
+    virtual int rowOfKey(const QString &key) const;
 };
 
 // Report list view with its own row and header painting: gradient rows, alternate shading, an
@@ -71,6 +87,9 @@ public:
     void addRows(const QList<QStringList> &rows, const QStringList &keys = QStringList());
     // Replaces every row.
     void setRows(const QList<QStringList> &rows, const QStringList &keys = QStringList());
+    // Replaces every row by the source's, read as they are drawn or asked for. Changing a row
+    // (adding, removing, sorting, a cell, a key, a check mark) first copies every row into the view.
+    void setRowSource(std::shared_ptr<const TListRowSource> source);
     void clearRows();
     void removeRow(int row);
     // The stored text of a cell (caption for column 0); empty for an absent cell.

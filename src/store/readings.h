@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 // The readings (tab_daten): the readings query behind the readings table, the editor's record,
 // deletion.
 namespace zx {
@@ -29,6 +32,56 @@ struct ReadingQueryRow
 
 // The readings query of one meter. The caller makes sure tab_daten exists. Throws DbError.
 QList<ReadingQueryRow> queryReadings(Database &db, const QString &meterId);
+
+// The readings query of one meter in compact form, for meters with very many readings: the meter's
+// columns once, and each reading's own columns (Daten_ID, Datum, Stand, Bemerkung) as ranges of one
+// shared text, so a reading costs no allocation of its own.
+class CompactReadings
+{
+public:
+    qsizetype size() const { return qsizetype(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+
+    // The meter's columns of every row (ZaehlerTyp, Zusatzzahl, Brennwert, Anfangsstand, AnfangsDatum,
+    // Kosten); its Daten_ID, Datum, Stand and Bemerkung are empty.
+    const ReadingQueryRow &meter() const { return m_meter; }
+    QStringView id(qsizetype i) const { return field(i, 0); }
+    QStringView datum(qsizetype i) const { return field(i, 1); }
+    QStringView stand(qsizetype i) const { return field(i, 2); }
+    QStringView bemerkung(qsizetype i) const { return field(i, 3); }
+    // The row as queryReadings() gives it.
+    ReadingQueryRow row(qsizetype i) const;
+    QList<ReadingQueryRow> rows() const;
+    // The first row with that Daten_ID, or -1.
+    qsizetype indexOf(QStringView id) const;
+
+    // Builds the compact form of query rows of one meter; empty when their meter columns differ.
+    static std::optional<CompactReadings> fromRows(const QList<ReadingQueryRow> &rows);
+
+private:
+    friend std::optional<CompactReadings> queryCompactReadings(Database &db, const QString &meterId);
+    QStringView field(qsizetype i, int f) const
+    {
+        const quint32 *at = m_rows[size_t(i)].start;
+        return QStringView(m_texts).sliced(at[f], at[f + 1] - at[f]);
+    }
+    void append(QStringView id, QStringView datum, QStringView stand, QStringView bemerkung);
+
+    // Where each field of a row starts in m_texts; start[4] is where the row ends.
+    struct Row
+    {
+        quint32 start[5];
+    };
+    ReadingQueryRow m_meter;
+    QString m_texts;
+    std::vector<Row> m_rows;
+};
+
+// The readings query of one meter in compact form; empty when the meter's columns differ between
+// the rows (the meter table holds the meter's key twice), for the caller to take queryReadings().
+// Also empty when the readings' texts exceed what the compact form can address. The caller makes
+// sure tab_daten exists. Throws DbError.
+std::optional<CompactReadings> queryCompactReadings(Database &db, const QString &meterId);
 
 // One row of tab_daten as the reading editor loads and saves it.
 struct ReadingRecord

@@ -95,6 +95,7 @@ private slots:
 
     // Each row carries the numbers its cells show, so charts never read them back from texts.
     void exchangesAndRolloversFromTheFile();
+    void compactQueryReadsWhatTheQueryReads();
 
     void rowValuesAreTheShownFigures_data()
     {
@@ -188,6 +189,67 @@ void TestReadingReport::exchangesAndRolloversFromTheFile()
     QCOMPARE(zx::saveRollover(file.db(), {second, meter, QStringLiteral("2024-03-01"), QStringLiteral("40")}),
              zx::SaveResult::Saved);
     QCOMPARE(shown(), QStringList({first + QStringLiteral(" 30,0"), second + QStringLiteral(" 99010,0")}));
+}
+
+void TestReadingReport::compactQueryReadsWhatTheQueryReads()
+{
+    zxtest::DbFixture file;
+    QVERIFY(file.isValid());
+    zxtest::MeterValues values;
+    values.anfangsStand = QStringLiteral("1000");
+    values.anfangsDatum = QStringLiteral("2024-01-01");
+    values.kosten = QStringLiteral("0.25");
+    const QString meter = file.addMeter(values);
+    file.addReading(meter, QStringLiteral("2024-01-31"), QStringLiteral("1030"), QStringLiteral("Zähler im Flur"));
+    file.addReading(meter, QVariant(), QStringLiteral("1040"));
+    file.addReading(meter, QStringLiteral("2024-03-01"), 1090, QStringLiteral("ganze Zahl"));
+    file.addReading(file.addMeter(values), QStringLiteral("2024-02-01"), QStringLiteral("5"));
+
+    const auto texts = [](const QList<zx::ReadingQueryRow> &rows) {
+        QStringList out;
+        for (const zx::ReadingQueryRow &r : rows)
+            out << QStringList{r.Daten_ID, r.ZaehlerTyp,   r.Zusatzzahl,   r.Brennwert, r.Datum,
+                               r.Stand,    r.Anfangsstand, r.AnfangsDatum, r.Kosten,    r.Bemerkung}
+                       .join(QLatin1Char('|'));
+        return out;
+    };
+    const QList<zx::ReadingQueryRow> whole = zx::queryReadings(file.db(), meter);
+    QCOMPARE(whole.size(), 3);
+    const auto compact = zx::queryCompactReadings(file.db(), meter);
+    QVERIFY(compact.has_value());
+    QCOMPARE(texts(compact->rows()), texts(whole));
+    QCOMPARE(compact->indexOf(whole[2].Daten_ID), 2);
+    QCOMPARE(compact->indexOf(u"DT-nicht-da"), -1);
+
+    // The report made from the compact rows is the whole report.
+    const zx::LazyReadingReport lazy = zx::buildLazyReadingReport(file.db(), meter, true, QStringLiteral("€"));
+    QVERIFY(lazy.compact);
+    QVERIFY(lazy.head.rows.isEmpty());
+    const zx::ReadingReport report = zx::buildReadingReport(file.db(), meter, true, QStringLiteral("€"));
+    const zx::ReadingReport made = lazy.whole();
+    QCOMPARE(made.rows.size(), report.rows.size());
+    for (qsizetype i = 0; i < report.rows.size(); ++i) {
+        QCOMPARE(made.rows[i].Daten_ID, report.rows[i].Daten_ID);
+        QCOMPARE(made.rows[i].cells, report.rows[i].cells);
+    }
+    QCOMPARE(made.summary.text, report.summary.text);
+    QCOMPARE(made.infoLines, report.infoLines);
+
+    // A meter key held twice gives each reading twice, with either meter's columns: the compact
+    // form cannot hold that, the whole query does.
+    zxtest::MeterValues twin = values;
+    twin.id = meter;
+    twin.kosten = QStringLiteral("0.5");
+    QVERIFY(file.db().handle());
+    file.db().execute(QStringLiteral("CREATE TABLE z_copy AS SELECT * FROM tab_zaehler"));
+    file.db().execute(QStringLiteral("DROP TABLE tab_zaehler"));
+    file.db().execute(QStringLiteral("ALTER TABLE z_copy RENAME TO tab_zaehler"));
+    file.addMeter(twin);
+    QCOMPARE(zx::queryReadings(file.db(), meter).size(), 6);
+    QVERIFY(!zx::queryCompactReadings(file.db(), meter).has_value());
+    const zx::LazyReadingReport twice = zx::buildLazyReadingReport(file.db(), meter, true, QStringLiteral("€"));
+    QVERIFY(!twice.compact);
+    QCOMPARE(twice.head.rows.size(), 6);
 }
 
 QTEST_GUILESS_MAIN(TestReadingReport)

@@ -135,6 +135,43 @@ private slots:
             QCOMPARE(QStringList(rows[i].Daten_ID) + rows[i].cells, expected[i]);
     }
 
+    // The compact table makes each row on its own, from the row before it: the same rows as the
+    // whole table, with and without costs.
+    void compactRows_data() { rows_data(); }
+    void compactRows()
+    {
+        QFETCH(QStringList, meter);
+        QFETCH(QList<QStringList>, readings);
+        const QList<zx::ReadingQueryRow> query = queryRows(meter, readings);
+        auto compact = zx::CompactReadings::fromRows(query);
+        QVERIFY(compact.has_value());
+        QCOMPARE(compact->rows().size(), query.size());
+        for (const bool withCosts : {true, false}) {
+            const QList<zx::ReadingRow> whole = zx::computeReadingRows(query, withCosts);
+            const zx::CompactReadingTable table(*compact, withCosts);
+            QCOMPARE(table.size(), whole.size());
+            const QList<zx::ReadingRow> all = table.rows();
+            // Backwards, so no row can lean on one made before it.
+            for (qsizetype i = whole.size() - 1; i >= 0; --i) {
+                for (const zx::ReadingRow &r : {table.row(i), all.at(i)}) {
+                    QCOMPARE(r.Daten_ID, whole[i].Daten_ID);
+                    QCOMPARE(r.cells, whole[i].cells);
+                    QCOMPARE(r.date, whole[i].date);
+                    QCOMPARE(r.kind, zx::ReadingRow::Reading);
+                }
+            }
+        }
+    }
+
+    void compactNeedsOneMeter()
+    {
+        QList<zx::ReadingQueryRow> query =
+            queryRows(kWater, {{"DT1", "2024-01-31", "1030"}, {"DT2", "2024-03-01", "1090"}});
+        QVERIFY(zx::CompactReadings::fromRows(query).has_value());
+        query[1].Kosten = QStringLiteral("0.3");
+        QVERIFY(!zx::CompactReadings::fromRows(query).has_value());
+    }
+
     void rowsWithoutCosts()
     {
         const auto rows = zx::computeReadingRows(

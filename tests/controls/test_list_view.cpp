@@ -45,6 +45,21 @@ QStringList column(const TTavoDsgListView &view, int c)
     return out;
 }
 
+// Ten thousand readings-style rows made when asked for; counts the rows asked for.
+class CountingSource : public TListRowSource
+{
+public:
+    int rowCount() const override { return 10000; }
+    QStringList rowCells(int row) const override
+    {
+        ++asked;
+        return {QString(), QStringLiteral("Tag %1").arg(row), QString::number(row * 10), QStringLiteral("10"),
+                QStringLiteral("Zeile %1").arg(row)};
+    }
+    QString rowKey(int row) const override { return QStringLiteral("DT%1").arg(row); }
+    mutable int asked = 0;
+};
+
 void collectNames(QAccessibleInterface *iface, QStringList &names, int depth = 0)
 {
     if (!iface || depth > 4)
@@ -88,6 +103,7 @@ private slots:
     void rowAndFixedColumnColours();
     void accessibleCells();
     void screenshotReadings();
+    void rowSourceIsReadAsDrawn();
 };
 
 void TestListView::parseInteger_data()
@@ -539,6 +555,47 @@ void TestListView::screenshotReadings()
     view.setListViewStyle(dsStandard);
     view.setFixedCols(false);
     QVERIFY(!zxtest::saveScreenshot(&view, QStringLiteral("list_view_standard_unfocused")).isEmpty());
+}
+
+// A list of very many rows reads only the rows it draws; asking for any row or key works as for
+// stored rows, and changing one keeps every other row as it was.
+void TestListView::rowSourceIsReadAsDrawn()
+{
+    TTavoDsgListView view;
+    buildReadingsTable(view);
+    view.resize(500, 300);
+    view.addRow({QString(), QStringLiteral("alt")}, QStringLiteral("A"));
+    auto source = std::make_shared<CountingSource>();
+    view.setRowSource(source);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.grab();
+    QCOMPARE(view.rowCount(), 10000);
+    QVERIFY(source->asked > 0);
+    QVERIFY(source->asked < 100);
+
+    QCOMPARE(view.cellText(9876, 1), QStringLiteral("Tag 9876"));
+    QCOMPARE(view.shownText(9876, 0), QStringLiteral("9877"));
+    QCOMPARE(view.rowKey(42), QStringLiteral("DT42"));
+    QCOMPARE(view.rowOfKey(QStringLiteral("DT4711")), 4711);
+    QCOMPARE(view.rowOfKey(QStringLiteral("A")), -1);
+    view.selectRow(9999);
+    QCOMPARE(view.selectedKey(), QStringLiteral("DT9999"));
+
+    view.setCellText(5, 4, QStringLiteral("geändert"));
+    QCOMPARE(view.cellText(5, 4), QStringLiteral("geändert"));
+    QCOMPARE(view.cellText(6, 4), QStringLiteral("Zeile 6"));
+    view.removeRow(0);
+    QCOMPARE(view.rowCount(), 9999);
+    QCOMPARE(view.rowKey(0), QStringLiteral("DT1"));
+    QCOMPARE(view.cellText(4, 4), QStringLiteral("geändert"));
+    QCOMPARE(view.selectedKey(), QStringLiteral("DT9999"));
+
+    view.clearRows();
+    QCOMPARE(view.rowCount(), 0);
+    view.setRowSource(source);
+    view.setRowSource(nullptr);
+    QCOMPARE(view.rowCount(), 0);
 }
 
 QTEST_MAIN(TestListView)
