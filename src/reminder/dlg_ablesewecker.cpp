@@ -11,6 +11,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -41,8 +42,7 @@ TTavoDsgListView *reminderList(QWidget *parent, const char *name)
 
 } // namespace
 
-TReminderScreen::TReminderScreen(QWidget *parent)
-    : QWidget(parent), m_picture(zx::reminderPicture()), m_subtitle(zx::readingsDueSubtitle())
+TReminderScreen::TReminderScreen(QWidget *parent) : QWidget(parent), m_subtitle(zx::readingsDueSubtitle())
 {
     setObjectName(QStringLiteral("Image_Screen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,14 +53,13 @@ void TReminderScreen::setSubtitle(const QString &subtitle)
     if (subtitle == m_subtitle)
         return;
     m_subtitle = subtitle;
-    m_picture = zx::reminderPicture(subtitle);
     update();
 }
 
-void TReminderScreen::paintEvent(QPaintEvent *)
+void TReminderScreen::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    p.drawImage(0, 0, m_picture);
+    zx::paintReminderPicture(p, m_subtitle, event->rect());
 }
 
 void TReminderScreen::mousePressEvent(QMouseEvent *event)

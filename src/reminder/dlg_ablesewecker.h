@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QWidget>
@@ -33,7 +32,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QImage m_picture;
     QString m_subtitle;
     bool m_dragging = false; // moving by hand: the window system could not move it
     QPoint m_grabOffset;     // press point relative to the window's top left

@@ -7,8 +7,6 @@
 #include <QRadialGradient>
 #include <QtMath>
 
-#include <algorithm>
-
 namespace zx {
 
 namespace {
@@ -58,20 +56,26 @@ void drawAlarmClock(QPainter &p, const QPointF &centre, double radius)
     p.restore();
 }
 
-// A vertical gradient gives every row one colour: it is worked out down one column and copied
-// across, the same pixels as filling the whole rectangle with it at a fraction of the work, which
-// counts while the reminder's window waits for its picture.
-void fillRowsWithGradient(QImage &image, const QRect &rect, const QLinearGradient &gradient)
+// A vertical gradient gives every row one colour: it is worked out down one column and each run of
+// rows of one colour is filled plainly, the same pixels as filling the whole rectangle with the
+// gradient at a fraction of the work, which counts while the window waits for its first paint.
+// `gradientRows` is the height the gradient spans from row 0; only `rect` is filled.
+void fillRowsWithGradient(QPainter &p, const QRect &rect, int gradientRows, const QLinearGradient &gradient)
 {
-    QImage column(1, image.height(), image.format());
+    if (rect.isEmpty())
+        return;
+    QImage column(1, gradientRows, QImage::Format_RGB32);
     {
-        QPainter p(&column);
-        p.fillRect(QRect(0, rect.top(), 1, rect.height()), gradient);
+        QPainter c(&column);
+        c.fillRect(column.rect(), gradient);
     }
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        const QRgb colour = reinterpret_cast<const QRgb *>(column.constScanLine(y))[0];
-        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(row + rect.left(), row + rect.right() + 1, colour);
+    const auto colourAt = [&column](int y) { return reinterpret_cast<const QRgb *>(column.constScanLine(y))[0]; };
+    int runTop = rect.top();
+    for (int y = rect.top() + 1; y <= rect.bottom() + 1; ++y) {
+        if (y <= rect.bottom() && colourAt(y) == colourAt(runTop))
+            continue;
+        p.fillRect(QRect(rect.left(), runTop, rect.width(), y - runTop), QColor::fromRgb(colourAt(runTop)));
+        runTop = y;
     }
 }
 
@@ -82,48 +86,49 @@ QString readingsDueSubtitle()
     return QStringLiteral("Für diese Zähler ist eine Ablesung fällig.");
 }
 
-QImage reminderPicture(const QString &subtitle)
+void paintReminderPicture(QPainter &p, const QString &subtitle, const QRect &exposed)
 {
     const QSize size = kReminderPictureSize;
-    QImage image(size, QImage::Format_RGB32);
+    const QRect area = exposed & QRect(QPoint(0, 0), size);
+    // The top strip with the heading, above the list's top edge at 88 pixels, and the line under it.
+    const QRect strip(0, 0, size.width(), 76);
+    const QRect line(0, strip.bottom() + 1, size.width(), 3);
 
-    // Light body; the list and the button sit on it.
+    // Light body; the list and the button sit on it. Its gradient runs over the whole height.
     QLinearGradient body(0, 0, 0, size.height());
     body.setColorAt(0, QColor(0xfa, 0xfb, 0xfd));
     body.setColorAt(1, QColor(0xe2, 0xe8, 0xef));
-    fillRowsWithGradient(image, image.rect(), body);
+    fillRowsWithGradient(p, area & QRect(0, line.bottom() + 1, size.width(), size.height()), size.height(), body);
 
-    // The top strip with the heading, above the list's top edge at 88 pixels.
-    const QRect strip(0, 0, size.width(), 76);
-    QLinearGradient band(0, 0, 0, strip.height());
-    band.setColorAt(0, kLightBlue);
-    band.setColorAt(1, kDeepBlue);
-    fillRowsWithGradient(image, strip, band);
+    p.fillRect(area & line, QColor(0xf3, 0xc6, 0x3f));
 
-    QPainter p(&image);
-    p.fillRect(QRect(0, strip.bottom() + 1, size.width(), 3), QColor(0xf3, 0xc6, 0x3f));
+    if (area.intersects(strip)) {
+        QLinearGradient band(0, 0, 0, strip.height());
+        band.setColorAt(0, kLightBlue);
+        band.setColorAt(1, kDeepBlue);
+        fillRowsWithGradient(p, area & strip, strip.height(), band);
 
-    drawAlarmClock(p, QPointF(46, 39), 22);
+        drawAlarmClock(p, QPointF(46, 39), 22);
 
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont heading(QStringLiteral("Arial"));
-    heading.setPixelSize(24);
-    heading.setBold(true);
-    p.setFont(heading);
-    p.setPen(Qt::white);
-    p.drawText(QRect(84, 12, size.width() - 100, 30), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Erinnerung an Ablesetermine"));
-    QFont sub(QStringLiteral("Arial"));
-    sub.setPixelSize(13);
-    p.setFont(sub);
-    p.setPen(QColor(0xdd, 0xe8, 0xf6));
-    p.drawText(QRect(85, 44, size.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont heading(QStringLiteral("Arial"));
+        heading.setPixelSize(24);
+        heading.setBold(true);
+        p.setFont(heading);
+        p.setPen(Qt::white);
+        p.drawText(QRect(84, 12, size.width() - 100, 30), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("Erinnerung an Ablesetermine"));
+        QFont sub(QStringLiteral("Arial"));
+        sub.setPixelSize(13);
+        p.setFont(sub);
+        p.setPen(QColor(0xdd, 0xe8, 0xf6));
+        p.drawText(QRect(85, 44, size.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter, subtitle);
+    }
 
     // A thin frame, since the window has no border of its own.
     p.setPen(QColor(0x8a, 0x9b, 0xb0));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(image.rect().adjusted(0, 0, -1, -1));
-    return image;
+    p.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
 }
 
 } // namespace zx

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+class QPainter;
 
 namespace zx {
 
@@ -12,8 +14,11 @@ inline constexpr QSize kReminderPictureSize{600, 400};
 // The line under the heading when only readings are due.
 QString readingsDueSubtitle();
 
-// Drawn in code (a few milliseconds), so the program needs no image-format plugin at start.
-// `subtitle` is the line under the heading, saying what the lists hold.
-QImage reminderPicture(const QString &subtitle = readingsDueSubtitle());
+// Paints the picture with its top left at the painter's origin, in code, so the program needs no
+// image-format plugin at start. It goes straight into the window: a picture of its own would be
+// another 1 MB to fill and copy before the window's first paint. Only the parts that meet
+// `exposed` are drawn. `subtitle` is the line under the heading, saying what the lists hold.
+void paintReminderPicture(QPainter &p, const QString &subtitle,
+                          const QRect &exposed = QRect(QPoint(0, 0), kReminderPictureSize));
 
 } // namespace zx

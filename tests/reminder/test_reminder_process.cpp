@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <memory>
@@ -184,6 +185,24 @@ private slots:
         QCOMPARE(run.out, QString());
         QCOMPARE(run.log, QString());
         QCOMPARE(fileBytes(m_home->databasePath()), before);
+    }
+
+    // The reminder shows no help, so the help viewer's libraries (Qt Help and the SQL module beneath
+    // it) are not loaded at its start, which they would only hold up.
+    void startsWithoutTheHelpLibraries()
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The dynamic loader lists the libraries it loads for the program and ends without running it.
+        env.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Ablesewecker"), QStringList());
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString libraries = QString::fromLocal8Bit(p.readAllStandardOutput());
+        QVERIFY2(libraries.contains(QStringLiteral("libQt6Widgets.so")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QStringLiteral("libQt6Help")), qPrintable(libraries));
+        QVERIFY2(!libraries.contains(QStringLiteral("libQt6Sql")), qPrintable(libraries));
     }
 
     void missingDatabaseStaysMissing()
