@@ -15,6 +15,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -53,7 +55,17 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Its own lock, apart from the main program's: both may run at once. It is taken while the
+    // application object is made, since QLockFile waits for the new file to reach the disk.
+    auto instance = std::make_unique<zx::SingleInstance>(QStringLiteral("Zaehlix - Erinnerung"));
+    std::future<bool> locked = std::async([lock = instance.get()] { return lock->acquire(); });
     zx::Application app(argc, argv);
+    // The activation socket is watched by the event loop: it closes before the application ends.
+    const auto closeInstance = qScopeGuard([&locked, &instance] {
+        if (locked.valid())
+            locked.wait();
+        instance.reset();
+    });
     QApplication::setApplicationName(QStringLiteral("Zaehlix - Erinnerung"));
     QApplication::setQuitOnLastWindowClosed(true);
 
@@ -64,18 +76,16 @@ int main(int argc, char *argv[])
     else
         zx::installMessageBoxPresenter();
 
-    // Its own lock, apart from the main program's: both may run at once. A second copy ends at once and brings the
-    // first one's window forward: a note of its own would lie under that window, which stays on top, and wait there for
-    // an OK nobody sees.
-    zx::SingleInstance instance(QStringLiteral("Zaehlix - Erinnerung"));
-    if (!instance.acquire()) {
-        if (!instance.requestActivation())
+    // A second copy ends at once and brings the first one's window forward: a note of its own would lie under that
+    // window, which stays on top, and wait there for an OK nobody sees.
+    if (!locked.get()) {
+        if (!instance->requestActivation())
             std::fputs("Ablesewecker läuft bereits; das laufende Programm war nicht erreichbar.\n", stderr);
         return 0;
     }
     TDLG_Ablesewecker *shown = nullptr;
     // Listening before the start-up: a copy started meanwhile is answered once the window is up.
-    instance.listenForActivation([&shown] {
+    instance->listenForActivation([&shown] {
         if (shown && shown->isVisible()) { // once closed, the program is ending
             shown->setWindowState(shown->windowState() & ~Qt::WindowMinimized);
             shown->raise();
