@@ -8,7 +8,6 @@
 #include "platform/date_text.h"
 #include "store/database.h"
 #include "store/meter_extras.h"
-#include "store/tariffs.h"
 
 #include <QDate>
 
@@ -72,6 +71,13 @@ QList<ReadingColumn> readingColumns(bool withCosts)
 
 namespace {
 
+// The consumption cell of a row of a meter without exchanges and rollovers.
+QString verbrauchText(QStringView previousStand, QStringView stand, const ReadingQueryRow &meter, bool gas)
+{
+    return gas ? gasConsumptionKwh(previousStand, stand, meter.Zusatzzahl, meter.Brennwert)
+               : consumption(previousStand, stand);
+}
+
 // A row of a meter without exchanges and rollovers: compared with the stand and date before it as
 // stored (not as the rounded cell texts), an empty date leaving the average empty.
 ReadingRow plainRow(QStringView id, const RowDate &rowDate, QStringView stand, QStringView bemerkung,
@@ -86,8 +92,7 @@ ReadingRow plainRow(QStringView id, const RowDate &rowDate, QStringView stand, Q
     cells.reserve(withCosts ? 7 : 5);
     cells.append(rowDate.display);
     cells.append(formatDecimal(stand, 0, gas ? 3 : 1));
-    const QString verbrauch = gas ? gasConsumptionKwh(previousStand, stand, meter.Zusatzzahl, meter.Brennwert)
-                                  : consumption(previousStand, stand);
+    const QString verbrauch = verbrauchText(previousStand, stand, meter, gas);
     cells.append(verbrauch);
     QString monat;
     if (previousDate.isValid() && date.isValid()) {
@@ -138,35 +143,73 @@ QList<ReadingRow> computeReadingRows(const QList<ReadingQueryRow> &rows, bool wi
     return out;
 }
 
-CompactReadingTable::CompactReadingTable(CompactReadings readings, bool withCosts)
-    : m_readings(std::move(readings)), m_withCosts(withCosts), m_gas(isGasMeter(m_readings.meter().ZaehlerTyp))
+CompactReadingTable::CompactReadingTable(CompactReadings readings, bool withCosts, QList<PricePeriod> prices,
+                                         const QDate &start)
+    : m_readings(std::move(readings)), m_withCosts(withCosts), m_gas(isGasMeter(m_readings.meter().ZaehlerTyp)),
+      m_prices(std::move(prices)), m_start(start)
 {
+}
+
+QDate CompactReadingTable::dateOf(qsizetype i) const
+{
+    return readDateOf(m_readings.datum(i));
+}
+
+ReadingRow CompactReadingTable::plain(qsizetype i, const QDate &previousDate) const
+{
+    const QStringView previousStand = i == 0 ? QStringView(m_readings.meter().Anfangsstand) : m_readings.stand(i - 1);
+    return plainRow(m_readings.id(i), readRowDate(rawText(m_readings.datum(i))), m_readings.stand(i),
+                    m_readings.bemerkung(i), previousStand, previousDate, m_readings.meter(), m_gas, m_withCosts);
 }
 
 ReadingRow CompactReadingTable::row(qsizetype i) const
 {
-    const ReadingQueryRow &meter = m_readings.meter();
-    const QStringView previousStand = i == 0 ? QStringView(meter.Anfangsstand) : m_readings.stand(i - 1);
-    const QDate previousDate = i == 0 ? readDate(meter.AnfangsDatum) : readDateOf(m_readings.datum(i - 1));
-    return plainRow(m_readings.id(i), readRowDate(rawText(m_readings.datum(i))), m_readings.stand(i),
-                    m_readings.bemerkung(i), previousStand, previousDate, meter, m_gas, m_withCosts);
+    ReadingRow r = plain(i, i == 0 ? readDate(m_readings.meter().AnfangsDatum) : dateOf(i - 1));
+    if (!m_prices.isEmpty()) {
+        PricedSums unused;
+        pricePeriodRow(m_prices, i == 0 ? m_start : dateOf(i - 1), r, unused);
+    }
+    return r;
 }
 
 QList<ReadingRow> CompactReadingTable::rows() const
 {
     QList<ReadingRow> out;
     out.reserve(size());
-    const ReadingQueryRow &meter = m_readings.meter();
-    QStringView previousStand = meter.Anfangsstand;
-    QDate previousDate = readDate(meter.AnfangsDatum);
+    QDate previousDate = readDate(m_readings.meter().AnfangsDatum);
+    QDate pricedFrom = m_start;
+    PricedSums unused;
     for (qsizetype i = 0; i < size(); ++i) {
-        const RowDate rowDate = readRowDate(rawText(m_readings.datum(i)));
-        out.append(plainRow(m_readings.id(i), rowDate, m_readings.stand(i), m_readings.bemerkung(i), previousStand,
-                            previousDate, meter, m_gas, m_withCosts));
-        previousStand = m_readings.stand(i);
-        previousDate = rowDate.date;
+        out.append(plain(i, previousDate));
+        previousDate = out.constLast().date;
+        if (!m_prices.isEmpty()) {
+            pricePeriodRow(m_prices, pricedFrom, out.last(), unused);
+            pricedFrom = previousDate;
+        }
     }
     return out;
+}
+
+PricedSums CompactReadingTable::pricedSums() const
+{
+    PricedSums sums;
+    if (m_prices.isEmpty())
+        return sums;
+    const ReadingQueryRow &meter = m_readings.meter();
+    QDate previous = m_start;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QDate date = dateOf(i);
+        const QStringView previousStand = i == 0 ? QStringView(meter.Anfangsstand) : m_readings.stand(i - 1);
+        // The consumption as its cell shows it, priced as pricePeriodRow() prices it.
+        if (const auto v = shownFigure(verbrauchText(previousStand, m_readings.stand(i), meter, m_gas))) {
+            if (const auto c = periodCost(m_prices, previous, date, *v)) {
+                sums.cost += *c;
+                sums.consumption += *v;
+            }
+        }
+        previous = date;
+    }
+    return sums;
 }
 
 namespace {
@@ -437,8 +480,8 @@ LazyReadingTable buildLazyReadingTable(Database &db, const QString &meterId, boo
     if (meterId.isEmpty() || !db.tableExists(QStringLiteral("tab_daten")))
         return lazy;
     const TableInputs in = readTableInputs(db, meterId);
-    // Exchanges, rollovers and price periods need the whole table at once.
-    if (in.extras.any() || hasTariffRows(db, meterId))
+    // Exchanges and rollovers need the whole table at once.
+    if (in.extras.any())
         return {buildReadingTable(db, meterId, withCosts, currencySymbol,
                                   alreadyRead ? std::optional(alreadyRead->rows()) : std::nullopt),
                 nullptr};
@@ -447,11 +490,20 @@ LazyReadingTable buildLazyReadingTable(Database &db, const QString &meterId, boo
     if (!alreadyRead)
         return {buildReadingTable(db, meterId, withCosts, currencySymbol), nullptr};
     table.read = true;
-    lazy.compact = std::make_shared<const CompactReadingTable>(std::move(*alreadyRead), withCosts);
+    // Price periods are read only for a meter whose table has rows and whose record can be read,
+    // as for the whole table.
+    QList<PricePeriod> prices;
+    const bool summed = !alreadyRead->isEmpty() && in.meterRead;
+    if (summed)
+        prices = meterPricePeriods(db, meterId);
+    lazy.compact = std::make_shared<const CompactReadingTable>(std::move(*alreadyRead), withCosts, std::move(prices),
+                                                               readDate(in.meter.AnfangsDatum));
     alreadyRead.reset();
-    // The summary takes only the latest reading.
-    if (lazy.compact->size() > 0 && in.meterRead)
-        table.summary = computeReadingSummary(in.meter, {lazy.compact->row(lazy.compact->size() - 1)}, currencySymbol);
+    if (!summed)
+        return lazy;
+    // The summary takes the latest reading, and with price periods what every row cost.
+    table.summary = computeReadingSummary(in.meter, {lazy.compact->row(lazy.compact->size() - 1)}, currencySymbol);
+    pricePeriodSummary(table.summary, lazy.compact->pricedSums(), currencySymbol);
     return lazy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/billing.h"
 #include "calc/decimal.h"
 #include "calc/meter_series.h"
 #include "store/exchanges.h"
@@ -133,24 +134,41 @@ ReadingSummary computeReadingSummary(const MeterCalcFields &meter, const QList<R
 // /  Jahr: ...", the cost parts only where there is a cost.
 QString summaryText(const ReadingSummary &summary, const QString &currencySymbol);
 
-// The table of a meter without exchanges, rollovers and price periods, kept compact for meters with
+// The sums of the rows priced so far, for the summary's costs (see tariff_costs.h).
+struct PricedSums
+{
+    Decimal cost;
+    Decimal consumption;
+};
+
+// The table of a meter without exchanges and rollovers, kept compact for meters with
 // very many readings: the readings as queried and nothing per row besides; a row's cells are made
 // when asked for. row(i) and rows() give exactly what computeReadingRows() gives for the same readings.
 class CompactReadingTable
 {
 public:
-    CompactReadingTable(CompactReadings readings, bool withCosts);
+    // `prices`: the meter's price periods (none: its one price), priced from `start`, the meter's
+    // start date, for the first row.
+    CompactReadingTable(CompactReadings readings, bool withCosts, QList<PricePeriod> prices = {},
+                        const QDate &start = {});
 
     qsizetype size() const { return m_readings.size(); }
     bool withCosts() const { return m_withCosts; }
     const CompactReadings &readings() const { return m_readings; }
     ReadingRow row(qsizetype i) const;
     QList<ReadingRow> rows() const;
+    // With price periods: what every row's consumption costs, for the summary.
+    PricedSums pricedSums() const;
 
 private:
+    ReadingRow plain(qsizetype i, const QDate &previousDate) const;
+    QDate dateOf(qsizetype i) const;
+
     CompactReadings m_readings;
     bool m_withCosts;
     bool m_gas;
+    QList<PricePeriod> m_prices;
+    QDate m_start;
 };
 
 // The readings table of one meter as every window shows it.
@@ -170,7 +188,7 @@ ReadingTable buildReadingTable(Database &db, const QString &meterId, bool withCo
                                std::optional<QList<ReadingQueryRow>> alreadyRead = std::nullopt);
 
 // The readings table of a meter, its rows left compact where they can be: for a meter without
-// exchanges, digits and price periods `table.rows` stays empty and `compact` holds them; otherwise
+// exchanges and digits `table.rows` stays empty and `compact` holds them; otherwise
 // `compact` is null and the table is buildReadingTable()'s. `alreadyRead` is the meter's readings
 // query when it was read beforehand. Throws DbError.
 struct LazyReadingTable

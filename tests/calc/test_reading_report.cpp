@@ -221,19 +221,36 @@ void TestReadingReport::compactQueryReadsWhatTheQueryReads()
     QCOMPARE(compact->indexOf(whole[2].Daten_ID), 2);
     QCOMPARE(compact->indexOf(u"DT-nicht-da"), -1);
 
-    // The report made from the compact rows is the whole report.
-    const zx::LazyReadingReport lazy = zx::buildLazyReadingReport(file.db(), meter, true, QStringLiteral("€"));
-    QVERIFY(lazy.compact);
-    QVERIFY(lazy.head.rows.isEmpty());
-    const zx::ReadingReport report = zx::buildReadingReport(file.db(), meter, true, QStringLiteral("€"));
-    const zx::ReadingReport made = lazy.whole();
-    QCOMPARE(made.rows.size(), report.rows.size());
-    for (qsizetype i = 0; i < report.rows.size(); ++i) {
-        QCOMPARE(made.rows[i].Daten_ID, report.rows[i].Daten_ID);
-        QCOMPARE(made.rows[i].cells, report.rows[i].cells);
-    }
-    QCOMPARE(made.summary.text, report.summary.text);
-    QCOMPARE(made.infoLines, report.infoLines);
+    // The report made from the compact rows is the whole report, with one price and with price
+    // periods (the prices change in the middle of the second interval).
+    const auto sameReport = [&](const QString &expectedSummary) {
+        for (const bool withCosts : {true, false}) {
+            const zx::LazyReadingReport lazy =
+                zx::buildLazyReadingReport(file.db(), meter, withCosts, QStringLiteral("€"));
+            QVERIFY(lazy.compact);
+            QVERIFY(lazy.head.rows.isEmpty());
+            const zx::ReadingReport report = zx::buildReadingReport(file.db(), meter, withCosts, QStringLiteral("€"));
+            const zx::ReadingReport made = lazy.whole();
+            QCOMPARE(made.rows.size(), report.rows.size());
+            for (qsizetype i = 0; i < report.rows.size(); ++i) {
+                QCOMPARE(made.rows[i].Daten_ID, report.rows[i].Daten_ID);
+                QCOMPARE(made.rows[i].cells, report.rows[i].cells);
+                QCOMPARE(lazy.compact->row(i).cells, report.rows[i].cells);
+            }
+            QCOMPARE(lazy.head.summary.text, report.summary.text);
+            QCOMPARE(made.summary.text, expectedSummary);
+            QCOMPARE(made.infoLines, report.infoLines);
+        }
+    };
+    // 90 in 60 days: 45,0 a month, 547,5 a year, at 0,25.
+    sameReport(QStringLiteral("Ø Gesamtverbrauch  Monat: 45,0 kWh  (11,25 €)  /  Jahr: 547,5 kWh  (136,88 €)"));
+    file.db().execute(QStringLiteral("INSERT INTO tab_tarife VALUES ('TA00000001', ?, '2020-01-01', '0.2', '0', '')"),
+                      {meter});
+    file.db().execute(QStringLiteral("INSERT INTO tab_tarife VALUES ('TA00000002', ?, '2024-02-15', '0.4', '0', '')"),
+                      {meter});
+    // Only the last interval has both days: 60 over 31.01.-29.02., 15 days at 0,20 (6,00) and 15
+    // at 0,40 (12,00): 18,00 for 60, a mean price of 0,30.
+    sameReport(QStringLiteral("Ø Gesamtverbrauch  Monat: 45,0 kWh  (13,50 €)  /  Jahr: 547,5 kWh  (164,25 €)"));
 
     // A meter key held twice gives each reading twice, with either meter's columns: the compact
     // form cannot hold that, the whole query does.
