@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 #include <future>
@@ -55,15 +56,22 @@ private:
 
 int main(int argc, char *argv[])
 {
+    // Qt takes the first thread that uses it for its main thread: this one, before the readings below start.
+    QThread::currentThread();
     // Its own lock, apart from the main program's: both may run at once. It is taken while the
     // application object is made, since QLockFile waits for the new file to reach the disk.
     auto instance = std::make_unique<zx::SingleInstance>(QStringLiteral("Zaehlix - Erinnerung"));
     std::future<bool> locked = std::async([lock = instance.get()] { return lock->acquire(); });
+    // The database is read meanwhile too; what it finds is shown once the lock is held.
+    std::future<zx::ReminderFindings> findings = std::async(&zx::readReminderFindings);
     zx::Application app(argc, argv);
-    // The activation socket is watched by the event loop: it closes before the application ends.
-    const auto closeInstance = qScopeGuard([&locked, &instance] {
+    // Neither reading outlives the application, and the activation socket, watched by the event
+    // loop, closes before it ends.
+    const auto closeInstance = qScopeGuard([&locked, &findings, &instance] {
         if (locked.valid())
             locked.wait();
+        if (findings.valid())
+            findings.wait();
         instance.reset();
     });
     QApplication::setApplicationName(QStringLiteral("Zaehlix - Erinnerung"));
@@ -98,7 +106,7 @@ int main(int argc, char *argv[])
     zx::WaveAfterFirstPaint sound(zx::soundPlayer());
     zx::setSoundPlayer(&sound);
     const auto defaultSound = qScopeGuard([] { zx::setSoundPlayer(nullptr); });
-    zx::ReminderStart started = zx::startReminder();
+    zx::ReminderStart started = zx::startReminder(findings.get());
     if (!started.ok())
         return started.exitCode;
     shown = started.window.get();

@@ -48,57 +48,86 @@ QByteArray warningWave()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ReminderStart startReminder()
+ReminderFindings readReminderFindings()
 {
-    ReminderStart result;
-    applyProgramFormats();
-
-    const QString folder = programDataFolder();
-    if (!QFileInfo(folder).isDir()) {
-        showError(QStringLiteral("Das Verzeichnis für die Programmdaten wurde nicht gefunden!"));
-        result.exitCode = 1;
-        return result;
+    ReminderFindings found;
+    if (!QFileInfo(programDataFolder()).isDir()) {
+        found.outcome = ReminderFindings::Outcome::NoDataFolder;
+        return found;
     }
 
     // Read-only: the reminder must never create or change the main program's file. A missing or
     // unreadable file simply means there is nothing to remind of.
     const QString path = databaseFilePath();
     if (!QFileInfo(path).isFile())
-        return result;
+        return found;
     auto db = std::make_unique<Database>();
     try {
         db->open(path, Database::OpenMode::ReadOnly);
     } catch (const DbError &e) {
         if (dbBeingWritten(e))
-            showBeingWritten();
-        return result;
+            found.outcome = ReminderFindings::Outcome::BeingWritten;
+        return found;
     }
 
-    // The window is built only when something is due: most log-ons end here without one.
-    QList<TerminRow> due;
-    QList<CalibrationDue> calibrations;
     try {
         const QDate day = today();
-        due = dueTermine(*db, day);
+        found.due = dueTermine(*db, day);
         if (readEichungSetting(settingsFilePath()))
-            calibrations = dueCalibrations(*db, day);
+            found.calibrations = dueCalibrations(*db, day);
     } catch (const DbError &e) {
+        found.due.clear();
+        found.calibrations.clear();
         if (dbBeingWritten(e)) {
-            showBeingWritten();
-            return result;
+            found.outcome = ReminderFindings::Outcome::BeingWritten;
+        } else {
+            found.outcome = ReminderFindings::Outcome::Failed;
+            found.errorText = dbErrorText(e);
         }
-        showError(dbErrorText(e));
+        return found;
+    }
+    if (!found.due.isEmpty() || !found.calibrations.isEmpty()) {
+        found.outcome = ReminderFindings::Outcome::Due;
+        found.db = std::move(db);
+    }
+    return found;
+}
+
+ReminderStart startReminder()
+{
+    applyProgramFormats();
+    return startReminder(readReminderFindings());
+}
+
+ReminderStart startReminder(ReminderFindings found)
+{
+    ReminderStart result;
+    applyProgramFormats();
+    switch (found.outcome) {
+    case ReminderFindings::Outcome::NoDataFolder:
+        showError(QStringLiteral("Das Verzeichnis für die Programmdaten wurde nicht gefunden!"));
         result.exitCode = 1;
         return result;
-    }
-    if (due.isEmpty() && calibrations.isEmpty())
+    case ReminderFindings::Outcome::NothingDue:
         return result;
+    case ReminderFindings::Outcome::BeingWritten:
+        showBeingWritten();
+        return result;
+    case ReminderFindings::Outcome::Failed:
+        showError(found.errorText);
+        result.exitCode = 1;
+        return result;
+    case ReminderFindings::Outcome::Due:
+        break;
+    }
+
+    // The window is built only when something is due: most log-ons end without one.
     auto window = std::make_unique<TDLG_Ablesewecker>();
-    window->showTermine(due);
-    window->showEichungen(calibrations);
+    window->showTermine(found.due);
+    window->showEichungen(found.calibrations);
 
     playWav(warningWave());
-    result.db = std::move(db);
+    result.db = std::move(found.db);
     result.window = std::move(window);
     return result;
 }

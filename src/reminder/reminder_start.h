@@ -1,6 +1,10 @@
 #pragma once
 
+#include "reminder/calibration_due.h"
+#include "schedule/next_termin.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -29,6 +33,27 @@ struct ReminderStart
 // after it was stopped in the middle of a save, a note says so (exit code 0). The database file
 // is never written.
 ReminderStart startReminder();
+
+// What the start-up reads before it shows anything. Reading it needs neither the application
+// object nor a window and shows no message, so the program reads it while the application starts.
+struct ReminderFindings
+{
+    enum class Outcome {
+        Due,          // db, due and calibrations hold what the window shows
+        NothingDue,   // no file, an unreadable one, or nothing due: a silent end
+        NoDataFolder, // the program-data folder is missing
+        BeingWritten, // the main program writes, or a save was stopped
+        Failed,       // a query failed; errorText says why
+    };
+    Outcome outcome = Outcome::NothingDue;
+    QString errorText;
+    std::unique_ptr<Database> db;
+    QList<TerminRow> due;
+    QList<CalibrationDue> calibrations;
+};
+ReminderFindings readReminderFindings();
+// The rest of startReminder(): the messages, or the window and the sound.
+ReminderStart startReminder(ReminderFindings findings);
 
 // The warning sound WAVE_WARNING: RIFF WAVE, PCM, mono, 22050 Hz, 16 bit, about 0.36 s.
 QByteArray warningWave();

@@ -187,6 +187,20 @@ private slots:
         QCOMPARE(fileBytes(m_home->databasePath()), before);
     }
 
+    // The program reads the database while it starts up and reports what it found only once it
+    // holds its lock: the missing program-data folder still ends it with the error message.
+    void missingDataFolderIsReported()
+    {
+        QVERIFY(QDir(m_home->dataFolder()).removeRecursively());
+        const Run run = runReminder(*m_home);
+        QVERIFY(run.finished);
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.log.contains(QStringLiteral("Das Verzeichnis für die Programmdaten wurde nicht gefunden!")),
+                 qPrintable(run.log));
+        QVERIFY(!QFileInfo::exists(m_home->dataFolder()));
+    }
+
     // The reminder shows no help, so the help viewer's libraries (Qt Help and the SQL module beneath
     // it) are not loaded at its start, which they would only hold up.
     void startsWithoutTheHelpLibraries()
