@@ -226,9 +226,9 @@ void ReadingsView::clearTable()
 bool ReadingsView::fillTable(const QString &meterId)
 {
     m_statusText->setCaption(kNoReadingDataText);
-    std::optional<QList<ReadingQueryRow>> prefetched;
+    std::optional<CompactReadings> prefetched;
     if (m_prefetch)
-        prefetched = m_prefetch->takeReadings(meterId);
+        prefetched = m_prefetch->takeCompactReadings(meterId);
     const bool ok = fill(meterId, settings().waehrung, std::move(prefetched));
     m_statusText->setCaption(statusText());
     return ok;

@@ -48,7 +48,7 @@ void StartupPrefetch::run()
     if (!id.isEmpty()) {
         try {
             if (db.tableExists(QStringLiteral("tab_daten"))) {
-                m_readings = queryReadings(db, id);
+                m_readings = queryCompactReadings(db, id);
                 m_meterId = id;
             }
         } catch (...) {
@@ -83,8 +83,16 @@ std::optional<QList<MeterListEntry>> StartupPrefetch::takeMeters(const QString &
 
 std::optional<QList<ReadingQueryRow>> StartupPrefetch::takeReadings(const QString &meterId)
 {
+    const std::optional<CompactReadings> compact = takeCompactReadings(meterId);
+    if (!compact)
+        return std::nullopt;
+    return compact->rows();
+}
+
+std::optional<CompactReadings> StartupPrefetch::takeCompactReadings(const QString &meterId)
+{
     waitFor(m_readingsRead);
-    std::optional<QList<ReadingQueryRow>> out;
+    std::optional<CompactReadings> out;
     if (!meterId.isEmpty() && meterId == m_meterId)
         out.swap(m_readings);
     m_readings.reset();

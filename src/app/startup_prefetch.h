@@ -30,6 +30,8 @@ public:
     std::optional<QList<MeterListEntry>> takeMeters(const QString &objectFilter);
     // The readings query of that meter, once; empty when it was not read for this meter.
     std::optional<QList<ReadingQueryRow>> takeReadings(const QString &meterId);
+    // The same in the compact form the readings table keeps, once.
+    std::optional<CompactReadings> takeCompactReadings(const QString &meterId);
 
 private:
     void run();
@@ -49,7 +51,8 @@ private:
     std::future<void> m_readingsRead;
     std::optional<QList<MeterListEntry>> m_meters;
     QString m_meterId;
-    std::optional<QList<ReadingQueryRow>> m_readings;
+    // Compact: a remembered meter may have hundreds of thousands of readings.
+    std::optional<CompactReadings> m_readings;
 };
 
 } // namespace zx
