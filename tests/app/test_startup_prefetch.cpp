@@ -2,6 +2,7 @@
 #include "app/readings_view.h"
 #include "app/startup_prefetch.h"
 #include "db_fixture.h"
+#include "reading_rows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,16 +16,6 @@ QStringList meterIds(const QList<zx::MeterListEntry> &entries)
     for (const zx::MeterListEntry &e : entries)
         ids << e.id;
     return ids;
-}
-
-QStringList readingCells(const QList<zx::ReadingQueryRow> &rows)
-{
-    QStringList out;
-    for (const zx::ReadingQueryRow &r : rows)
-        out << QStringList{r.Daten_ID, r.ZaehlerTyp,   r.Zusatzzahl,   r.Brennwert, r.Datum,
-                           r.Stand,    r.Anfangsstand, r.AnfangsDatum, r.Kosten,    r.Bemerkung}
-                   .join(QLatin1Char('|'));
-    return out;
 }
 
 } // namespace
@@ -108,7 +99,7 @@ private slots:
         // The selected meter's readings are handed out once.
         const auto first = prefetch.takeReadings(meter);
         QVERIFY(first.has_value());
-        QCOMPARE(readingCells(*first), readingCells(readings));
+        QCOMPARE(zxtest::readingQueryTexts(*first), zxtest::readingQueryTexts(readings));
         QVERIFY(!prefetch.takeReadings(meter).has_value());
         QVERIFY(!prefetch.takeMeters(filter).has_value());
 

@@ -3,6 +3,7 @@
 #include "calc/meter_series_load.h"
 
 #include "db_fixture.h"
+#include "reading_rows.h"
 #include "store/exchanges.h"
 #include "store/meter_extras.h"
 
@@ -23,6 +24,16 @@ zx::ReadingQueryRow reading(const QString &id, const QString &datum, const QStri
     q.AnfangsDatum = QStringLiteral("2024-01-01");
     q.Kosten = QStringLiteral("0.25");
     return q;
+}
+
+// A meter from 1000 on 01.01.2024 at 0,25 a unit.
+zxtest::MeterValues pricedMeter()
+{
+    zxtest::MeterValues values;
+    values.anfangsStand = QStringLiteral("1000");
+    values.anfangsDatum = QStringLiteral("2024-01-01");
+    values.kosten = QStringLiteral("0.25");
+    return values;
 }
 
 } // namespace
@@ -146,10 +157,7 @@ void TestReadingReport::exchangesAndRolloversFromTheFile()
 {
     zxtest::DbFixture file;
     QVERIFY(file.isValid());
-    zxtest::MeterValues values;
-    values.anfangsStand = QStringLiteral("1000");
-    values.anfangsDatum = QStringLiteral("2024-01-01");
-    values.kosten = QStringLiteral("0.25");
+    const zxtest::MeterValues values = pricedMeter();
     const QString meter = file.addMeter(values);
     const QString first = file.addReading(meter, QStringLiteral("2024-01-31"), QStringLiteral("1030"));
     const QString second = file.addReading(meter, QStringLiteral("2024-03-01"), QStringLiteral("40"));
@@ -195,29 +203,18 @@ void TestReadingReport::compactQueryReadsWhatTheQueryReads()
 {
     zxtest::DbFixture file;
     QVERIFY(file.isValid());
-    zxtest::MeterValues values;
-    values.anfangsStand = QStringLiteral("1000");
-    values.anfangsDatum = QStringLiteral("2024-01-01");
-    values.kosten = QStringLiteral("0.25");
+    const zxtest::MeterValues values = pricedMeter();
     const QString meter = file.addMeter(values);
     file.addReading(meter, QStringLiteral("2024-01-31"), QStringLiteral("1030"), QStringLiteral("Zähler im Flur"));
     file.addReading(meter, QVariant(), QStringLiteral("1040"));
     file.addReading(meter, QStringLiteral("2024-03-01"), 1090, QStringLiteral("ganze Zahl"));
     file.addReading(file.addMeter(values), QStringLiteral("2024-02-01"), QStringLiteral("5"));
 
-    const auto texts = [](const QList<zx::ReadingQueryRow> &rows) {
-        QStringList out;
-        for (const zx::ReadingQueryRow &r : rows)
-            out << QStringList{r.Daten_ID, r.ZaehlerTyp,   r.Zusatzzahl,   r.Brennwert, r.Datum,
-                               r.Stand,    r.Anfangsstand, r.AnfangsDatum, r.Kosten,    r.Bemerkung}
-                       .join(QLatin1Char('|'));
-        return out;
-    };
     const QList<zx::ReadingQueryRow> whole = zx::queryReadings(file.db(), meter);
     QCOMPARE(whole.size(), 3);
     const auto compact = zx::queryCompactReadings(file.db(), meter);
     QVERIFY(compact.has_value());
-    QCOMPARE(texts(compact->rows()), texts(whole));
+    QCOMPARE(zxtest::readingQueryTexts(compact->rows()), zxtest::readingQueryTexts(whole));
     QCOMPARE(compact->indexOf(whole[2].Daten_ID), 2);
     QCOMPARE(compact->indexOf(u"DT-nicht-da"), -1);
 
