@@ -6,6 +6,12 @@
 
 namespace zx {
 
+namespace {
+
+constexpr int kScanCacheKib = 256;
+
+} // namespace
+
 StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &objectFilter, int rememberedMeterIndex)
     : m_path(databasePath), m_filter(objectFilter), m_remembered(rememberedMeterIndex)
 {
@@ -34,6 +40,8 @@ void StartupPrefetch::run()
     QString id;
     try {
         db.open(m_path, Database::OpenMode::ReadOnly);
+        // The readings query walks the whole readings table once.
+        db.limitPageCache(kScanCacheKib);
         QList<MeterListEntry> meters = queryMeterEntries(db, m_filter);
         // The same choice as the meter list makes when it restores the selection.
         if (!meters.isEmpty()) {

@@ -48,6 +48,7 @@ void TTavoRibbonMenuTab::setCaption(const QString &caption)
     if (caption == m_caption)
         return;
     m_caption = caption;
+    m_captionWidth = -1;
     setAccessibleName(caption);
     m_ribbon->layoutTabs();
 }
@@ -73,7 +74,9 @@ void TTavoRibbonMenuTab::setToolBar(TTavoRibbonToolBar *bar)
 
 QSize TTavoRibbonMenuTab::sizeHint() const
 {
-    return {QFontMetrics(m_ribbon->boldMenuFont()).horizontalAdvance(m_caption) + 16, kTabHeight};
+    if (m_captionWidth < 0)
+        m_captionWidth = QFontMetrics(m_ribbon->m_boldMenuFont).horizontalAdvance(m_caption);
+    return {m_captionWidth + 16, kTabHeight};
 }
 
 void TTavoRibbonMenuTab::mousePressEvent(QMouseEvent *event)
@@ -267,7 +270,7 @@ void TTavoRibbonMenuButton::paintEvent(QPaintEvent *)
 TTavoRibbonMenu::TTavoRibbonMenu(QWidget *parent) : QWidget(parent)
 {
     zx::ribbon::installAccessibility();
-    m_menuFont = QApplication::font("QMenu");
+    setMenuFontOnly(QApplication::font("QMenu"));
     m_colors = zx::ribbonMenuColors(m_menuStyle);
     zx::applyMenuButtonColors(m_menuStyle, m_menuButton);
     m_menuButtonControl = new TTavoRibbonMenuButton(this);
@@ -468,7 +471,7 @@ void TTavoRibbonMenu::setMenuButton(const TTavoRibbonMenuButtonPropertys &props)
 
 void TTavoRibbonMenu::setMenuFont(const QFont &font)
 {
-    m_menuFont = font;
+    setMenuFontOnly(font);
     for (TTavoRibbonMenuTab *t : std::as_const(m_tabs))
         if (t->toolBar())
             t->toolBar()->setMenuFont(font);
@@ -530,9 +533,16 @@ void TTavoRibbonMenu::setCollapse(bool on)
 
 QFont TTavoRibbonMenu::boldMenuFont() const
 {
-    QFont f = m_menuFont;
-    f.setBold(true);
-    return f;
+    return m_boldMenuFont;
+}
+
+void TTavoRibbonMenu::setMenuFontOnly(const QFont &font)
+{
+    m_menuFont = font;
+    m_boldMenuFont = font;
+    m_boldMenuFont.setBold(true);
+    for (TTavoRibbonMenuTab *t : std::as_const(m_tabs))
+        t->m_captionWidth = -1;
 }
 
 void TTavoRibbonMenu::layoutTabs()

@@ -54,6 +54,8 @@ private:
     TTavoRibbonMenu *m_ribbon;
     int m_id;
     QString m_caption;
+    // The caption's width in the bold menu font; -1 until measured again (caption or font changed).
+    mutable int m_captionWidth = -1;
     bool m_showTab = true;
     bool m_active = false;
     bool m_hover = false;
@@ -180,6 +182,8 @@ private:
     // Selects a tab from the keyboard; focus moves on to the new tool bar's first button when it
     // was on a button of the old one.
     void stepTab(int step);
+    // The menu font and its bold form, without laying anything out.
+    void setMenuFontOnly(const QFont &font);
     void placeToolBar(TTavoRibbonToolBar *bar);
     void updateToolBarVisibility();
 
@@ -190,6 +194,7 @@ private:
     TTavoRibbonMenuButtonPropertys m_menuButton;
     TTavoRibbonMenuButton *m_menuButtonControl;
     QFont m_menuFont;
+    QFont m_boldMenuFont; // kept with m_menuFont: a font made anew is looked up anew on every use
     TTavoRibbonFontStyle m_fontStyle = rfsSystem;
     TTavoRibbonStyle m_menuStyle = rsSilver;
     TTavoRibbonMenuColors m_colors;

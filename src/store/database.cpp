@@ -439,6 +439,15 @@ void Database::forEachRow(const QString &sql, const QVariantList &params,
         fail(QStringLiteral("Abfrage lesen"), rc);
 }
 
+void Database::limitPageCache(int kibibytes)
+{
+    requireOpen("Zwischenspeicher begrenzen");
+    const QByteArray sql = "PRAGMA cache_size = -" + QByteArray::number(std::max(kibibytes, 1));
+    const int rc = sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        fail(QStringLiteral("Zwischenspeicher begrenzen"), rc);
+}
+
 bool Database::tableExists(const QString &name)
 {
     const QueryResult r = query(

@@ -147,6 +147,11 @@ public:
     // True when the schema catalogue holds a table of that name, compared case-insensitively.
     bool tableExists(const QString &name);
 
+    // Caps the pages this connection keeps in memory. A connection that only walks tables once
+    // (a scan reads every page a single time) gains nothing from a cache, and each page of cache is
+    // fresh memory to touch.
+    void limitPageCache(int kibibytes);
+
     // A second begin while a transaction is open throws. rollback() without a transaction does nothing.
     void beginTransaction();
     void commit();

@@ -153,6 +153,15 @@ void TestRibbon::tabLayoutSkipsHiddenTabs()
 
     QCOMPARE(ribbon.addTab()->caption(), QStringLiteral("MenuTab 3"));
     QCOMPARE(ribbon.tabCount(), 4);
+
+    // Widths are kept per tab; a new caption or a new font measures again.
+    a->setCaption(QStringLiteral("Daten"));
+    QCOMPARE(a->width(), bold.horizontalAdvance(QStringLiteral("Daten")) + 16);
+    ribbon.setFontStyle(rfsLarge);
+    const QFontMetrics large(ribbon.boldMenuFont());
+    QVERIFY(large.horizontalAdvance(QStringLiteral("Daten")) != bold.horizontalAdvance(QStringLiteral("Daten")));
+    QCOMPARE(a->width(), large.horizontalAdvance(QStringLiteral("Daten")) + 16);
+    QCOMPARE(c->x(), a->x() + a->width() + 2);
 }
 
 void TestRibbon::refusedChangeKeepsTabAndBar()
