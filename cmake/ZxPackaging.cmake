@@ -8,6 +8,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS Rivadivir RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Rivadivir loads its charts and update-check part from ../lib/zaehlix beside its own folder.
+install(TARGETS zx_extras_module LIBRARY DESTINATION lib/zaehlix)
 if(TARGET Ablesewecker)
   install(TARGETS Ablesewecker RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

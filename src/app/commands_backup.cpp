@@ -1,11 +1,9 @@
 #include "app/commands_backup.h"
 
+#include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/main_commands.h"
 #include "backup/dlg_backup.h"
-#include "platform/message_seam.h"
-#include "update/dlg_update_check.h"
-#include "update/update_check.h"
 
 namespace zx {
 
@@ -27,15 +25,8 @@ void backupClick(TForm_Verbrauch *w)
 
 void updateCheckClick(TForm_Verbrauch *)
 {
-    // Without a connection there is nothing to dial here: the user is told and the check ends.
-    if (!internetReachable()) {
-        showInformation(QStringLiteral("Für den Update-Check ist eine Internet-Verbindung erforderlich!"));
-        return;
-    }
-    bool updateOk = false;
-    TDLG_UpdateCheck dlg(nullptr, updateOk);
-    if (updateOk)
-        dlg.exec();
+    if (const ExtrasModule *part = extras())
+        part->runUpdateCheck();
 }
 
 } // namespace

@@ -3,8 +3,6 @@
 #include "app/form_verbrauch.h"
 #include "app/main_commands.h"
 #include "app/readings_view.h"
-#include "calc/year_overview.h"
-#include "charts/auswertung.h"
 #include "controls/tavo_data_lines_list_box.h"
 #include "controls/tavo_dsg_list_view.h"
 #include "store/database.h"
@@ -60,18 +58,6 @@ void openYearOverview(TForm_Verbrauch *w)
 void installYearViewCommands(TForm_Verbrauch &window)
 {
     TForm_Verbrauch *w = &window;
-    // The year-on-year chart of the chart choice reads the overview through this.
-    setYearOverviewProvider([w](const QString &meterId) {
-        YearOverview overview;
-        try {
-            YearOverviewMeter meter;
-            if (loadYearOverviewMeter(w->database(), meterId, &meter))
-                overview = computeYearOverview({meter});
-        } catch (const DbError &) {
-            // Without the overview the comparison is not offered; the readings charts still are.
-        }
-        return overview;
-    });
     CommandRuns &runs = window.commandRuns();
     runs.set(MainCommandId::Jahresuebersicht, [w] { openYearOverview(w); });
     runs.set(MainCommandId::Stichtag, [w] {

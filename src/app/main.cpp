@@ -1,3 +1,4 @@
+#include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
 #include "app_core/application.h"
@@ -11,6 +12,8 @@
 
 #include <QEvent>
 #include <QStringList>
+
+#include <cstdio>
 
 namespace {
 
@@ -42,6 +45,15 @@ int main(int argc, char *argv[])
     zx::installButtonEnterKey(&app);
 
     const QStringList args = QApplication::arguments();
+    // --check-extras (build and package checks): loads the part the program loads on first use
+    // (charts, update check) and ends; 1 with the reason on standard error when it cannot.
+    if (args.contains(QStringLiteral("--check-extras"))) {
+        QString error;
+        if (zx::loadExtras(&error))
+            return 0;
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
     const int logArg = args.indexOf(QStringLiteral("--message-log"));
     if (logArg >= 0 && logArg + 1 < args.size())
         zx::installMessageLog(args.at(logArg + 1));

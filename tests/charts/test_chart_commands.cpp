@@ -1,3 +1,4 @@
+#include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
 #include "app_core/printers.h"
@@ -107,6 +108,12 @@ class TestChartCommands : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The program loads these commands' part on first use; this test links it.
+        zx::useLinkedExtras(zx::linkedExtras());
+    }
+
     void init()
     {
         m_home = std::make_unique<zxtest::TempHome>();

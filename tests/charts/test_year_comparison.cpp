@@ -2,6 +2,7 @@
 // and the chart window showing, printing and copying it.
 
 #include "app/app_icons.h"
+#include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
 #include "app_core/printers.h"
@@ -63,6 +64,12 @@ class TestYearComparison : public QObject
     zx::StartupResult m_started;
 
 private slots:
+    void initTestCase()
+    {
+        // The program loads the charts on first use; this test links them.
+        zx::useLinkedExtras(zx::linkedExtras());
+    }
+
     void init()
     {
         m_home = std::make_unique<zxtest::TempHome>();

@@ -1,3 +1,4 @@
+#include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
 #include "app_core/desktop_services.h"
@@ -195,6 +196,12 @@ private:
     std::unique_ptr<TestServer> m_server;
 
 private slots:
+    void initTestCase()
+    {
+        // The program loads these commands' part on first use; this test links it.
+        zx::useLinkedExtras(zx::linkedExtras());
+    }
+
     void init()
     {
         m_messages = std::make_unique<zxtest::RecordingPresenter>();
