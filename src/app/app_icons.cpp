@@ -7,6 +7,8 @@
 #include <QResource>
 #include <QtEndian>
 
+#include <algorithm>
+
 static void initIconResources()
 {
     Q_INIT_RESOURCE(icons);
@@ -42,8 +44,21 @@ QImage bundledImage(const QString &name, int size)
     return image;
 }
 
+// The bundled size QIcon's pixmap engine draws `devicePixels` from when it holds all of them: the
+// smallest one at least as large in area, otherwise the largest.
+int bundledSizeFor(const QSize &devicePixels)
+{
+    const qint64 area = qint64(devicePixels.width()) * devicePixels.height();
+    for (int size : kBundledSizes)
+        if (qint64(size) * size >= area)
+            return size;
+    return kLargestBundledSize;
+}
+
 // A bundled picture whose files are read only when it is first drawn: most of the window's
-// pictures (other ribbon tabs, menus) are not on screen at start.
+// pictures (other ribbon tabs, menus) are not on screen at start. Of the bundled sizes only the one
+// a request is drawn from is read; QIcon picks that same one from any set of sizes holding it, so
+// the pixels are those of an icon holding all of them.
 class DeferredFileIconEngine : public QIconEngine
 {
 public:
@@ -52,18 +67,38 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        iconFor(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
+        if (drawnFromSource(rect.size() * ratio)) {
+            scalable().paint(painter, rect, Qt::AlignCenter, mode, state);
+            return;
+        }
+        // QIcon::paint shrinks the picture it picks for `rect` to fit, centres it and draws that
+        // square from the picture it picks for the square's device pixels.
+        const int fitting = bundledSizeFor(rect.size());
+        const int side = std::min({fitting, rect.width(), rect.height()});
+        // At a ratio of one or more any size read for the square fits `rect` as well as `fitting`.
+        if (ratio < 1)
+            read(fitting);
+        read(bundledSizeFor(QSize(side, side) * ratio));
+        m_pixmaps.paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
-        return iconFor(size).pixmap(size, 1.0, mode, state);
+        if (drawnFromSource(size))
+            return scalable().pixmap(size, 1.0, mode, state);
+        read(bundledSizeFor(size));
+        return m_pixmaps.pixmap(size, 1.0, mode, state);
     }
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         // `size` is in device pixels here.
         if (scale <= 0)
             scale = 1.0;
-        return iconFor(size).pixmap(size / scale, scale, mode, state);
+        if (drawnFromSource(size))
+            return scalable().pixmap(size / scale, scale, mode, state);
+        // QIcon::pixmap turns the size back into device pixels, rounding once more.
+        const QSize logical = size / scale;
+        read(bundledSizeFor(scale > 1 ? logical * scale : logical));
+        return m_pixmaps.pixmap(logical, scale, mode, state);
     }
     // Like an SVG picture: square and drawn at any size asked for.
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
@@ -82,6 +117,7 @@ public:
     {
         auto *copy = new DeferredFileIconEngine(m_name);
         copy->m_pixmaps = m_pixmaps;
+        copy->m_read = m_read;
         copy->m_scalable = m_scalable;
         return copy;
     }
@@ -90,22 +126,40 @@ public:
     bool isNull() override { return false; }
 
 private:
-    const QIcon &iconFor(const QSize &devicePixels)
+    static bool drawnFromSource(const QSize &devicePixels)
     {
-        if (devicePixels.width() > kLargestBundledSize || devicePixels.height() > kLargestBundledSize) {
-            if (m_scalable.isNull())
-                m_scalable = QIcon(QStringLiteral(":/icons/") + m_name + QStringLiteral(".svg"));
-            return m_scalable;
-        }
-        if (m_pixmaps.isNull())
-            for (int size : kBundledSizes)
-                if (const QImage image = bundledImage(m_name, size); !image.isNull())
-                    m_pixmaps.addPixmap(QPixmap::fromImage(image));
-        return m_pixmaps;
+        return devicePixels.width() > kLargestBundledSize || devicePixels.height() > kLargestBundledSize;
+    }
+    const QIcon &scalable()
+    {
+        if (m_scalable.isNull())
+            m_scalable = QIcon(QStringLiteral(":/icons/") + m_name + QStringLiteral(".svg"));
+        return m_scalable;
+    }
+    // Adds the bundled size to `m_pixmaps` unless it was read before. Should its file be unreadable,
+    // the others are read as well, for QIcon to pick from what there is.
+    void read(int size)
+    {
+        if (!readOnce(size))
+            for (int other : kBundledSizes)
+                readOnce(other);
+    }
+    bool readOnce(int size)
+    {
+        const int bit = size == kBundledSizes[0] ? 1 : size == kBundledSizes[1] ? 2 : 4;
+        if (m_read & bit)
+            return true;
+        m_read |= bit;
+        const QImage image = bundledImage(m_name, size);
+        if (image.isNull())
+            return false;
+        m_pixmaps.addPixmap(QPixmap::fromImage(image));
+        return true;
     }
 
     QString m_name;
-    QIcon m_pixmaps;
+    QIcon m_pixmaps;     // the bundled sizes read so far
+    unsigned m_read = 0; // which of kBundledSizes were read, one bit each
     QIcon m_scalable;
 };
 
