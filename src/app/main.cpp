@@ -1,19 +1,25 @@
 #include "app/extras.h"
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
+#include "app/startup_prefetch.h"
 #include "app_core/application.h"
 #include "app_core/message_box.h"
 #include "app_core/message_log.h"
 #include "app_core/program_identity.h"
+#include "app_core/settings.h"
 #include "app_core/single_instance.h"
 #include "controls/button_enter_key.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
+#include "store/schema.h"
 
 #include <QEvent>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
+#include <future>
+#include <system_error>
 
 namespace {
 
@@ -39,6 +45,21 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    // Qt takes the first thread that uses it for its main thread: this one, before the others start.
+    QThread::currentThread();
+    // The lock is taken while the application object is made (QLockFile waits for its new file to
+    // reach the disk), and the first lists are read meanwhile too; both are only looked at once
+    // the application object exists, in the order they always had.
+    zx::SingleInstance instance(QStringLiteral("Zaehlix"));
+    std::future<bool> locked;
+    try {
+        locked = std::async(std::launch::async, [&instance] { return instance.acquire(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the lock is taken below, after the application object.
+    }
+    std::unique_ptr<zx::StartupPrefetch> prefetch =
+        zx::StartupPrefetch::forRememberedSelection(zx::databaseFilePath(), zx::settingsFilePath());
+
     zx::Application app(argc, argv);
     zx::setProgramIdentity();
     QApplication::setQuitOnLastWindowClosed(true);
@@ -61,8 +82,7 @@ int main(int argc, char *argv[])
         zx::installMessageBoxPresenter();
     app.installGermanTranslations();
 
-    zx::SingleInstance instance(QStringLiteral("Zaehlix"));
-    if (!instance.acquire()) {
+    if (!(locked.valid() ? locked.get() : instance.acquire())) {
         zx::messageBox(QStringLiteral("Das Programm wurde bereits gestartet!"), zx::DialogKind::Plain,
                        zx::SoundKind::None, zx::BtnOk);
         return 0;
@@ -71,7 +91,7 @@ int main(int argc, char *argv[])
     zx::StartupResult started;
     QuitAfterFirstPaint quitAfterShow;
     try {
-        started = zx::startMainProgram();
+        started = zx::startMainProgram(std::move(prefetch));
         if (!started.ok())
             return started.exitCode;
         if (args.contains(QStringLiteral("--quit-after-show")))

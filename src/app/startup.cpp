@@ -39,7 +39,7 @@ void resolveSystemPrinters()
 namespace {
 
 // The start-up steps; fills `result` as they go. Throws what a step did not catch itself.
-void runStartupSteps(StartupResult &result)
+void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> prefetch)
 {
     applyProgramFormats();
 
@@ -72,8 +72,10 @@ void runStartupSteps(StartupResult &result)
     }
 
     // The first lists are read in a second thread while the window is built.
-    auto prefetch =
-        std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
+    if (prefetch)
+        prefetch->expectSchemaOf(*result.db);
+    else
+        prefetch = std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
     installFeatureCommands(*result.window);
     result.window->setStartupPrefetch(std::move(prefetch));
@@ -85,10 +87,15 @@ void runStartupSteps(StartupResult &result)
 
 StartupResult startMainProgram()
 {
+    return startMainProgram(nullptr);
+}
+
+StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early)
+{
     StartupResult result;
     settings().setWritable(true);
     try {
-        runStartupSteps(result);
+        runStartupSteps(result, std::move(early));
     } catch (...) {
         endFailedStart(result);
     }

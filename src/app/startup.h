@@ -9,6 +9,7 @@ class TForm_Verbrauch;
 namespace zx {
 
 class Database;
+class StartupPrefetch;
 
 // What the start-up of the main program left: the open database and the main window, or the
 // exit code when it had to end after a message.
@@ -25,6 +26,9 @@ struct StartupResult
 // Every failure has shown its message when this returns without a window; an exception that a
 // step did not catch ends the start like that too (endFailedStart), so none escapes.
 StartupResult startMainProgram();
+// The same with the first lists being read since the program started (see
+// StartupPrefetch::forRememberedSelection); without them they are read once the database is open.
+StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early);
 
 // Ends a start that an exception broke off; call it inside the catch block. Shows the exception
 // in the error box with the note that the program ends, drops the window without letting it store

@@ -1,5 +1,6 @@
 #include "app/startup_prefetch.h"
 
+#include "app_core/settings.h"
 #include "store/database.h"
 
 #include <QFileInfo>
@@ -14,6 +15,23 @@ constexpr int kScanCacheKib = 256;
 
 StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &objectFilter, int rememberedMeterIndex)
     : m_path(databasePath), m_filter(objectFilter), m_remembered(rememberedMeterIndex)
+{
+    start();
+}
+
+StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &settingsPath)
+    : m_path(databasePath), m_settingsPath(settingsPath)
+{
+    start();
+}
+
+std::unique_ptr<StartupPrefetch> StartupPrefetch::forRememberedSelection(const QString &databasePath,
+                                                                         const QString &settingsPath)
+{
+    return std::unique_ptr<StartupPrefetch>(new StartupPrefetch(databasePath, settingsPath));
+}
+
+void StartupPrefetch::start()
 {
     if (!QFileInfo::exists(m_path))
         return;
@@ -33,8 +51,35 @@ StartupPrefetch::~StartupPrefetch()
     wait();
 }
 
+void StartupPrefetch::expectSchema(int schemaVersion, bool unchangedSinceOpen)
+{
+    m_expectedSchema = schemaVersion;
+    m_expectUnchanged = unchangedSinceOpen;
+}
+
+void StartupPrefetch::expectSchemaOf(Database &db)
+{
+    try {
+        expectSchema(db.schemaVersion(), db.totalChanges() == 0);
+    } catch (...) {
+        expectSchema(-1, false);
+    }
+}
+
+bool StartupPrefetch::readFromExpectedFile() const
+{
+    if (!m_expectedSchema)
+        return true;
+    return m_expectUnchanged && *m_expectedSchema == m_schemaVersion && m_schemaVersion >= 0;
+}
+
 void StartupPrefetch::run()
 {
+    if (!m_settingsPath.isEmpty()) {
+        const RememberedSelection remembered = readRememberedSelection(m_settingsPath);
+        m_filter = remembered.objekt;
+        m_remembered = remembered.zaehler;
+    }
     // A failed read is left to the window, which reports its own errors.
     Database db;
     QString id;
@@ -42,6 +87,9 @@ void StartupPrefetch::run()
         db.open(m_path, Database::OpenMode::ReadOnly);
         // The readings query walks the whole readings table once.
         db.limitPageCache(kScanCacheKib);
+        // Both lists from one state of the file, whose schema counter says which state it was.
+        db.beginTransaction();
+        m_schemaVersion = db.schemaVersion();
         QList<MeterListEntry> meters = queryMeterEntries(db, m_filter);
         // The same choice as the meter list makes when it restores the selection.
         if (!meters.isEmpty()) {
@@ -83,7 +131,7 @@ std::optional<QList<MeterListEntry>> StartupPrefetch::takeMeters(const QString &
 {
     waitFor(m_metersRead);
     std::optional<QList<MeterListEntry>> out;
-    if (objectFilter == m_filter)
+    if (objectFilter == m_filter && readFromExpectedFile())
         out.swap(m_meters);
     m_meters.reset();
     return out;
@@ -101,7 +149,7 @@ std::optional<CompactReadings> StartupPrefetch::takeCompactReadings(const QStrin
 {
     waitFor(m_readingsRead);
     std::optional<CompactReadings> out;
-    if (!meterId.isEmpty() && meterId == m_meterId)
+    if (!meterId.isEmpty() && meterId == m_meterId && readFromExpectedFile())
         out.swap(m_readings);
     m_readings.reset();
     return out;

@@ -7,21 +7,37 @@
 #include <QString>
 
 #include <future>
+#include <memory>
 #include <optional>
 #include <thread>
 
 namespace zx {
 
+class Database;
+
 // Reads what the main window shows first - the meter list and the readings of the remembered
-// meter - on a read-only connection of its own in a second thread, while the window is being
-// built. Start it after the database has been opened and brought up to date; the window takes the
-// results once and reads everything else itself. Any failure here only means the window reads
-// the data the usual way.
+// meter - on a read-only connection of its own in a second thread, in one snapshot of the file,
+// while the window is being built. The window takes the results once and reads everything else
+// itself. Any failure here only means the window reads the data the usual way.
 class StartupPrefetch
 {
 public:
+    // For that object filter and meter index; start it after the database has been opened and
+    // brought up to date.
     StartupPrefetch(const QString &databasePath, const QString &objectFilter, int rememberedMeterIndex);
+    // For the filter and meter the settings file remembers, read in the second thread too: made at
+    // the very start of the program, before its own settings and database are open. Call
+    // expectSchema() once the program has opened the database.
+    static std::unique_ptr<StartupPrefetch> forRememberedSelection(const QString &databasePath,
+                                                                   const QString &settingsPath);
     ~StartupPrefetch();
+
+    // What was read counts only when it was read from the file as the program has it open: the
+    // same schema counter, and nothing changed by the program's own connection (opening brings an
+    // old file up to date). Otherwise every take gives nothing.
+    void expectSchema(int schemaVersion, bool unchangedSinceOpen);
+    // The program's database as it is now.
+    void expectSchemaOf(Database &db);
     StartupPrefetch(const StartupPrefetch &) = delete;
     StartupPrefetch &operator=(const StartupPrefetch &) = delete;
 
@@ -34,13 +50,22 @@ public:
     std::optional<CompactReadings> takeCompactReadings(const QString &meterId);
 
 private:
+    StartupPrefetch(const QString &databasePath, const QString &settingsPath);
+    void start();
     void run();
+    bool readFromExpectedFile() const;
     void wait();
     static void waitFor(std::future<void> &ready);
 
     QString m_path;
+    QString m_settingsPath; // read in the thread when set, for m_filter and m_remembered
     QString m_filter;
-    int m_remembered;
+    int m_remembered = -1;
+    // The schema counter the reads saw (written by the thread before m_metersRead is ready), and
+    // what the program expects (set on the program's thread).
+    int m_schemaVersion = -1;
+    std::optional<int> m_expectedSchema;
+    bool m_expectUnchanged = true;
     std::thread m_thread;
     // Written by the thread only. The meter list is read once m_metersRead is ready (the window
     // builds its cards while the readings are still being read), the readings once m_readingsRead

@@ -115,8 +115,9 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
     splitterZaehler = ini.readInteger(kSplitter, QStringLiteral("Zaehler"), 240);
 
     lastMenu = ini.readInteger(kLast, QStringLiteral("Menu"), 0);
-    lastZaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
-    lastObjekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
+    const RememberedSelection remembered = readRememberedSelection(ini);
+    lastZaehler = remembered.zaehler;
+    lastObjekt = remembered.objekt;
 
     druckerHinweis = ini.readBool(kConfig, QStringLiteral("DruckerHinweis"), true);
     if (env.printerCount < 0) {
@@ -205,6 +206,19 @@ bool Settings::writePreview(const QString &path) const
     IniFile ini(path);
     preview.write(ini, kPreview);
     return ini.sync();
+}
+
+RememberedSelection readRememberedSelection(const IniFile &ini)
+{
+    RememberedSelection r;
+    r.zaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
+    r.objekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
+    return r;
+}
+
+RememberedSelection readRememberedSelection(const QString &path)
+{
+    return readRememberedSelection(IniFile(path));
 }
 
 bool readEichungSetting(const QString &path)

@@ -112,6 +112,16 @@ private:
 // [CONFIG] Eichung as the reminder reads it from the settings file (default on).
 bool readEichungSetting(const QString &path);
 
+// [LAST] Objekt and Zaehler, the object filter and meter the main window shows first, as read()
+// reads them; for reading ahead before the settings are read.
+struct RememberedSelection
+{
+    QString objekt;
+    int zaehler = -1;
+};
+RememberedSelection readRememberedSelection(const IniFile &ini);
+RememberedSelection readRememberedSelection(const QString &path);
+
 // The program-wide settings of this run.
 Settings &settings();
 

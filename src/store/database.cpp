@@ -502,6 +502,18 @@ int Database::changes() const
     return sqlite3_changes(m_db);
 }
 
+qint64 Database::totalChanges() const
+{
+    requireOpen("Änderungen zählen");
+    return sqlite3_total_changes64(m_db);
+}
+
+int Database::schemaVersion()
+{
+    const QueryResult r = query(QStringLiteral("PRAGMA schema_version"));
+    return r.rowCount() == 1 ? r.fieldAsText(0).toInt() : -1;
+}
+
 // --- TransactionGuard ------------------------------------------------------------------------
 
 TransactionGuard::TransactionGuard(Database &db) : m_db(db)

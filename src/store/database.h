@@ -160,6 +160,10 @@ public:
 
     qint64 lastInsertRowId() const;
     int changes() const; // rows changed by the last INSERT, UPDATE or DELETE
+    // Rows this connection has changed since it was opened.
+    qint64 totalChanges() const;
+    // The file's schema counter: it moves with every table or column created, changed or dropped.
+    int schemaVersion();
 
     sqlite3 *handle() const { return m_db; }
 

@@ -1,6 +1,7 @@
 #include "app/meter_list.h"
 #include "app/readings_view.h"
 #include "app/startup_prefetch.h"
+#include "app_core/ini_file.h"
 #include "db_fixture.h"
 #include "reading_rows.h"
 
@@ -158,6 +159,79 @@ private slots:
         const auto meters = prefetch.takeMeters(QString());
         QVERIFY(meters.has_value());
         QVERIFY(meters->isEmpty());
+    }
+
+    // Made at the very start: the filter and meter come from the settings file, read in the thread.
+    void remembersTheSettingsFileSelection_data()
+    {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<bool>("houseFilter");
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("selected");
+
+        QTest::newRow("no settings file") << false << false << -1 << 0;
+        QTest::newRow("second meter, no filter") << true << false << 1 << 1;
+        QTest::newRow("object filter, second of its meters") << true << true << 1 << 1;
+        QTest::newRow("index past the end") << true << true << 9 << 0;
+    }
+    void remembersTheSettingsFileSelection()
+    {
+        QFETCH(bool, withFile);
+        QFETCH(bool, houseFilter);
+        QFETCH(int, remembered);
+        QFETCH(int, selected);
+        const QString filter = houseFilter ? m_house : QString();
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Rivadivir.ini"));
+        if (withFile) {
+            zx::IniFile file(ini);
+            file.writeString(QStringLiteral("LAST"), QStringLiteral("Objekt"), filter);
+            file.writeInteger(QStringLiteral("LAST"), QStringLiteral("Zaehler"), remembered);
+            QVERIFY(file.sync());
+        }
+        const QList<zx::MeterListEntry> direct = zx::queryMeterEntries(m_fx->db(), filter);
+        const QString meter = direct.at(selected).id;
+
+        auto prefetch = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), ini);
+        const auto meters = prefetch->takeMeters(filter);
+        QVERIFY(meters.has_value());
+        QCOMPARE(meterIds(*meters), meterIds(direct));
+        const auto readings = prefetch->takeReadings(meter);
+        QVERIFY(readings.has_value());
+        QCOMPARE(zxtest::readingQueryTexts(*readings), zxtest::readingQueryTexts(zx::queryReadings(m_fx->db(), meter)));
+
+        // The program read other settings: nothing fits.
+        auto other = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), ini);
+        QVERIFY(!other->takeMeters(houseFilter ? QString() : m_house).has_value());
+    }
+
+    // A read made before the program opened the file counts only for the file as it was opened.
+    void keptOnlyForTheFileAsOpened_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("kept");
+
+        QTest::newRow("opened as read") << QString() << true;
+        QTest::newRow("rows changed since") << QStringLiteral("rows") << false;
+        QTest::newRow("another schema") << QStringLiteral("schema") << false;
+    }
+    void keptOnlyForTheFileAsOpened()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        auto prefetch = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), QString());
+        zx::Database program;
+        program.open(m_fx->path());
+        if (change == QLatin1String("rows"))
+            program.execute(QStringLiteral("UPDATE tab_zaehler SET Bezeichnung = 'Strom' WHERE Zaehler_ID = ?"),
+                            {m_power});
+        if (change == QLatin1String("schema"))
+            prefetch->expectSchema(program.schemaVersion() + 1, true);
+        else
+            prefetch->expectSchemaOf(program);
+        const QString first = zx::queryMeterEntries(program, QString()).at(0).id;
+        QCOMPARE(prefetch->takeMeters(QString()).has_value(), kept);
+        QCOMPARE(prefetch->takeReadings(first).has_value(), kept);
     }
 
     // Never taken: the destructor waits for the thread.
