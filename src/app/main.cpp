@@ -9,6 +9,7 @@
 #include "app_core/settings.h"
 #include "app_core/single_instance.h"
 #include "controls/button_enter_key.h"
+#include "platform/heap_pages.h"
 #include "platform/message_seam.h"
 #include "store/database.h"
 #include "store/schema.h"
@@ -45,6 +46,9 @@ protected:
 
 int main(int argc, char *argv[])
 {
+    // Before anything is allocated in earnest: the window's thousands of objects then take few
+    // page faults.
+    zx::useLargeHeapPages();
     // Qt takes the first thread that uses it for its main thread: this one, before the others start.
     QThread::currentThread();
     // The lock is taken while the application object is made (QLockFile waits for its new file to

@@ -1,6 +1,7 @@
 #include "app/startup_prefetch.h"
 
 #include "app_core/settings.h"
+#include "platform/heap_pages.h"
 #include "store/database.h"
 
 #include <QFileInfo>
@@ -75,6 +76,8 @@ bool StartupPrefetch::readFromExpectedFile() const
 
 void StartupPrefetch::run()
 {
+    // What this thread reads is a heap of its own: in large pages too.
+    useLargePagesForThreadHeap();
     if (!m_settingsPath.isEmpty()) {
         const RememberedSelection remembered = readRememberedSelection(m_settingsPath);
         m_filter = remembered.objekt;
