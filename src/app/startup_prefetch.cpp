@@ -77,7 +77,7 @@ bool StartupPrefetch::readFromExpectedFile() const
 void StartupPrefetch::run()
 {
     // What this thread reads is a heap of its own: in large pages too.
-    useLargePagesForThreadHeap();
+    const LargeThreadHeap largePages;
     if (!m_settingsPath.isEmpty()) {
         const RememberedSelection remembered = readRememberedSelection(m_settingsPath);
         m_filter = remembered.objekt;

@@ -29,6 +29,24 @@ constexpr int kHeapReserve = 32 << 20;
 constexpr int kLargestHeapBlock = 32 << 20;
 // The C library's heap of a second thread: this much address space, aligned to its size.
 constexpr std::uintptr_t kThreadHeapSize = std::uintptr_t(64) << 20;
+// How much of it is made usable at once: grown a page at a time, the usable part would end inside
+// the 2 MiB block being filled, and a block split that way gets small pages.
+constexpr std::size_t kThreadHeapGrowth = std::size_t(16) << 20;
+constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+
+// A 2 MiB block that already has pages in use stays in small pages. Given the start of the heap's
+// free end (a block just freed there), takes the rest of the 2 MiB block it lies in, so that the
+// blocks made next start at the boundary. The returned block is never written to.
+void *skipToLargePageBoundary(std::uintptr_t freeEnd)
+{
+    const std::uintptr_t boundary = (freeEnd + kLargePage - 1) & ~(kLargePage - 1);
+    // A chunk's header takes the 16 bytes before the block; the next chunk's, the 16 bytes before
+    // the boundary.
+    constexpr std::uintptr_t kOverhead = 16;
+    if (boundary - freeEnd <= 4 * kOverhead)
+        return nullptr;
+    return malloc(boundary - freeEnd - kOverhead / 2);
+}
 
 void adviseLargePages(std::uintptr_t start, std::uintptr_t end)
 {
@@ -76,14 +94,18 @@ void useLargeHeapPages()
     // compiler would drop an allocation nobody uses).
     void *volatile grow = malloc(std::size_t(1) << 20);
     const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    const auto freeEnd = reinterpret_cast<std::uintptr_t>(grow);
     free(grow);
-    if (before == std::uintptr_t(-1) || after == std::uintptr_t(-1) || after <= before)
+    if (before == std::uintptr_t(-1) || after == std::uintptr_t(-1) || after <= before || !freeEnd)
         return; // the heap does not grow by moving the break here
     adviseLargePages(before, after);
+    // Kept for the whole run.
+    static void *const skipped = skipToLargePageBoundary(freeEnd);
+    Q_UNUSED(skipped);
 #endif
 }
 
-void useLargePagesForThreadHeap()
+LargeThreadHeap::LargeThreadHeap()
 {
 #if defined(__GLIBC__) && !defined(ZX_OWN_ALLOCATOR)
     // The thread's first block makes its heap; where it lies says which heap that is.
@@ -91,14 +113,24 @@ void useLargePagesForThreadHeap()
     if (!probe)
         return;
     QFile file(QStringLiteral("/proc/self/maps"));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray maps = file.readAll();
-        if (const std::optional<MemoryRange> heap =
-                threadHeapOf(maps, reinterpret_cast<std::uintptr_t>(probe), kThreadHeapSize))
-            adviseLargePages(heap->start, heap->end);
-    }
+    std::optional<MemoryRange> heap;
+    if (file.open(QIODevice::ReadOnly))
+        heap = threadHeapOf(file.readAll(), reinterpret_cast<std::uintptr_t>(probe), kThreadHeapSize);
     free(probe);
+    if (!heap)
+        return;
+    adviseLargePages(heap->start, heap->end);
+    void *volatile grow = malloc(kThreadHeapGrowth);
+    const auto freeEnd = reinterpret_cast<std::uintptr_t>(grow);
+    free(grow);
+    if (freeEnd >= heap->start && freeEnd < heap->end)
+        m_skipped = skipToLargePageBoundary(freeEnd);
 #endif
+}
+
+LargeThreadHeap::~LargeThreadHeap()
+{
+    free(m_skipped);
 }
 
 std::optional<MemoryRange> threadHeapOf(QByteArrayView maps, std::uintptr_t block, std::uintptr_t heapSize)

@@ -20,9 +20,19 @@ namespace zx {
 // images too instead of mapping each on its own, and asks for large pages for all of it.
 void useLargeHeapPages();
 
-// Call in a thread that will allocate a lot, after its first allocation: the heap of its own that
+// Made first thing in a thread that will allocate a lot: while it lives, the heap of its own that
 // the C library gives the thread asks for large pages too.
-void useLargePagesForThreadHeap();
+class LargeThreadHeap
+{
+public:
+    LargeThreadHeap();
+    ~LargeThreadHeap();
+    LargeThreadHeap(const LargeThreadHeap &) = delete;
+    LargeThreadHeap &operator=(const LargeThreadHeap &) = delete;
+
+private:
+    void *m_skipped = nullptr;
+};
 
 struct MemoryRange
 {

@@ -32,10 +32,10 @@ private slots:
         QTest::addColumn<bool>("found");
         QTest::addColumn<std::uintptr_t>("start");
 
-        QTest::newRow("thread heap, used part") << maps << std::uintptr_t(0x7f4604000d10) << true
-                                                << std::uintptr_t(0x7f4604000000);
-        QTest::newRow("thread heap, wholly used") << maps << std::uintptr_t(0x7f460c123456) << true
-                                                  << std::uintptr_t(0x7f460c000000);
+        QTest::newRow("thread heap, used part")
+            << maps << std::uintptr_t(0x7f4604000d10) << true << std::uintptr_t(0x7f4604000000);
+        QTest::newRow("thread heap, wholly used")
+            << maps << std::uintptr_t(0x7f460c123456) << true << std::uintptr_t(0x7f460c000000);
         QTest::newRow("main heap") << maps << std::uintptr_t(0x55d0a1000010) << false << std::uintptr_t(0);
         QTest::newRow("program file") << maps << std::uintptr_t(0x55d0a0000100) << false << std::uintptr_t(0);
         QTest::newRow("library file") << maps << std::uintptr_t(0x7f4630000100) << false << std::uintptr_t(0);
@@ -67,7 +67,7 @@ private slots:
     void heapStillServesBlocks()
     {
         zx::useLargeHeapPages();
-        zx::useLargePagesForThreadHeap();
+        const zx::LargeThreadHeap threadHeap;
         for (std::size_t size : {std::size_t(16), std::size_t(4096), std::size_t(3) << 20, std::size_t(40) << 20}) {
             auto *p = static_cast<unsigned char *>(std::malloc(size));
             QVERIFY(p);
