@@ -54,15 +54,19 @@ int main(int argc, char *argv[])
     // The lock is taken while the application object is made (QLockFile waits for its new file to
     // reach the disk), and the first lists are read meanwhile too; both are only looked at once
     // the application object exists, in the order they always had.
-    zx::SingleInstance instance(QStringLiteral("Zaehlix"));
+    std::unique_ptr<zx::SingleInstance> instance;
+    const auto takeLock = [&instance] {
+        instance = std::make_unique<zx::SingleInstance>(QStringLiteral("Zaehlix"));
+        return instance->acquire();
+    };
     std::future<bool> locked;
     try {
-        locked = std::async(std::launch::async, [&instance] { return instance.acquire(); });
+        locked = std::async(std::launch::async, takeLock);
     } catch (const std::system_error &) {
         // No thread to spare: the lock is taken below, after the application object.
     }
     std::unique_ptr<zx::StartupPrefetch> prefetch =
-        zx::StartupPrefetch::forRememberedSelection(zx::databaseFilePath(), zx::settingsFilePath());
+        zx::StartupPrefetch::forRememberedSelection(&zx::databaseFilePath, &zx::settingsFilePath);
 
     zx::Application app(argc, argv);
     zx::setProgramIdentity();
@@ -86,7 +90,7 @@ int main(int argc, char *argv[])
         zx::installMessageBoxPresenter();
     app.installGermanTranslations();
 
-    if (!(locked.valid() ? locked.get() : instance.acquire())) {
+    if (!(locked.valid() ? locked.get() : takeLock())) {
         zx::messageBox(QStringLiteral("Das Programm wurde bereits gestartet!"), zx::DialogKind::Plain,
                        zx::SoundKind::None, zx::BtnOk);
         return 0;

@@ -20,21 +20,22 @@ StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &obj
     start();
 }
 
-StartupPrefetch::StartupPrefetch(const QString &databasePath, const QString &settingsPath)
-    : m_path(databasePath), m_settingsPath(settingsPath)
+StartupPrefetch::StartupPrefetch(std::function<QString()> databasePath, std::function<QString()> settingsPath)
+    : m_pathOf(std::move(databasePath)), m_settingsPathOf(std::move(settingsPath))
 {
     start();
 }
 
-std::unique_ptr<StartupPrefetch> StartupPrefetch::forRememberedSelection(const QString &databasePath,
-                                                                         const QString &settingsPath)
+std::unique_ptr<StartupPrefetch> StartupPrefetch::forRememberedSelection(std::function<QString()> databasePath,
+                                                                         std::function<QString()> settingsPath)
 {
-    return std::unique_ptr<StartupPrefetch>(new StartupPrefetch(databasePath, settingsPath));
+    return std::unique_ptr<StartupPrefetch>(new StartupPrefetch(std::move(databasePath), std::move(settingsPath)));
 }
 
 void StartupPrefetch::start()
 {
-    if (!QFileInfo::exists(m_path))
+    // With the path still to be found, the thread looks for the file itself.
+    if (!m_pathOf && !QFileInfo::exists(m_path))
         return;
     m_metersRead = m_metersDone.get_future();
     m_readingsRead = m_readingsDone.get_future();
@@ -78,10 +79,19 @@ void StartupPrefetch::run()
 {
     // What this thread reads is a heap of its own: in large pages too.
     const LargeThreadHeap largePages;
-    if (!m_settingsPath.isEmpty()) {
-        const RememberedSelection remembered = readRememberedSelection(m_settingsPath);
-        m_filter = remembered.objekt;
-        m_remembered = remembered.zaehler;
+    if (m_pathOf) {
+        m_path = m_pathOf();
+        if (!QFileInfo::exists(m_path)) {
+            m_metersDone.set_value();
+            m_readingsDone.set_value();
+            return;
+        }
+        const QString settingsPath = m_settingsPathOf ? m_settingsPathOf() : QString();
+        if (!settingsPath.isEmpty()) {
+            const RememberedSelection remembered = readRememberedSelection(settingsPath);
+            m_filter = remembered.objekt;
+            m_remembered = remembered.zaehler;
+        }
     }
     // A failed read is left to the window, which reports its own errors.
     Database db;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -28,8 +29,10 @@ public:
     // For the filter and meter the settings file remembers, read in the second thread too: made at
     // the very start of the program, before its own settings and database are open. Call
     // expectSchema() once the program has opened the database.
-    static std::unique_ptr<StartupPrefetch> forRememberedSelection(const QString &databasePath,
-                                                                   const QString &settingsPath);
+    // The two paths are asked for in the second thread as well (finding the documents folder reads
+    // a file); an empty settings path reads for no filter and the first meter.
+    static std::unique_ptr<StartupPrefetch> forRememberedSelection(std::function<QString()> databasePath,
+                                                                   std::function<QString()> settingsPath);
     ~StartupPrefetch();
 
     // What was read counts only when it was read from the file as the program has it open: the
@@ -50,7 +53,7 @@ public:
     std::optional<CompactReadings> takeCompactReadings(const QString &meterId);
 
 private:
-    StartupPrefetch(const QString &databasePath, const QString &settingsPath);
+    StartupPrefetch(std::function<QString()> databasePath, std::function<QString()> settingsPath);
     void start();
     void run();
     bool readFromExpectedFile() const;
@@ -58,7 +61,9 @@ private:
     static void waitFor(std::future<void> &ready);
 
     QString m_path;
-    QString m_settingsPath; // read in the thread when set, for m_filter and m_remembered
+    // Asked for in the thread when set, and then the settings file read for m_filter and m_remembered.
+    std::function<QString()> m_pathOf;
+    std::function<QString()> m_settingsPathOf;
     QString m_filter;
     int m_remembered = -1;
     // The schema counter the reads saw (written by the thread before m_metersRead is ready), and

@@ -19,6 +19,11 @@ QStringList meterIds(const QList<zx::MeterListEntry> &entries)
     return ids;
 }
 
+std::function<QString()> fixed(const QString &path)
+{
+    return [path] { return path; };
+}
+
 } // namespace
 
 // The meter list and first readings read in a second thread at start-up.
@@ -143,6 +148,11 @@ private slots:
             QVERIFY(!prefetch.takeMeters(QString()).has_value());
             QVERIFY(!prefetch.takeReadings(m_power).has_value());
         }
+        {
+            auto early = zx::StartupPrefetch::forRememberedSelection(fixed(path), {});
+            QVERIFY(!early->takeMeters(QString()).has_value());
+            QVERIFY(!early->takeReadings(m_power).has_value());
+        }
         if (content.isEmpty()) {
             QVERIFY(!QFile::exists(path));
         } else {
@@ -192,7 +202,7 @@ private slots:
         const QList<zx::MeterListEntry> direct = zx::queryMeterEntries(m_fx->db(), filter);
         const QString meter = direct.at(selected).id;
 
-        auto prefetch = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), ini);
+        auto prefetch = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
         const auto meters = prefetch->takeMeters(filter);
         QVERIFY(meters.has_value());
         QCOMPARE(meterIds(*meters), meterIds(direct));
@@ -201,7 +211,7 @@ private slots:
         QCOMPARE(zxtest::readingQueryTexts(*readings), zxtest::readingQueryTexts(zx::queryReadings(m_fx->db(), meter)));
 
         // The program read other settings: nothing fits.
-        auto other = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), ini);
+        auto other = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
         QVERIFY(!other->takeMeters(houseFilter ? QString() : m_house).has_value());
     }
 
@@ -219,7 +229,7 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(bool, kept);
-        auto prefetch = zx::StartupPrefetch::forRememberedSelection(m_fx->path(), QString());
+        auto prefetch = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), {});
         zx::Database program;
         program.open(m_fx->path());
         if (change == QLatin1String("rows"))
