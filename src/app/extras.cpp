@@ -92,4 +92,12 @@ void useLinkedExtras(const ExtrasModule *module)
     g_linked = module;
 }
 
+void useExtrasForHelp()
+{
+    setHelpFileReaderSource([]() -> const HelpFileReader * {
+        const ExtrasModule *part = extras();
+        return part ? part->helpFileReader : nullptr;
+    });
+}
+
 } // namespace zx

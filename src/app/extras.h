@@ -15,6 +15,8 @@ const ExtrasModule *loadExtras(QString *error);
 const ExtrasModule *extras();
 // Programs that link the part: use that table instead of loading the file.
 void useLinkedExtras(const ExtrasModule *module);
+// Help reads the help file through the part, loaded when help is first asked for.
+void useExtrasForHelp();
 
 // The file and where it is looked for: beside the program (the build folder), then in
 // ../lib/zaehlix beside its folder (the installed program).

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 #include "app/startup_prefetch.h"
 #include "app_core/application.h"
+#include "app_core/help_engine.h"
 #include "app_core/message_box.h"
 #include "app_core/message_log.h"
 #include "app_core/program_identity.h"
@@ -75,11 +76,16 @@ int main(int argc, char *argv[])
 
     const QStringList args = QApplication::arguments();
     // --check-extras (build and package checks): loads the part the program loads on first use
-    // (charts, update check) and ends; 1 with the reason on standard error when it cannot.
+    // (charts, update check, help) and reads the help file's first topic through it, then ends;
+    // 1 with the reason on standard error when that fails.
     if (args.contains(QStringLiteral("--check-extras"))) {
         QString error;
-        if (zx::loadExtras(&error))
-            return 0;
+        if (const zx::ExtrasModule *part = zx::loadExtras(&error)) {
+            const zx::HelpFileReader *help = part->helpFileReader;
+            if (!zx::helpFileExists() || (help && !help->topicUrl(zx::HelpMainWindow).isEmpty()))
+                return 0;
+            error = QStringLiteral("Die Hilfedatei %1 kann nicht gelesen werden.").arg(zx::helpFilePath());
+        }
         std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return 1;
     }
@@ -89,6 +95,7 @@ int main(int argc, char *argv[])
     else
         zx::installMessageBoxPresenter();
     app.installGermanTranslations();
+    zx::useExtrasForHelp();
 
     if (!(locked.valid() ? locked.get() : takeLock())) {
         zx::messageBox(QStringLiteral("Das Programm wurde bereits gestartet!"), zx::DialogKind::Plain,

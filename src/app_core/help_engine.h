@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
-class QHelpEngineCore;
+#include <functional>
 
 // The help file and the look-up of help topics by number. The window that shows a topic lives in
 // help_window.h.
@@ -43,9 +44,19 @@ bool helpFileExists();
 // For tests: use another help file path; an empty path returns to the program folder's file.
 void setHelpFilePathOverride(const QString &path);
 
-// The help engine with the help file registered, created on first use; nullptr when the help file
-// is missing or cannot be read. Owned by the application object.
-QHelpEngineCore *helpEngine();
+// Reading the help file takes Qt Help, which the program loads only when help is first asked
+// for (see help_engine_qt.h): the functions below go through this reader. Each reads the file
+// helpFilePath() names.
+struct HelpFileReader
+{
+    QUrl (*topicUrl)(int topic) = nullptr;
+    QByteArray (*fileData)(const QUrl &url) = nullptr;
+    // Lets go of the file read so far (another one is to be read).
+    void (*forget)() = nullptr;
+};
+// Where the reader comes from, asked when help is first needed (and again while it gives none).
+// Without one, help finds no topics.
+void setHelpFileReaderSource(std::function<const HelpFileReader *()> source);
 
 // The page of a topic, the start page, and the raw bytes of a page or style sheet of the help file.
 // Empty results when the help file or the topic is unknown.

@@ -1,5 +1,6 @@
 #include "extras/extras_module.h"
 
+#include "app_core/help_engine_qt.h"
 #include "charts/dlg_chart.h"
 #include "platform/message_seam.h"
 #include "update/dlg_update_check.h"
@@ -30,6 +31,7 @@ ExtrasModule makeTable()
     m.chartWithChoice = &chartWithChoice;
     m.chartDirect = &chartDirect;
     m.runUpdateCheck = &runUpdateCheck;
+    m.helpFileReader = linkedHelpFileReader();
     return m;
 }
 

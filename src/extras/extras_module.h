@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_core/help_engine.h"
 #include "charts/auswertung.h"
 
 #include <QIcon>
@@ -9,9 +10,9 @@
 
 class QWidget;
 
-// The charts (Qt Charts) and the update check (Qt Network) are a loadable part of their own, so
-// that the main program starts without those libraries: it loads the part the first time one of
-// them is asked for and reaches it through this table. Programs that link the part (tests,
+// The charts (Qt Charts), the update check (Qt Network) and the reading of the help file (Qt Help)
+// are a loadable part of their own, so that the main program starts without those libraries: it loads the part the
+// first time one of them is asked for and reaches it through this table. Programs that link the part (tests,
 // benchmarks) take the table straight from linkedExtras().
 namespace zx {
 
@@ -29,6 +30,8 @@ struct ExtrasModule
     // "Update-Check": tells when there is no connection, otherwise asks the server and shows what
     // it found.
     void (*runUpdateCheck)() = nullptr;
+    // The reading of the help file (see app_core/help_engine.h).
+    const HelpFileReader *helpFileReader = nullptr;
 };
 
 // The table of the part this program is linked with.

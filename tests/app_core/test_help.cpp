@@ -1,4 +1,5 @@
 #include "app_core/help_engine.h"
+#include "app_core/help_engine_qt.h"
 #include "app_core/help_window.h"
 #include "screenshot.h"
 #include "temp_home.h"
@@ -43,6 +44,8 @@ class TestHelp : public QObject
 private slots:
     void initTestCase()
     {
+        // The help file is read through Qt Help, linked here.
+        zx::useLinkedHelpFileReader();
         m_home = std::make_unique<zxtest::TempHome>();
         QVERIFY(m_home->isValid());
         // The help collection is a per-user cache: keep it inside the test's home.

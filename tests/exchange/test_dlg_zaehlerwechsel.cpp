@@ -1,4 +1,5 @@
 #include "app_core/help_engine.h"
+#include "app_core/help_engine_qt.h"
 #include "calc/reading_report.h"
 #include "controls/tavo_date_picker_edit.h"
 #include "editor_env.h"
@@ -71,6 +72,12 @@ class TestDlgZaehlerwechsel : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The help file is read through Qt Help, linked here.
+        zx::useLinkedHelpFileReader();
+    }
+
     void init()
     {
         m_env = std::make_unique<zxtest::EditorEnv>(kNow);

@@ -4,6 +4,7 @@
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
 #include "app_core/help_engine.h"
+#include "app_core/help_engine_qt.h"
 #include "app_core/help_window.h"
 #include "app_core/printers.h"
 #include "controls/tavo_data_lines_list_box.h"
@@ -72,6 +73,12 @@ class TestImportCommand : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The help file is read through Qt Help, linked here.
+        zx::useLinkedHelpFileReader();
+    }
+
     void init()
     {
         m_home = std::make_unique<zxtest::TempHome>();

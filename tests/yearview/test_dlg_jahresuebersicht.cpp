@@ -3,6 +3,7 @@
 
 #include "app_core/desktop_services.h"
 #include "app_core/help_engine.h"
+#include "app_core/help_engine_qt.h"
 #include "app_core/printers.h"
 #include "editor_env.h"
 #include "modal_answer.h"
@@ -105,6 +106,12 @@ class TestDlgJahresuebersicht : public QObject
     QString m_objekt;
 
 private slots:
+    void initTestCase()
+    {
+        // The help file is read through Qt Help, linked here.
+        zx::useLinkedHelpFileReader();
+    }
+
     void init()
     {
         m_home = std::make_unique<zxtest::TempHome>();
