@@ -527,6 +527,8 @@ bool prepare(const char *argv0)
             return false;
         }
     }
+    // The databases just written go to the disk now, not while the figures are taken.
+    ::sync();
     // The program writes the selected meter back at its end: it must still be the big one.
     const QSettings ini(g->memoryHome + QStringLiteral("/.config/Zaehlix/Rivadivir.ini"), QSettings::IniFormat);
     if (ini.value(QStringLiteral("LAST/Zaehler")).toInt() != kMemoryMeterIndex) {
