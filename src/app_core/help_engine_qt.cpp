@@ -93,6 +93,16 @@ QString privateCollection()
     return s.privateDir->filePath(kCollectionName);
 }
 
+// Keeps the open engine only when the help file is registered in its collection.
+void dropUnlessRegistered(const QString &path, const QString &stamp)
+{
+    auto &s = state();
+    if (s.engine && !registerHelpFile(s.engine, path, stamp)) {
+        delete s.engine.data();
+        s.engine = nullptr;
+    }
+}
+
 QUrl topicUrl(int topic)
 {
     QHelpEngineCore *engine = helpEngine();
@@ -147,20 +157,14 @@ QHelpEngineCore *helpEngine()
         if (!collection.isEmpty())
             s.engine = openCollection(collection);
     }
-    if (s.engine && !registerHelpFile(s.engine, path, stamp)) {
-        delete s.engine.data();
-        s.engine = nullptr;
-    }
+    dropUnlessRegistered(path, stamp);
     if (!s.engine) {
         // The per-user cache is unusable (read-only, damaged, locked): keep a collection of our own
         // for this run instead.
         const QString collection = privateCollection();
         if (!collection.isEmpty())
             s.engine = openCollection(collection);
-        if (s.engine && !registerHelpFile(s.engine, path, stamp)) {
-            delete s.engine.data();
-            s.engine = nullptr;
-        }
+        dropUnlessRegistered(path, stamp);
     }
     s.stamp = s.engine ? stamp : QString();
     return s.engine;
