@@ -226,10 +226,21 @@ void ReadingsView::clearTable()
 bool ReadingsView::fillTable(const QString &meterId)
 {
     m_statusText->setCaption(kNoReadingDataText);
+    const QString &currency = settings().waehrung;
+    std::optional<LazyReadingReport> made;
     std::optional<CompactReadings> prefetched;
-    if (m_prefetch)
-        prefetched = m_prefetch->takeCompactReadings(meterId);
-    const bool ok = fill(meterId, settings().waehrung, std::move(prefetched));
+    if (m_prefetch) {
+        made = m_prefetch->takeReport(meterId, m_withCosts, currency);
+        if (!made)
+            prefetched = m_prefetch->takeCompactReadings(meterId);
+    }
+    bool ok = false;
+    if (made) {
+        clear();
+        ok = show(std::move(*made));
+    } else {
+        ok = fill(meterId, currency, std::move(prefetched));
+    }
     m_statusText->setCaption(statusText());
     return ok;
 }

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -39,7 +40,7 @@ void resolveSystemPrinters()
 namespace {
 
 // The start-up steps; fills `result` as they go. Throws what a step did not catch itself.
-void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> prefetch)
+void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> prefetch, EarlyDatabase early)
 {
     applyProgramFormats();
 
@@ -62,8 +63,17 @@ void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> pre
     // The printers are asked for once the window is on screen: the print system takes a while to answer.
     settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));
 
-    result.db = std::make_unique<Database>();
-    const DatabaseOpenOutcome opened = openProgramDatabase(*result.db, databaseFilePath());
+    const QString path = databaseFilePath();
+    DatabaseOpenOutcome opened;
+    if (early.db && early.path == path) {
+        result.db = std::move(early.db);
+        opened.opened = early.opened;
+        opened.errors = early.errors;
+    } else {
+        early.db.reset();
+        result.db = std::make_unique<Database>();
+        opened = openProgramDatabase(*result.db, path);
+    }
     for (const QString &error : opened.errors)
         showError(error);
     if (!opened.opened) {
@@ -76,6 +86,7 @@ void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> pre
         prefetch->expectSchemaOf(*result.db);
     else
         prefetch = std::make_unique<StartupPrefetch>(databaseFilePath(), settings().lastObjekt, settings().lastZaehler);
+    prefetch->waitForFontConfiguration();
     result.window = std::make_unique<TForm_Verbrauch>(*result.db);
     installFeatureCommands(*result.window);
     result.window->setStartupPrefetch(std::move(prefetch));
@@ -92,10 +103,29 @@ StartupResult startMainProgram()
 
 StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early)
 {
+    return startMainProgram(std::move(early), EarlyDatabase());
+}
+
+EarlyDatabase openDatabaseEarly(const QString &path)
+{
+    EarlyDatabase early;
+    // A missing file is created by the start-up steps, after the folders they make.
+    if (!QFileInfo(path).isFile())
+        return early;
+    early.path = path;
+    early.db = std::make_unique<Database>();
+    const DatabaseOpenOutcome opened = openProgramDatabase(*early.db, path);
+    early.opened = opened.opened;
+    early.errors = opened.errors;
+    return early;
+}
+
+StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early, EarlyDatabase database)
+{
     StartupResult result;
     settings().setWritable(true);
     try {
-        runStartupSteps(result, std::move(early));
+        runStartupSteps(result, std::move(early), std::move(database));
     } catch (...) {
         endFailedStart(result);
     }

@@ -6,11 +6,23 @@
 
 #include <QFileInfo>
 
+#include <dlfcn.h>
+
 namespace zx {
 
 namespace {
 
 constexpr int kScanCacheKib = 256;
+
+// Loads the font configuration of the system (fontconfig's, where Qt's text takes its fonts from)
+// when the program has it. It is loaded once per process and may be loaded from any thread; Qt
+// loads it on its first font otherwise.
+void loadFontConfiguration()
+{
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        init();
+}
 
 } // namespace
 
@@ -37,12 +49,15 @@ void StartupPrefetch::start()
     // With the path still to be found, the thread looks for the file itself.
     if (!m_pathOf && !QFileInfo::exists(m_path))
         return;
+    if (m_pathOf)
+        m_fontsLoaded = m_fontsDone.get_future();
     m_metersRead = m_metersDone.get_future();
     m_readingsRead = m_readingsDone.get_future();
     try {
         m_thread = std::thread([this] { run(); });
     } catch (const std::system_error &) {
         // No thread to spare: the window reads everything itself.
+        m_fontsLoaded = {};
         m_metersRead = {};
         m_readingsRead = {};
     }
@@ -80,6 +95,9 @@ void StartupPrefetch::run()
     // What this thread reads is a heap of its own: in large pages too.
     const LargeThreadHeap largePages;
     if (m_pathOf) {
+        // Made at the start of the program: the window needs the fonts before the lists.
+        loadFontConfiguration();
+        m_fontsDone.set_value();
         m_path = m_pathOf();
         if (!QFileInfo::exists(m_path)) {
             m_metersDone.set_value();
@@ -87,11 +105,13 @@ void StartupPrefetch::run()
             return;
         }
         const QString settingsPath = m_settingsPathOf ? m_settingsPathOf() : QString();
-        if (!settingsPath.isEmpty()) {
-            const RememberedSelection remembered = readRememberedSelection(settingsPath);
-            m_filter = remembered.objekt;
-            m_remembered = remembered.zaehler;
-        }
+        const RememberedSelection remembered =
+            settingsPath.isEmpty() ? RememberedSelection() : readRememberedSelection(settingsPath);
+        m_filter = remembered.objekt;
+        m_remembered = remembered.zaehler;
+        m_withCosts = remembered.kosten;
+        m_currency = remembered.waehrung;
+        m_makeReport = true;
     }
     // A failed read is left to the window, which reports its own errors.
     Database db;
@@ -124,6 +144,14 @@ void StartupPrefetch::run()
             m_readings.reset();
             m_meterId.clear();
         }
+        // The table's rows too, from the same snapshot; the readings stay for takeReadings().
+        if (m_makeReport && !m_meterId.isEmpty()) {
+            try {
+                m_report = buildLazyReadingReport(db, id, m_withCosts, m_currency, m_readings);
+            } catch (...) {
+                m_report.reset();
+            }
+        }
     }
     m_readingsDone.set_value();
 }
@@ -132,6 +160,11 @@ void StartupPrefetch::wait()
 {
     if (m_thread.joinable())
         m_thread.join();
+}
+
+void StartupPrefetch::waitForFontConfiguration()
+{
+    waitFor(m_fontsLoaded);
 }
 
 void StartupPrefetch::waitFor(std::future<void> &ready)
@@ -156,6 +189,18 @@ std::optional<QList<ReadingQueryRow>> StartupPrefetch::takeReadings(const QStrin
     if (!compact)
         return std::nullopt;
     return compact->rows();
+}
+
+std::optional<LazyReadingReport> StartupPrefetch::takeReport(const QString &meterId, bool withCosts,
+                                                             const QString &currency)
+{
+    waitFor(m_readingsRead);
+    std::optional<LazyReadingReport> out;
+    if (m_report && m_report->head.read && !meterId.isEmpty() && meterId == m_meterId && withCosts == m_withCosts &&
+        currency == m_currency && readFromExpectedFile())
+        out.swap(m_report);
+    m_report.reset();
+    return out;
 }
 
 std::optional<CompactReadings> StartupPrefetch::takeCompactReadings(const QString &meterId)

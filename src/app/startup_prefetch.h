@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/meter_entries.h"
+#include "calc/reading_report.h"
 #include "calc/reading_table.h"
 
 #include <QList>
@@ -44,6 +45,12 @@ public:
     StartupPrefetch(const StartupPrefetch &) = delete;
     StartupPrefetch &operator=(const StartupPrefetch &) = delete;
 
+    // Started at the very start (forRememberedSelection), the thread first loads the system's font
+    // configuration, which the first text the window measures would otherwise load on the
+    // program's thread. Returns once that is done (at once for the other constructor or without a
+    // thread): the window is built after it, so the program's thread does not load it a second time.
+    void waitForFontConfiguration();
+
     // The meter list for that object filter, once; empty when the read failed, was taken
     // already or was made for another filter.
     std::optional<QList<MeterListEntry>> takeMeters(const QString &objectFilter);
@@ -51,6 +58,10 @@ public:
     std::optional<QList<ReadingQueryRow>> takeReadings(const QString &meterId);
     // The same in the compact form the readings table keeps, once.
     std::optional<CompactReadings> takeCompactReadings(const QString &meterId);
+    // The readings table of that meter as the window shows it, with and without costs in that
+    // currency, once; only made when the settings file was read here (forRememberedSelection),
+    // and empty when it was made with other choices or could not be made.
+    std::optional<LazyReadingReport> takeReport(const QString &meterId, bool withCosts, const QString &currency);
 
 private:
     StartupPrefetch(std::function<QString()> databasePath, std::function<QString()> settingsPath);
@@ -66,6 +77,10 @@ private:
     std::function<QString()> m_settingsPathOf;
     QString m_filter;
     int m_remembered = -1;
+    // Set when the settings file was read: the readings table is made here as well.
+    bool m_makeReport = false;
+    bool m_withCosts = true;
+    QString m_currency;
     // The schema counter the reads saw (written by the thread before m_metersRead is ready), and
     // what the program expects (set on the program's thread).
     int m_schemaVersion = -1;
@@ -75,6 +90,8 @@ private:
     // Written by the thread only. The meter list is read once m_metersRead is ready (the window
     // builds its cards while the readings are still being read), the readings once m_readingsRead
     // is (the thread closes its connection after that).
+    std::promise<void> m_fontsDone;
+    std::future<void> m_fontsLoaded;
     std::promise<void> m_metersDone;
     std::future<void> m_metersRead;
     std::promise<void> m_readingsDone;
@@ -83,6 +100,7 @@ private:
     QString m_meterId;
     // Compact: a remembered meter may have hundreds of thousands of readings.
     std::optional<CompactReadings> m_readings;
+    std::optional<LazyReadingReport> m_report;
 };
 
 } // namespace zx

@@ -132,10 +132,8 @@ void Settings::read(const QString &path, const SettingsEnvironment &env)
         printerIndex = ini.readInteger(kPrinter, QStringLiteral("Index"), -1);
     }
 
-    waehrung = ini.readString(kConfig, QStringLiteral("Waehrung"), defaultWaehrung());
-    if (waehrung.trimmed().isEmpty())
-        waehrung = defaultWaehrung();
-    kosten = ini.readBool(kConfig, QStringLiteral("Kosten"), true);
+    waehrung = remembered.waehrung;
+    kosten = remembered.kosten;
     farben = ini.readBool(kConfig, QStringLiteral("Farben"), true);
     chartFarbe = ini.readBool(kConfig, QStringLiteral("ChartFarbe"), true);
     eichung = ini.readBool(kConfig, QStringLiteral("Eichung"), true);
@@ -213,6 +211,10 @@ RememberedSelection readRememberedSelection(const IniFile &ini)
     RememberedSelection r;
     r.zaehler = ini.readInteger(kLast, QStringLiteral("Zaehler"), -1);
     r.objekt = ini.readString(kLast, QStringLiteral("Objekt"), QString());
+    r.waehrung = ini.readString(kConfig, QStringLiteral("Waehrung"), Settings::defaultWaehrung());
+    if (r.waehrung.trimmed().isEmpty())
+        r.waehrung = Settings::defaultWaehrung();
+    r.kosten = ini.readBool(kConfig, QStringLiteral("Kosten"), true);
     return r;
 }
 

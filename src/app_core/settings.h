@@ -112,12 +112,15 @@ private:
 // [CONFIG] Eichung as the reminder reads it from the settings file (default on).
 bool readEichungSetting(const QString &path);
 
-// [LAST] Objekt and Zaehler, the object filter and meter the main window shows first, as read()
-// reads them; for reading ahead before the settings are read.
+// [LAST] Objekt and Zaehler, the object filter and meter the main window shows first, and
+// [CONFIG] Kosten and Waehrung, which its readings table is made with, as read() reads them; for
+// reading ahead before the settings are read.
 struct RememberedSelection
 {
     QString objekt;
     int zaehler = -1;
+    bool kosten = true;
+    QString waehrung = Settings::defaultWaehrung();
 };
 RememberedSelection readRememberedSelection(const IniFile &ini);
 RememberedSelection readRememberedSelection(const QString &path);

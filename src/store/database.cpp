@@ -234,9 +234,13 @@ void Database::open(const QString &path, OpenMode mode)
     close();
     const QString step = QStringLiteral("Datenbank öffnen");
     sqlite3 *db = nullptr;
+    // A connection is used by one thread at a time (the one that opened it, or one it was handed
+    // to): SQLite need not lock it around every call.
     int rc = sqlite3_open_v2(
         path.toUtf8().constData(), &db,
-        mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+            SQLITE_OPEN_NOMUTEX,
+        nullptr);
     if (rc == SQLITE_OK) {
         // The wait for a lock covers this first read too: a save in another program must not
         // make the open fail.

@@ -19,6 +19,14 @@ QStringList meterIds(const QList<zx::MeterListEntry> &entries)
     return ids;
 }
 
+QList<QStringList> cellsOf(const zx::ReadingReport &report)
+{
+    QList<QStringList> cells;
+    for (const zx::ReadingRow &row : report.rows)
+        cells << (QStringList() << row.Daten_ID << row.cells);
+    return cells;
+}
+
 std::function<QString()> fixed(const QString &path)
 {
     return [path] { return path; };
@@ -213,6 +221,62 @@ private slots:
         // The program read other settings: nothing fits.
         auto other = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
         QVERIFY(!other->takeMeters(houseFilter ? QString() : m_house).has_value());
+    }
+
+    // With the settings file read in the thread, the first readings table is made there too, with
+    // the file's cost and currency choices; it is handed out only for those, and once.
+    void makesTheTableWithTheFileChoices_data()
+    {
+        QTest::addColumn<bool>("kosten");
+        QTest::addColumn<QString>("waehrung");
+        QTest::addColumn<bool>("askCosts");
+        QTest::addColumn<QString>("askCurrency");
+        QTest::addColumn<bool>("given");
+
+        const QString euro = QStringLiteral("€");
+        QTest::newRow("defaults") << true << QString() << true << euro << true;
+        QTest::newRow("without costs, in CHF")
+            << false << QStringLiteral("CHF") << false << QStringLiteral("CHF") << true;
+        QTest::newRow("costs asked, made without") << false << euro << true << euro << false;
+        QTest::newRow("another currency asked") << true << QStringLiteral("CHF") << true << euro << false;
+    }
+    void makesTheTableWithTheFileChoices()
+    {
+        QFETCH(bool, kosten);
+        QFETCH(QString, waehrung);
+        QFETCH(bool, askCosts);
+        QFETCH(QString, askCurrency);
+        QFETCH(bool, given);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath(QStringLiteral("Rivadivir.ini"));
+        {
+            zx::IniFile file(ini);
+            file.writeInteger(QStringLiteral("LAST"), QStringLiteral("Zaehler"), 0);
+            file.writeBool(QStringLiteral("CONFIG"), QStringLiteral("Kosten"), kosten);
+            if (!waehrung.isEmpty())
+                file.writeString(QStringLiteral("CONFIG"), QStringLiteral("Waehrung"), waehrung);
+            QVERIFY(file.sync());
+        }
+        const QString meter = zx::queryMeterEntries(m_fx->db(), QString()).at(0).id;
+        QCOMPARE(meter, m_power);
+
+        auto prefetch = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
+        QVERIFY(!prefetch->takeReport(m_gas, askCosts, askCurrency).has_value());
+        auto made = prefetch->takeReport(meter, askCosts, askCurrency);
+        QCOMPARE(made.has_value(), given);
+        QVERIFY(!prefetch->takeReport(meter, askCosts, askCurrency).has_value());
+        // The readings stay to be taken on their own.
+        QVERIFY(prefetch->takeReadings(meter).has_value());
+        if (!given)
+            return;
+        const zx::ReadingReport direct = zx::buildReadingReport(m_fx->db(), meter, askCosts, askCurrency);
+        const zx::ReadingReport whole = made->whole();
+        QCOMPARE(whole.withCosts, askCosts);
+        QCOMPARE(whole.currency, askCurrency);
+        QCOMPARE(whole.infoLines, direct.infoLines);
+        QCOMPARE(whole.columns.size(), direct.columns.size());
+        QCOMPARE(cellsOf(whole), cellsOf(direct));
+        QCOMPARE(whole.summary.text, direct.summary.text);
     }
 
     // A read made before the program opened the file counts only for the file as it was opened.
