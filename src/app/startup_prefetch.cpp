@@ -1,28 +1,17 @@
 #include "app/startup_prefetch.h"
 
 #include "app_core/settings.h"
+#include "platform/font_configuration.h"
 #include "platform/heap_pages.h"
 #include "store/database.h"
 
 #include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace zx {
 
 namespace {
 
 constexpr int kScanCacheKib = 256;
-
-// Loads the font configuration of the system (fontconfig's, where Qt's text takes its fonts from)
-// when the program has it. It is loaded once per process and may be loaded from any thread; Qt
-// loads it on its first font otherwise.
-void loadFontConfiguration()
-{
-    using Init = int (*)();
-    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-        init();
-}
 
 } // namespace
 
@@ -96,7 +85,7 @@ void StartupPrefetch::run()
     const LargeThreadHeap largePages;
     if (m_pathOf) {
         // Made at the start of the program: the window needs the fonts before the lists.
-        loadFontConfiguration();
+        loadSystemFontConfiguration();
         m_fontsDone.set_value();
         m_path = m_pathOf();
         if (!QFileInfo::exists(m_path)) {
