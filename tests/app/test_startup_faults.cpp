@@ -1,5 +1,6 @@
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
+#include "app/startup_prefetch.h"
 #include "app_core/application.h"
 #include "app_core/settings.h"
 #include "db_fixture.h"

@@ -261,12 +261,14 @@ private slots:
         QCOMPARE(meter, m_power);
 
         auto prefetch = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
-        QVERIFY(!prefetch->takeReport(m_gas, askCosts, askCurrency).has_value());
         auto made = prefetch->takeReport(meter, askCosts, askCurrency);
         QCOMPARE(made.has_value(), given);
         QVERIFY(!prefetch->takeReport(meter, askCosts, askCurrency).has_value());
         // The readings stay to be taken on their own.
         QVERIFY(prefetch->takeReadings(meter).has_value());
+        // Another meter's table is not handed out.
+        auto other = zx::StartupPrefetch::forRememberedSelection(fixed(m_fx->path()), fixed(ini));
+        QVERIFY(!other->takeReport(m_gas, askCosts, askCurrency).has_value());
         if (!given)
             return;
         const zx::ReadingReport direct = zx::buildReadingReport(m_fx->db(), meter, askCosts, askCurrency);
