@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -40,7 +39,7 @@ void resolveSystemPrinters()
 namespace {
 
 // The start-up steps; fills `result` as they go. Throws what a step did not catch itself.
-void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> prefetch, EarlyDatabase early)
+void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> prefetch)
 {
     applyProgramFormats();
 
@@ -63,17 +62,8 @@ void runStartupSteps(StartupResult &result, std::unique_ptr<StartupPrefetch> pre
     // The printers are asked for once the window is on screen: the print system takes a while to answer.
     settings().read(settingsFilePath(), SettingsEnvironment::fromSystem(-1, -1));
 
-    const QString path = databaseFilePath();
-    DatabaseOpenOutcome opened;
-    if (early.db && early.path == path) {
-        result.db = std::move(early.db);
-        opened.opened = early.opened;
-        opened.errors = early.errors;
-    } else {
-        early.db.reset();
-        result.db = std::make_unique<Database>();
-        opened = openProgramDatabase(*result.db, path);
-    }
+    result.db = std::make_unique<Database>();
+    const DatabaseOpenOutcome opened = openProgramDatabase(*result.db, databaseFilePath());
     for (const QString &error : opened.errors)
         showError(error);
     if (!opened.opened) {
@@ -103,29 +93,10 @@ StartupResult startMainProgram()
 
 StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early)
 {
-    return startMainProgram(std::move(early), EarlyDatabase());
-}
-
-EarlyDatabase openDatabaseEarly(const QString &path)
-{
-    EarlyDatabase early;
-    // A missing file is created by the start-up steps, after the folders they make.
-    if (!QFileInfo(path).isFile())
-        return early;
-    early.path = path;
-    early.db = std::make_unique<Database>();
-    const DatabaseOpenOutcome opened = openProgramDatabase(*early.db, path);
-    early.opened = opened.opened;
-    early.errors = opened.errors;
-    return early;
-}
-
-StartupResult startMainProgram(std::unique_ptr<StartupPrefetch> early, EarlyDatabase database)
-{
     StartupResult result;
     settings().setWritable(true);
     try {
-        runStartupSteps(result, std::move(early), std::move(database));
+        runStartupSteps(result, std::move(early));
     } catch (...) {
         endFailedStart(result);
     }

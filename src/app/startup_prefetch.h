@@ -58,9 +58,9 @@ public:
     std::optional<QList<ReadingQueryRow>> takeReadings(const QString &meterId);
     // The same in the compact form the readings table keeps, once.
     std::optional<CompactReadings> takeCompactReadings(const QString &meterId);
-    // The readings table of that meter as the window shows it, with and without costs in that
-    // currency, once; only made when the settings file was read here (forRememberedSelection),
-    // and empty when it was made with other choices or could not be made.
+    // The readings table of that meter as the window shows it - with or without the cost columns,
+    // in that currency - once; only made when the settings file was read here
+    // (forRememberedSelection), and empty when it was made with other choices or could not be made.
     std::optional<LazyReadingReport> takeReport(const QString &meterId, bool withCosts, const QString &currency);
 
 private:

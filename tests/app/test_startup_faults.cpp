@@ -1,6 +1,5 @@
 #include "app/form_verbrauch.h"
 #include "app/startup.h"
-#include "app/startup_prefetch.h"
 #include "app_core/application.h"
 #include "app_core/settings.h"
 #include "db_fixture.h"
@@ -171,62 +170,6 @@ private slots:
         QVERIFY(messages.messages.first().text.endsWith(QStringLiteral("\n\nDas Programm wird beendet.")));
         QCOMPARE(fileBytes(home.settingsPath()), settings);
         QVERIFY(fileBytes(home.databasePath()) == before);
-    }
-
-    // The database the lock's thread opened ahead: used when it is the program's file, its errors
-    // shown where the steps show their own; one for another file is dropped.
-    void databaseOpenedEarly_data()
-    {
-        QTest::addColumn<QString>("file"); // "missing", "good", "notADatabase", "other"
-        QTest::addColumn<bool>("early");   // openDatabaseEarly gives a connection
-        QTest::addColumn<bool>("started");
-        QTest::newRow("no file yet") << QStringLiteral("missing") << false << true;
-        QTest::newRow("the program's file") << QStringLiteral("good") << true << true;
-        QTest::newRow("not a database") << QStringLiteral("notADatabase") << true << false;
-        QTest::newRow("another file") << QStringLiteral("other") << true << true;
-    }
-    void databaseOpenedEarly()
-    {
-        QFETCH(QString, file);
-        QFETCH(bool, early);
-        QFETCH(bool, started);
-        zxtest::TempHome home;
-        QTemporaryDir elsewhere;
-        QString path = home.databasePath();
-        if (file == QLatin1String("good"))
-            createDatabase(home);
-        if (file == QLatin1String("notADatabase")) {
-            QVERIFY(QDir().mkpath(home.dataFolder()));
-            writeFile(path, QByteArray("Zählerstände, keine Datenbank\n").repeated(200));
-        }
-        if (file == QLatin1String("other")) {
-            createDatabase(home);
-            path = elsewhere.filePath(QStringLiteral("Rivadivir.dbs"));
-            zxtest::DbFixture fx(path);
-            QVERIFY(fx.isValid());
-        }
-        const QByteArray before = fileBytes(path);
-
-        zx::EarlyDatabase opened = zx::openDatabaseEarly(path);
-        QCOMPARE(bool(opened.db), early);
-        QCOMPARE(opened.opened, early && started);
-        QCOMPARE(opened.errors.isEmpty(), started);
-        zx::Database *earlyDb = opened.db.get();
-
-        zxtest::RecordingPresenter messages;
-        zx::StartupResult result = zx::startMainProgram(nullptr, std::move(opened));
-        QCOMPARE(result.ok(), started);
-        if (!started) {
-            QCOMPARE(result.exitCode, 1);
-            QCOMPARE(messages.messages.size(), 1);
-            QVERIFY(messages.messages.first().text.startsWith(QStringLiteral("Fehler beim Öffnen der Datenbank!")));
-            QVERIFY(fileBytes(path) == before);
-            return;
-        }
-        QVERIFY(messages.messages.isEmpty());
-        QCOMPARE(result.db.get() == earlyDb, file == QLatin1String("good"));
-        QCOMPARE(result.db->path(), home.databasePath());
-        QVERIFY(QFile::exists(home.databasePath()));
     }
 
     // Window places of any size from the settings file: the window lies inside the screen, the
