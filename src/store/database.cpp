@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "platform/codepage.h"
+#include "store/read_ahead_files.h"
 
 #include <QFile>
 
@@ -236,11 +237,12 @@ void Database::open(const QString &path, OpenMode mode)
     sqlite3 *db = nullptr;
     // A connection is used by one thread at a time (the one that opened it, or one it was handed
     // to): SQLite need not lock it around every call.
+    // A connection that only reads mostly walks whole tables: it reads the file in larger blocks.
     int rc = sqlite3_open_v2(
         path.toUtf8().constData(), &db,
         (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
             SQLITE_OPEN_NOMUTEX,
-        nullptr);
+        mode == OpenMode::ReadOnly ? readAheadFileLayer() : nullptr);
     if (rc == SQLITE_OK) {
         // The wait for a lock covers this first read too: a save in another program must not
         // make the open fail.
