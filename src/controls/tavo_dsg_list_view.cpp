@@ -568,11 +568,13 @@ void TTavoDsgListView::drawRow(QPainter *p, const QStyleOptionViewItem &option, 
     const int columns = columnCount();
     if (m_gridLines) {
         p->setPen(kGridColor);
-        hLine(p, left, right, bottom - 1);
+        Lines grid;
+        hLine(grid, left, right, bottom - 1);
         for (int j = 0; j < columns; ++j) {
             if (!isColumnHidden(j))
-                vLine(p, header()->sectionViewportPosition(j) + columnWidth(j) - 1, top, bottom);
+                vLine(grid, header()->sectionViewportPosition(j) + columnWidth(j) - 1, top, bottom);
         }
+        drawLines(p, grid);
     }
 
     // Fixed first column, drawn like a header cell.
@@ -653,12 +655,14 @@ void TTavoDsgListView::paintEvent(QPaintEvent *event)
     const int left = header()->sectionViewportPosition(0);
     const int right = left + header()->length();
     const int h = rowHeight();
+    Lines grid;
     for (int j = 0; j < columnCount(); ++j) {
         if (!isColumnHidden(j))
-            vLine(&p, header()->sectionViewportPosition(j) + columnWidth(j) - 1, y, bottom);
+            vLine(grid, header()->sectionViewportPosition(j) + columnWidth(j) - 1, y, bottom);
     }
     for (int ly = y + h - 1; ly < bottom; ly += h)
-        hLine(&p, left, right, ly);
+        hLine(grid, left, right, ly);
+    drawLines(&p, grid);
 }
 
 bool TTavoDsgListView::event(QEvent *event)
