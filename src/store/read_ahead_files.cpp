@@ -13,6 +13,9 @@ namespace zx {
 
 namespace {
 
+// A block that answered this many reads besides the one that read it was worth reading.
+constexpr int kUsefulHits = 8;
+
 sqlite3_vfs *g_system = nullptr;
 sqlite3_vfs g_layer{};
 
@@ -27,6 +30,10 @@ struct ReadAheadFile
     int blockSize;
     // The file's size while the lock is held; -1 until asked.
     sqlite3_int64 size;
+    // Where the read after the last one would start if the file were read in order.
+    sqlite3_int64 nextOffset;
+    // Reads the block has answered since it was read.
+    int blockHits;
     int lock;
     bool writeAheadLog;
 
@@ -58,10 +65,17 @@ int xRead(sqlite3_file *f, void *out, int amount, sqlite3_int64 offset)
     // file between two reads.
     if (p->writeAheadLog || p->lock < SQLITE_LOCK_SHARED || amount <= 0 || amount > kReadAheadBlock || offset < 0)
         return real->pMethods->xRead(real, out, amount, offset);
+    const bool inOrder = offset == p->nextOffset;
+    p->nextOffset = offset + amount;
     if (p->blockSize > 0 && offset >= p->blockOffset && offset + amount <= p->blockOffset + p->blockSize) {
         std::memcpy(out, p->block.get() + (offset - p->blockOffset), size_t(amount));
+        ++p->blockHits;
         return SQLITE_OK;
     }
+    // A new block when this read follows the one before, or when the last block served enough
+    // reads: pages taken far apart (the check of a whole file) would each read a block for one page.
+    if (!inOrder && p->blockHits < kUsefulHits)
+        return real->pMethods->xRead(real, out, amount, offset);
     if (p->size < 0) {
         sqlite3_int64 size = 0;
         if (real->pMethods->xFileSize(real, &size) != SQLITE_OK || size < 0)
@@ -85,6 +99,7 @@ int xRead(sqlite3_file *f, void *out, int amount, sqlite3_int64 offset)
     }
     p->blockOffset = offset;
     p->blockSize = length;
+    p->blockHits = 0;
     std::memcpy(out, p->block.get(), size_t(amount));
     return SQLITE_OK;
 }
@@ -253,6 +268,7 @@ int layerOpen(sqlite3_vfs *, const char *name, sqlite3_file *f, int flags, int *
     p->base.pMethods = nullptr;
     p->real = reinterpret_cast<sqlite3_file *>(reinterpret_cast<char *>(f) + kRealOffset);
     p->size = -1;
+    p->blockHits = kUsefulHits;
     p->lock = SQLITE_LOCK_NONE;
     std::memset(p->real, 0, size_t(g_system->szOsFile));
     const int rc = g_system->xOpen(g_system, name, p->real, flags, outFlags);
