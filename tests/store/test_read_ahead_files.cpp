@@ -15,6 +15,11 @@ using zx::QueryResult;
 
 namespace {
 
+void createTable(Database &db)
+{
+    db.execute(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Stand TEXT, Info TEXT)"));
+}
+
 // Rows of about 300 bytes: 2 000 of them fill some 150 pages, many blocks of the reading layer.
 void fillRows(Database &db, int from, int count)
 {
@@ -58,7 +63,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Rivadivir.dbs"));
         Database writer;
         writer.open(path);
-        writer.execute(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Stand TEXT, Info TEXT)"));
+        createTable(writer);
         Database reader;
         reader.open(path, Database::OpenMode::ReadOnly);
         QVERIFY(zx::readAheadFileLayer());
@@ -85,7 +90,7 @@ private slots:
         Database writer;
         writer.open(path);
         writer.query(QStringLiteral("PRAGMA journal_mode = ") + journalMode);
-        writer.execute(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Stand TEXT, Info TEXT)"));
+        createTable(writer);
         fillRows(writer, 0, rows);
 
         Database reader;
@@ -120,7 +125,7 @@ private slots:
         {
             Database writer;
             writer.open(path);
-            writer.execute(QStringLiteral("CREATE TABLE t (Id INTEGER PRIMARY KEY, Stand TEXT, Info TEXT)"));
+            createTable(writer);
             fillRows(writer, 0, 2000);
         }
         QFile file(path);
